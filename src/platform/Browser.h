@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// What the crawler needs of an embedded browser: load a page, run a script in
+// it, stop a load, and two events delivered on the UI thread.
+class Browser : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~Browser() override = default;
+
+    virtual void Navigate(const QString &address) = 0;
+    virtual void ExecuteScript(const QString &script) = 0;
+    virtual void Stop() = 0;
+
+signals:
+    // A navigation has ended, successfully or not.
+    void NavigationCompleted();
+    // A script started with ExecuteScript has delivered its value as JSON
+    // text ("null" for undefined).
+    void ExecuteScriptCompleted(const QString &resultAsJson);
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+// Message box flags and answers, with the values the desktop convention uses.
+namespace MessageFlags {
+constexpr unsigned YesNo = 0x4;
+constexpr unsigned IconQuestion = 0x20;
+constexpr unsigned IconInformation = 0x40;
+constexpr unsigned DefaultButton2 = 0x100;
+constexpr unsigned TopMost = 0x40000;
+
+constexpr unsigned Information = TopMost | IconInformation;               // 0x40040
+constexpr unsigned Confirmation = TopMost | IconQuestion | YesNo;          // 0x40024
+constexpr unsigned ClosingQuestion = Confirmation | DefaultButton2;        // 0x40124
+} // namespace MessageFlags
+
+namespace MessageAnswer {
+constexpr int Ok = 1;
+constexpr int Yes = 6;
+constexpr int No = 7;
+} // namespace MessageAnswer
+
+// The dialogs and desktop services a run talks to the user through.
+class Prompts
+{
+public:
+    virtual ~Prompts() = default;
+
+    // Shows a modal message box; returns the pressed button (MessageAnswer).
+    virtual int messageBox(const QString &text, const QString &title, unsigned flags) = 0;
+    // The save dialog: fileName holds the proposed name on entry and the
+    // chosen path on return. False when the user cancelled.
+    virtual bool executeSaveDialog(QString &fileName) = 0;
+    virtual void messageBeep() = 0;
+    // Opens a document with the desktop's default application.
+    virtual void openDocument(const QString &path) = 0;
+};
