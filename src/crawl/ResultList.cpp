@@ -1,0 +1,122 @@
+#include "crawl/ResultList.h"
+
+#include "crawl/RunContext.h"
+#include "crawl/SearchPageDriver.h"
+#include "extract/PageText.h"
+#include "extract/SiteAddresses.h"
+#include "extract/TextHelpers.h"
+#include "platform/Browser.h"
+#include "run/RunView.h"
+
+#include <optional>
+
+namespace {
+
+// The figure of a hit-count line ("検索結果：1,234件"), if it reads as a number.
+std::optional<int> hitCountFigure(QString text)
+{
+    const QString label = QStringLiteral("検索結果");
+    const int at = text.indexOf(label);
+    if (at >= 0)
+        text = text.mid(at);
+    for (const QString &marker : {label, QStringLiteral("："), QStringLiteral(","), QStringLiteral("件")})
+        text.remove(marker, Qt::CaseInsensitive);
+    bool ok = false;
+    const int figure = trimmed(text).toInt(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return figure;
+}
+
+// The key in "js_ShowDetail('13012345')", or nothing when the call is cut off.
+std::optional<QString> detailKey(const QString &line)
+{
+    const int open = line.indexOf(QLatin1String("('"));
+    if (open < 0)
+        return std::nullopt;
+    QString key = line.mid(open);
+    const int close = key.indexOf(QLatin1Char(')'));
+    if (close < 0)
+        return std::nullopt;
+    key.truncate(close);
+    key.remove(QLatin1Char('('));
+    key.remove(QLatin1Char('\''));
+    return key;
+}
+
+QString summaryCell(const QString &line)
+{
+    return stripTags(trimmed(line));
+}
+
+void startFirstBroker(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    run.crawlState = CrawlState::OfficePage;
+    ++run.detailCount;
+    run.retryCount = 0;
+    run.officeRows.clear();
+    showProgress(ctx);
+    ctx.webBrowser2().Navigate(officeAddress(ctx.siteBaseAddress(), run.licenseQueue.value(run.queueIndex)));
+}
+
+} // namespace
+
+void parseResultList(RunContext &ctx, const QStringList &lines)
+{
+    HarvestRun &run = ctx.run();
+    // One-line captures are the echoes of the form scripts.
+    const int n = lines.size();
+    if (n < 2 || run.stopCode != StopCode::None)
+        return;
+
+    ctx.pause();
+
+    run.licenseQueue.clear();
+    run.hitSummaries.clear();
+    run.queueIndex = 0;
+    bool reportedNoHits = false;
+
+    for (int i = 0; i < n; ++i) {
+        const QString line = trimmed(lines.at(i));
+        const QStringView head = QStringView(line).left(3);
+        if (head == QLatin1String("<di")) {
+            if (!lines.at(i).contains(QLatin1String("result clr")) || i + 1 >= n)
+                continue;
+            const std::optional<int> figure = hitCountFigure(trimmed(lines.at(i + 1)));
+            if (run.hitCount == 0 && figure) {
+                run.hitCount = *figure;
+                reportedNoHits = *figure == 0;
+            }
+        } else if (head == QLatin1String("<td")) {
+            if (!lines.at(i).contains(QLatin1String("js_ShowDetail(")) || i < 3 || i + 2 >= n)
+                continue;
+            const std::optional<QString> key = detailKey(line);
+            if (!key)
+                continue;
+            run.licenseQueue << *key;
+            // The authority cell never holds a comma, so the office name is
+            // everything after the first one, commas included.
+            run.hitSummaries << summaryCell(lines.at(i - 2)) + QLatin1Char(',') + summaryCell(lines.at(i + 2));
+        }
+    }
+
+    if (!run.licenseQueue.isEmpty()) {
+        startFirstBroker(ctx);
+        return;
+    }
+    // A search that found nothing is not a failure of the site.
+    if (reportedNoHits) {
+        advanceArea(ctx);
+        return;
+    }
+    run.stopCode = StopCode::SiteUnreachable;
+    ctx.finishRun(StopCode::SiteUnreachable);
+}
+
+void showProgress(RunContext &ctx)
+{
+    const HarvestRun &run = ctx.run();
+    ctx.view().setStatus(run.areaName + QStringLiteral(" 宅建業者情報 : ") + QString::number(run.detailCount)
+                         + QLatin1Char('/') + QString::number(run.hitCount) + QStringLiteral("件 取得中..."));
+}

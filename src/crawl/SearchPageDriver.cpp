@@ -1,0 +1,127 @@
+#include "crawl/SearchPageDriver.h"
+
+#include "crawl/JsLiteral.h"
+#include "crawl/RunContext.h"
+#include "crawl/SitePaths.h"
+#include "extract/PageText.h"
+#include "platform/Browser.h"
+#include "run/RunView.h"
+
+#include <QtGlobal>
+
+namespace {
+
+QString setValueScript(const QString &elementId, const QString &value)
+{
+    return QLatin1String("document.getElementById('") + elementId + QLatin1String("').value='")
+        + jsStringContent(value) + QLatin1Char('\'');
+}
+
+QString clickScript(const QString &elementId)
+{
+    return QLatin1String("document.getElementById('") + elementId + QLatin1String("').click()");
+}
+
+void fillTradeName(Browser &browser, const SearchConditions &conditions)
+{
+    const QString name = trimmed(conditions.name);
+    if (name.isEmpty())
+        return;
+    if (conditions.kana) {
+        browser.ExecuteScript(setValueScript(QStringLiteral("comNameKanaOnly"), name));
+        return;
+    }
+    // The kanji field only counts once the kanji search is chosen.
+    browser.ExecuteScript(clickScript(QStringLiteral("rdoSelectKanji")));
+    browser.ExecuteScript(setValueScript(QStringLiteral("comNameKanjiOnly"), name));
+}
+
+void fillLicenseAuthority(Browser &browser, const SearchConditions &conditions)
+{
+    const int index = conditions.licenseIndex;
+    if (index <= 0)
+        return;
+    // Item 1 is the trust companies, which the site names -1; the other items
+    // begin with the site's two-digit authority code.
+    const QString value = index == 1 ? QStringLiteral("-1") : conditions.licenseItemText.left(2);
+    browser.ExecuteScript(setValueScript(QStringLiteral("licenseNoKbn"), value));
+}
+
+void fillNumberRange(Browser &browser, const SearchConditions &conditions)
+{
+    const QString from = trimmed(conditions.numberFrom);
+    if (!from.isEmpty())
+        browser.ExecuteScript(setValueScript(QStringLiteral("licenseNoFrom"), from));
+    const QString to = trimmed(conditions.numberTo);
+    if (!to.isEmpty())
+        browser.ExecuteScript(setValueScript(QStringLiteral("licenseNoTo"), to));
+}
+
+void fillSortOrder(Browser &browser, const SearchConditions &conditions)
+{
+    // The list pairs each sort key with ascending then descending order; the
+    // first pair is the site's default key.
+    const int index = qMax(conditions.sortIndex, 0);
+    if (index >= 2)
+        browser.ExecuteScript(setValueScript(QStringLiteral("sortValue"), QString::number(index / 2 + 1)));
+    if (index % 2 == 1)
+        browser.ExecuteScript(clickScript(QStringLiteral("rdoSelectKo")));
+}
+
+void fillPrefecture(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    run.areaName.clear();
+    bool ok = false;
+    int index = run.areaQueue.value(run.areaIndex).toInt(&ok);
+    if (!ok)
+        index = -1;
+    if (index == -1)
+        return;
+    run.areaName = trimmed(ctx.view().areaItemText(index));
+    ctx.webBrowser1().ExecuteScript(
+        setValueScript(QStringLiteral("kenCode"), QString::asprintf("%2.2d", index + 1)));
+}
+
+} // namespace
+
+void fillSearchForm(RunContext &ctx)
+{
+    // Every result from here on, the form scripts' echoes included, belongs
+    // to the result page.
+    ctx.run().crawlState = CrawlState::ResultPage;
+
+    Browser &browser = ctx.webBrowser1();
+    const SearchConditions conditions = ctx.view().conditions();
+    fillTradeName(browser, conditions);
+    fillLicenseAuthority(browser, conditions);
+    fillNumberRange(browser, conditions);
+    fillSortOrder(browser, conditions);
+    fillPrefecture(ctx);
+    browser.ExecuteScript(QStringLiteral("document.getElementById('dispCount').value='50'"));
+
+    ctx.pause();
+    // The search button is an image without an id.
+    browser.ExecuteScript(QStringLiteral("document.getElementsByTagName('img')[13].click()"));
+}
+
+void advanceArea(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    if (run.areaIndex + 1 >= run.areaQueue.size()) {
+        ctx.finishRun(run.stopCode);
+        return;
+    }
+
+    ++run.areaIndex;
+    run.hitCount = 0;
+    run.detailCount = 0;
+    run.crawlState = CrawlState::SearchPage;
+
+    RunView &view = ctx.view();
+    view.stepProgress();
+    if (run.taskbarProgress)
+        view.setTaskbarProgressValue(view.taskbarProgressValue() + 1);
+
+    ctx.webBrowser1().Navigate(ctx.siteBaseAddress() + searchPagePath());
+}

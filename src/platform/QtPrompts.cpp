@@ -1,0 +1,118 @@
+#include "platform/QtPrompts.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+QQueue<int> &queuedAnswers()
+{
+    static QQueue<int> answers;
+    return answers;
+}
+
+QQueue<QString> &queuedSaveNames()
+{
+    static QQueue<QString> names;
+    return names;
+}
+
+QMessageBox::Icon iconFor(unsigned flags)
+{
+    if (flags & MessageFlags::IconQuestion)
+        return QMessageBox::Question;
+    if (flags & MessageFlags::IconInformation)
+        return QMessageBox::Information;
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+int QtPrompts::messageBox(const QString &text, const QString &title, unsigned flags)
+{
+    shownMessages().append({text, title, flags});
+    if (!queuedAnswers().isEmpty())
+        return queuedAnswers().dequeue();
+
+    QMessageBox box(iconFor(flags), title, text, QMessageBox::NoButton, m_owner);
+    if (flags & MessageFlags::TopMost)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (flags & MessageFlags::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton((flags & MessageFlags::DefaultButton2) ? QMessageBox::No : QMessageBox::Yes);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
+        return box.exec() == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return MessageAnswer::Ok;
+}
+
+bool QtPrompts::executeSaveDialog(QString &fileName)
+{
+    if (!queuedSaveNames().isEmpty()) {
+        const QString scripted = queuedSaveNames().dequeue();
+        if (scripted.isEmpty())
+            return false;
+        fileName = scripted;
+        return true;
+    }
+    QFileDialog dialog(m_owner, QStringLiteral("取得情報の保存先を指定してください"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("CSVファイル (*.csv)"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    fileName = dialog.selectedFiles().constFirst();
+    return true;
+}
+
+void QtPrompts::messageBeep()
+{
+    QApplication::beep();
+}
+
+void QtPrompts::openDocument(const QString &path)
+{
+    openedDocuments() << path;
+    if (qEnvironmentVariableIsSet("PERMORE_NO_DESKTOP_OPEN"))
+        return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void QtPrompts::queueAnswer(int answer)
+{
+    queuedAnswers().enqueue(answer);
+}
+
+void QtPrompts::queueSaveFileName(const QString &fileName)
+{
+    queuedSaveNames().enqueue(fileName);
+}
+
+QList<QtPrompts::Shown> &QtPrompts::shownMessages()
+{
+    static QList<Shown> shown;
+    return shown;
+}
+
+QStringList &QtPrompts::openedDocuments()
+{
+    static QStringList opened;
+    return opened;
+}
+
+void QtPrompts::resetScript()
+{
+    queuedAnswers().clear();
+    queuedSaveNames().clear();
+    shownMessages().clear();
+    openedDocuments().clear();
+}

@@ -1,0 +1,66 @@
+#include "platform/WebEngineBrowser.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+QWebEngineProfile *WebEngineBrowser::sharedProfile()
+{
+    static QWebEngineProfile *profile = [] {
+        auto *p = new QWebEngineProfile(QStringLiteral("permore"), QCoreApplication::instance());
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + QStringLiteral("/permore/browser");
+        p->setPersistentStoragePath(folder);
+        p->setCachePath(folder + QStringLiteral("/cache"));
+        return p;
+    }();
+    return profile;
+}
+
+WebEngineBrowser::WebEngineBrowser(QObject *parent)
+    : Browser(parent)
+    , m_page(new QWebEnginePage(sharedProfile(), this))
+{
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool) { emit NavigationCompleted(); });
+}
+
+WebEngineBrowser::~WebEngineBrowser() = default;
+
+void WebEngineBrowser::Navigate(const QString &address)
+{
+    m_page->load(QUrl(address));
+}
+
+void WebEngineBrowser::ExecuteScript(const QString &script)
+{
+    // A result that arrives after the browser is gone is dropped.
+    QPointer<WebEngineBrowser> self(this);
+    m_page->runJavaScript(script, [self](const QVariant &value) {
+        if (self)
+            emit self->ExecuteScriptCompleted(scriptValueAsJson(value));
+    });
+}
+
+void WebEngineBrowser::Stop()
+{
+    m_page->triggerAction(QWebEnginePage::Stop);
+}
+
+QString scriptValueAsJson(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("null");
+    const QJsonValue json = QJsonValue::fromVariant(value);
+    if (json.isNull() || json.isUndefined())
+        return QStringLiteral("null");
+    // QJsonDocument writes arrays and objects only: wrap the value and cut
+    // the brackets off again.
+    const QByteArray wrapped = QJsonDocument(QJsonArray{json}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Browser.h"
+
+class QWebEnginePage;
+class QWebEngineProfile;
+
+// A windowless Chromium page behind the Browser interface. Every browser of
+// the program shares one persistent profile.
+class WebEngineBrowser : public Browser
+{
+    Q_OBJECT
+public:
+    explicit WebEngineBrowser(QObject *parent = nullptr);
+    ~WebEngineBrowser() override;
+
+    void Navigate(const QString &address) override;
+    void ExecuteScript(const QString &script) override;
+    void Stop() override;
+
+    QWebEnginePage *page() const { return m_page; }
+
+    // The profile every browser of the program uses, kept in the user's
+    // local application-data folder.
+    static QWebEngineProfile *sharedProfile();
+
+private:
+    QWebEnginePage *m_page;
+};
+
+// A script value as JSON text, the way the crawler reads script results:
+// "null" for undefined, strings quoted and escaped.
+QString scriptValueAsJson(const QVariant &value);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "crawl/RunContext.h"
+#include "run/RunView.h"
+
+#include <QObject>
+#include <QString>
+
+class Browser;
+class Prompts;
+class RunView;
+
+// One harvest run from Start to its end, over the shared run state. It owns
+// the wiring of both browsers' events to the crawl steps.
+class Harvest : public QObject, public RunContext
+{
+    Q_OBJECT
+public:
+    // executableDir: the folder that holds "db" (settings and page copies).
+    Harvest(Browser &browser1, Browser &browser2, RunView &view, Prompts &prompts,
+            const QString &executableDir, QObject *parent = nullptr);
+
+    // Prepares the run state when the main window is created.
+    void FormCreate();
+    // Start: validates the conditions, creates the file, sends browser 1 to the search page.
+    void btnActionClick();
+    // Cancel: the first confirmed press asks the run to end, the second ends it.
+    void btnCancelClick();
+
+    // RunContext
+    HarvestRun &run() override { return m_run; }
+    Browser &webBrowser1() override { return m_browser1; }
+    Browser &webBrowser2() override { return m_browser2; }
+    RunView &view() override { return m_view; }
+    void finishRun(int code) override;
+    QString siteBaseAddress() const override;
+    QString pageCopyFolder() const override;
+    void pause() override;
+
+private:
+    bool readStartPosition(const SearchConditions &conditions);
+    bool chooseOutputPath();
+    void reportCompletedRun();
+    void releaseWindow();
+
+    HarvestRun m_run;
+    Browser &m_browser1;
+    Browser &m_browser2;
+    RunView &m_view;
+    Prompts &m_prompts;
+    QString m_executableDir;
+};

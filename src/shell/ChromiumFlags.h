@@ -1,0 +1,6 @@
+#pragma once
+
+// Adds the switches the hidden browsers need to the Chromium command line:
+// no throttling of hidden pages during hours-long runs, no background
+// traffic to services the program never uses.
+void prepareChromiumFlags();

@@ -1,0 +1,39 @@
+#include "platform/QtPrompts.h"
+#include "platform/SingleInstance.h"
+#include "platform/WebEngineBrowser.h"
+#include "shell/Application.h"
+#include "shell/ChromiumFlags.h"
+#include "shell/uniLogin.h"
+#include "shell/uniZizoro.h"
+
+#include <exception>
+
+int main(int argc, char *argv[])
+{
+    SingleInstance instance;
+    if (!instance.claim())
+        return 1;
+
+    prepareChromiumFlags();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    Application app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("permore"));
+    QApplication::setApplicationDisplayName(QStringLiteral("ペルモア"));
+
+    try {
+        QtPrompts prompts;
+        WebEngineBrowser webBrowser1;
+        WebEngineBrowser webBrowser2;
+        TFrmMain frmMain(webBrowser1, webBrowser2, prompts, QCoreApplication::applicationDirPath());
+        prompts.setOwner(&frmMain);
+        TFrmLogin frmLogin(&frmMain);
+        frmMain.show();
+        app.exec();
+    } catch (const std::exception &error) {
+        Application::showException(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        Application::showException(QString());
+    }
+    instance.release();
+    return 0;
+}

@@ -1,0 +1,158 @@
+#include "CrawlPages.h"
+#include "FakeRunContext.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Capture = QStringLiteral("encodeURI(document.documentElement.outerHTML)");
+
+struct NavigationCase
+{
+    int browser;
+    CrawlState state;
+    int stopCode;
+    QList<int> finish;
+    int capturedBy; // 0: no capture script
+};
+
+TEST(Capture, NavigationCompleted)
+{
+    using S = CrawlState;
+    const std::vector<NavigationCase> cases = {
+        {1, S::SearchPage, 0, {}, 1},
+        {1, S::ResultPage, 0, {}, 1},
+        {1, S::OfficePage, 0, {}, 0},
+        {1, S::OverviewPage, 0, {}, 0},
+        {1, S::Stopped, 0, {}, 0},
+        {2, S::OfficePage, 0, {}, 2},
+        {2, S::OverviewPage, 0, {}, 2},
+        {2, S::SearchPage, 0, {}, 0},
+        {2, S::ResultPage, 0, {}, 0},
+        {2, S::Stopped, 0, {}, 0},
+        // A stop request ends the run at the next completed navigation,
+        // whatever the page and browser, even after the run has ended.
+        {1, S::SearchPage, 2, {2}, 0},
+        {1, S::ResultPage, 2, {2}, 0},
+        {2, S::ResultPage, 2, {2}, 0},
+        {2, S::OfficePage, 5, {5}, 0},
+        {2, S::OverviewPage, 2, {2}, 0},
+        {1, S::Stopped, 2, {2}, 0},
+    };
+    for (const NavigationCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << "browser " << c.browser << ", state " << int(c.state) << ", stop " << c.stopCode);
+        FakeRunContext ctx;
+        ctx.state.crawlState = c.state;
+        ctx.state.stopCode = c.stopCode;
+
+        (c.browser == 1 ? ctx.browser1 : ctx.browser2).completeNavigation();
+
+        EXPECT_EQ(ctx.finishCodes, c.finish);
+        EXPECT_EQ(ctx.browser1.scripts, c.capturedBy == 1 ? QStringList{Capture} : QStringList{});
+        EXPECT_EQ(ctx.browser2.scripts, c.capturedBy == 2 ? QStringList{Capture} : QStringList{});
+    }
+}
+
+enum class Expect { Nothing, FormFilled, ResultRead, OfficeRead, OverviewRead };
+
+struct ResultCase
+{
+    const char *label;
+    int browser;
+    CrawlState state;
+    QString result;
+    Expect expect;
+};
+
+void prepare(FakeRunContext &ctx, CrawlState state)
+{
+    ctx.state.crawlState = state;
+    ctx.state.areaQueue = QStringList{QStringLiteral("12")};
+    ctx.state.licenseQueue = QStringList{QStringLiteral("13012345")};
+    ctx.state.hitSummaries = QStringList{QStringLiteral("東京都知事,本店")};
+    ctx.state.detailCount = 6; // no page copies
+}
+
+TEST(Capture, ScriptResultsGoToTheStepOfTheState)
+{
+    using S = CrawlState;
+    const QString resultPage = ScriptedBrowser::captureOf(CrawlPages::resultPage());
+    const QString officePage = ScriptedBrowser::captureOf(CrawlPages::officePage(QStringLiteral("本店")));
+    const QString overviewPage = ScriptedBrowser::captureOf(CrawlPages::overviewPage(true));
+    const QString undecodable = QStringLiteral("\"<html lang=\n\"ja\">%zz\n</html>\"");
+    const QString null = QStringLiteral("null");
+    const std::vector<ResultCase> cases = {
+        {"search page", 1, S::SearchPage, resultPage, Expect::FormFilled},
+        {"search page, not decoded", 1, S::SearchPage, undecodable, Expect::FormFilled},
+        {"result page", 1, S::ResultPage, resultPage, Expect::ResultRead},
+        {"office page", 2, S::OfficePage, officePage, Expect::OfficeRead},
+        {"overview page", 2, S::OverviewPage, overviewPage, Expect::OverviewRead},
+        {"browser 1 in office state", 1, S::OfficePage, officePage, Expect::Nothing},
+        {"browser 1 in overview state", 1, S::OverviewPage, overviewPage, Expect::Nothing},
+        {"browser 1 stopped", 1, S::Stopped, resultPage, Expect::Nothing},
+        {"browser 2 in search state", 2, S::SearchPage, resultPage, Expect::Nothing},
+        {"browser 2 in result state", 2, S::ResultPage, resultPage, Expect::Nothing},
+        {"browser 2 stopped", 2, S::Stopped, officePage, Expect::Nothing},
+        {"null, search page", 1, S::SearchPage, null, Expect::Nothing},
+        {"empty, search page", 1, S::SearchPage, QString(), Expect::Nothing},
+        {"null, result page", 1, S::ResultPage, null, Expect::Nothing},
+        {"null, office page", 2, S::OfficePage, null, Expect::Nothing},
+        {"empty, overview page", 2, S::OverviewPage, QString(), Expect::Nothing},
+        {"undecodable result page", 1, S::ResultPage, undecodable, Expect::Nothing},
+        {"undecodable office page", 2, S::OfficePage, undecodable, Expect::Nothing},
+        {"undecodable overview page", 2, S::OverviewPage, undecodable, Expect::Nothing},
+    };
+    for (const ResultCase &c : cases) {
+        SCOPED_TRACE(c.label);
+        FakeRunContext ctx;
+        prepare(ctx, c.state);
+
+        (c.browser == 1 ? ctx.browser1 : ctx.browser2).deliverScriptResult(c.result);
+
+        const QString base = QStringLiteral("https://site.test/ZIZORO/");
+        switch (c.expect) {
+        case Expect::Nothing:
+            EXPECT_EQ(ctx.state.crawlState, c.state);
+            EXPECT_TRUE(ctx.browser1.scripts.isEmpty());
+            EXPECT_TRUE(ctx.browser1.navigations.isEmpty());
+            EXPECT_TRUE(ctx.browser2.navigations.isEmpty());
+            EXPECT_TRUE(ctx.pausedAfterScripts.isEmpty());
+            EXPECT_TRUE(ctx.finishCodes.isEmpty());
+            break;
+        case Expect::FormFilled:
+            EXPECT_EQ(ctx.state.crawlState, S::ResultPage);
+            ASSERT_FALSE(ctx.browser1.scripts.isEmpty());
+            EXPECT_EQ(ctx.browser1.scripts.last(), QStringLiteral("document.getElementsByTagName('img')[13].click()"));
+            break;
+        case Expect::ResultRead:
+            EXPECT_EQ(ctx.state.licenseQueue, (QStringList{QStringLiteral("13012345"), QStringLiteral("13054321")}));
+            EXPECT_EQ(ctx.state.hitCount, 2);
+            EXPECT_EQ(ctx.browser2.navigations, QStringList{base + QStringLiteral("tkJimusyo.do?sv_licenseNo=13012345")});
+            break;
+        case Expect::OfficeRead:
+            EXPECT_FALSE(ctx.state.officeRows.isEmpty());
+            EXPECT_EQ(ctx.browser2.navigations, QStringList{base + QStringLiteral("tkGaiyo.do?sv_licenseNo=13012345")});
+            break;
+        case Expect::OverviewRead:
+            EXPECT_EQ(ctx.state.rowsWritten, 1);
+            EXPECT_EQ(ctx.finishCodes, QList<int>{StopCode::None}); // the only key of the only prefecture
+            break;
+        }
+    }
+}
+
+TEST(Capture, EchoHoldingAQuoteIsNotTakenForAPage)
+{
+    // A trade name with a double quote echoes back as JSON with escapes; read
+    // as a page it would split into lines without hits and end the run.
+    FakeRunContext ctx;
+    prepare(ctx, CrawlState::ResultPage);
+
+    ctx.browser1.deliverScriptResult(QStringLiteral("\"株式会社\\\"テスト\\\"不動産\""));
+
+    EXPECT_TRUE(ctx.finishCodes.isEmpty());
+    EXPECT_EQ(ctx.state.stopCode, StopCode::None);
+    EXPECT_EQ(ctx.state.crawlState, CrawlState::ResultPage);
+}
+
+} // namespace

@@ -1,0 +1,165 @@
+#include "CrawlPages.h"
+#include "FakeRunContext.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Office1 = QStringLiteral("https://site.test/ZIZORO/tkJimusyo.do?sv_licenseNo=13012345");
+const QString Overview1 = QStringLiteral("https://site.test/ZIZORO/tkGaiyo.do?sv_licenseNo=13012345");
+const QString Office2 = QStringLiteral("https://site.test/ZIZORO/tkJimusyo.do?sv_licenseNo=13054321");
+const QString Overview2 = QStringLiteral("https://site.test/ZIZORO/tkGaiyo.do?sv_licenseNo=13054321");
+
+// A run that has just read a result list of two hits and asked for the first
+// office page, with its CSV file in memory.
+QBuffer *startTwoBrokers(FakeRunContext &ctx, const QStringList &areaQueue)
+{
+    ctx.state.areaQueue = areaQueue;
+    ctx.state.crawlState = CrawlState::ResultPage;
+    ctx.state.areaName = QStringLiteral("東京都");
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->open(QIODevice::WriteOnly);
+    QBuffer *csv = buffer.get();
+    ctx.state.outputFile.attach(std::move(buffer));
+    ctx.browser1.completeNavigation();
+    ctx.browser1.deliverScriptResult(ScriptedBrowser::captureOf(CrawlPages::resultPage()));
+    return csv;
+}
+
+// Completes the navigation browser 2 was last sent on and delivers its page.
+void deliver(FakeRunContext &ctx, const QString &page)
+{
+    const int scripts = ctx.browser2.scripts.size();
+    ctx.browser2.completeNavigation();
+    ASSERT_EQ(ctx.browser2.scripts.size(), scripts + 1);
+    ctx.browser2.deliverScriptResult(ScriptedBrowser::captureOf(page));
+}
+
+int lineCount(const QBuffer &buffer)
+{
+    return int(buffer.data().count("\r\n"));
+}
+
+TEST(DetailPages, CompletePagesGoBrokerByBroker)
+{
+    QTemporaryDir copies;
+    ASSERT_TRUE(copies.isValid());
+    FakeRunContext ctx;
+    ctx.copyFolder = copies.path();
+    QBuffer *csv = startTwoBrokers(ctx, {QStringLiteral("12"), QStringLiteral("13")});
+    ASSERT_EQ(ctx.browser2.navigations, QStringList{Office1});
+
+    deliver(ctx, CrawlPages::officePage(QStringLiteral("本店")));
+    EXPECT_EQ(ctx.state.crawlState, CrawlState::OverviewPage);
+    EXPECT_EQ(ctx.state.officeRows, QStringLiteral("平成10年4月1日,〒160-0022,東京都新宿区新宿1-2-3,03-1234-5678"));
+
+    deliver(ctx, CrawlPages::overviewPage(true));
+    EXPECT_EQ(ctx.state.crawlState, CrawlState::OfficePage);
+    EXPECT_EQ(ctx.state.detailCount, 2);
+    EXPECT_TRUE(ctx.state.officeRows.isEmpty());
+    EXPECT_EQ(ctx.state.rowsWritten, 1);
+    EXPECT_EQ(lineCount(*csv), 1);
+    EXPECT_TRUE(csv->data().startsWith("\"13012345\",\""));
+
+    deliver(ctx, CrawlPages::officePage(QStringLiteral("本店")));
+    deliver(ctx, CrawlPages::overviewPage(true));
+
+    EXPECT_EQ(ctx.browser2.navigations, (QStringList{Office1, Overview1, Office2, Overview2}));
+    EXPECT_EQ(lineCount(*csv), 2);
+    EXPECT_EQ(ctx.window.statusHistory, (QStringList{QStringLiteral("東京都 宅建業者情報 : 1/2件 取得中..."),
+                                                      QStringLiteral("東京都 宅建業者情報 : 2/2件 取得中...")}));
+    // One pause for the result list and one after every extraction.
+    EXPECT_EQ(ctx.pausedAfterScripts.size(), 1 + 4);
+    // The next prefecture begins.
+    EXPECT_EQ(ctx.state.crawlState, CrawlState::SearchPage);
+    EXPECT_EQ(ctx.state.areaIndex, 1);
+    EXPECT_EQ(ctx.browser1.navigations, QStringList{QStringLiteral("https://site.test/ZIZORO/zizoroKensaku.do")});
+    EXPECT_TRUE(ctx.finishCodes.isEmpty());
+    EXPECT_EQ(QDir(copies.path()).entryList(QDir::Files), (QStringList{QStringLiteral("file_001.txt"), QStringLiteral("file_002.txt")}));
+}
+
+struct ReloadCase
+{
+    const char *label;
+    int officeFailures;   // loads of the first office page that come back incomplete
+    int overviewFailures; // the same for its overview page
+    QStringList pages;    // what browser 2 is sent to after the result list
+    int rows;
+};
+
+TEST(DetailPages, IncompletePagesAreReloadedAtMostTwice)
+{
+    const std::vector<ReloadCase> cases = {
+        {"complete at once", 0, 0, {Office1, Overview1, Office2, Overview2}, 2},
+        {"office once", 1, 0, {Office1, Office1, Overview1, Office2, Overview2}, 2},
+        {"office twice", 2, 0, {Office1, Office1, Office1, Overview1, Office2, Overview2}, 2},
+        {"office never", 9, 0, {Office1, Office1, Office1, Overview1, Office2, Overview2}, 2},
+        {"overview twice", 0, 2, {Office1, Overview1, Overview1, Overview1, Office2, Overview2}, 2},
+        {"overview never", 0, 9, {Office1, Overview1, Overview1, Overview1, Office2, Overview2}, 1},
+        {"both never", 9, 9, {Office1, Office1, Office1, Overview1, Overview1, Overview1, Office2, Overview2}, 1},
+    };
+    for (const ReloadCase &c : cases) {
+        SCOPED_TRACE(c.label);
+        FakeRunContext ctx;
+        QBuffer *csv = startTwoBrokers(ctx, {QStringLiteral("12")});
+        int officeLoads = 0;
+        int overviewLoads = 0;
+        CrawlState previous = ctx.state.crawlState;
+        QString officeRowsBeforeOverview;
+
+        for (int guard = 0; guard < 12 && ctx.finishCodes.isEmpty(); ++guard) {
+            const bool firstKey = ctx.state.queueIndex == 0;
+            if (ctx.state.crawlState == CrawlState::OfficePage) {
+                const bool fails = firstKey && officeLoads++ < c.officeFailures;
+                deliver(ctx, CrawlPages::officePage(fails ? QStringLiteral("支店") : QStringLiteral("本店")));
+            } else {
+                const bool fails = firstKey && overviewLoads++ < c.overviewFailures;
+                officeRowsBeforeOverview = ctx.state.officeRows;
+                deliver(ctx, CrawlPages::overviewPage(!fails));
+                // An overview reload reads the office found before it again.
+                if (ctx.state.crawlState == CrawlState::OverviewPage) {
+                    EXPECT_EQ(ctx.state.officeRows, officeRowsBeforeOverview);
+                }
+            }
+            // Every new page starts with its reloads unused.
+            if (ctx.state.crawlState != previous) {
+                EXPECT_EQ(ctx.state.retryCount, 0);
+            }
+            // An office page still incomplete after its reloads leaves no office.
+            if (previous == CrawlState::OfficePage && ctx.state.crawlState == CrawlState::OverviewPage && firstKey
+                && c.officeFailures > 2) {
+                EXPECT_TRUE(ctx.state.officeRows.isEmpty());
+            }
+            previous = ctx.state.crawlState;
+        }
+
+        EXPECT_EQ(ctx.browser2.navigations, c.pages);
+        EXPECT_EQ(lineCount(*csv), c.rows);
+        // Counters and status once per broker, however often a page loads.
+        EXPECT_EQ(ctx.state.detailCount, 2);
+        EXPECT_EQ(ctx.window.statusHistory.size(), 2);
+        // The last overview page hands over exactly once: here the run ends.
+        EXPECT_EQ(ctx.finishCodes, QList<int>{StopCode::None});
+        EXPECT_TRUE(ctx.browser1.navigations.isEmpty());
+    }
+}
+
+TEST(DetailPages, StopDuringALoadEndsTheRunWithoutReadingThePage)
+{
+    FakeRunContext ctx;
+    QBuffer *csv = startTwoBrokers(ctx, {QStringLiteral("12")});
+    deliver(ctx, CrawlPages::officePage(QStringLiteral("本店")));
+    ctx.state.stopCode = StopCode::Cancel;
+
+    ctx.browser2.completeNavigation();
+
+    EXPECT_EQ(ctx.finishCodes, QList<int>{StopCode::Cancel});
+    EXPECT_EQ(ctx.browser2.scripts.size(), 1); // only the office page was captured
+    EXPECT_EQ(lineCount(*csv), 0);
+}
+
+} // namespace

@@ -1,0 +1,270 @@
+#include "FakeRunContext.h"
+
+#include "crawl/ResultList.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList pageLines(const char *text)
+{
+    return QString::fromUtf8(text).split(QLatin1Char('\n'));
+}
+
+// Two hits in the site's row layout: No., authority, number, the name with
+// the detail link, representative, office name, address.
+const char *const TwoHits = R"PAGE(<html lang=
+ja">
+<body>
+<div class="result clr">
+  検索結果：1,234件
+</div>
+<table>
+<tr>
+<td>1</td>
+  <td>東京都知事</td>	
+<td>(3)第012345号</td>
+  <td class="name"><a href="javascript:js_ShowDetail('13012345')">株式会社テスト</a></td>
+<td>山田　太郎</td>
+   <td><a href="#">本店, 新宿</a></td>  
+<td>東京都新宿区</td>
+</tr>
+<tr>
+<td>2</td>
+<td>国土交通大臣</td>
+<td>(1)第000001号</td>
+<td><a href="javascript:js_ShowDetail('00000001')">テスト&amp;商事</a></td>
+<td>佐藤</td>
+<td>大阪支店</td>
+<td>大阪府</td>
+</tr>
+</table>
+</body>
+</html>)PAGE";
+
+void prepare(FakeRunContext &ctx)
+{
+    ctx.state.crawlState = CrawlState::ResultPage;
+    ctx.state.areaQueue = QStringList{QStringLiteral("12"), QStringLiteral("13")};
+    ctx.state.areaName = QStringLiteral("東京都");
+    ctx.state.licenseQueue = QStringList{QStringLiteral("old")};
+    ctx.state.hitSummaries = QStringList{QStringLiteral("old,old")};
+    ctx.state.queueIndex = 4;
+    ctx.state.retryCount = 2;
+    ctx.state.officeRows = QStringLiteral("x,y");
+}
+
+TEST(ResultList, TwoHitsStartTheFirstBroker)
+{
+    FakeRunContext ctx;
+    prepare(ctx);
+
+    parseResultList(ctx, pageLines(TwoHits));
+
+    EXPECT_EQ(ctx.state.licenseQueue, (QStringList{QStringLiteral("13012345"), QStringLiteral("00000001")}));
+    EXPECT_EQ(ctx.state.hitSummaries,
+              (QStringList{QStringLiteral("東京都知事,本店, 新宿"), QStringLiteral("国土交通大臣,大阪支店")}));
+    EXPECT_EQ(ctx.state.hitCount, 1234);
+    EXPECT_EQ(ctx.state.queueIndex, 0);
+    EXPECT_EQ(ctx.state.detailCount, 1);
+    EXPECT_EQ(ctx.state.retryCount, 0);
+    EXPECT_TRUE(ctx.state.officeRows.isEmpty());
+    EXPECT_EQ(ctx.state.crawlState, CrawlState::OfficePage);
+    EXPECT_EQ(ctx.window.statusHistory, QStringList{QStringLiteral("東京都 宅建業者情報 : 1/1234件 取得中...")});
+    EXPECT_EQ(ctx.browser2.navigations,
+              QStringList{QStringLiteral("https://site.test/ZIZORO/tkJimusyo.do?sv_licenseNo=13012345")});
+    EXPECT_EQ(ctx.pausedAfterScripts.size(), 1);
+    EXPECT_TRUE(ctx.finishCodes.isEmpty());
+}
+
+// A page of plain cells with one detail link at index linkAt and the given
+// number of lines after it.
+QStringList pageWithLinkAt(int linkAt, int linesAfter, const QString &link)
+{
+    QStringList lines;
+    for (int i = 0; i < linkAt; ++i)
+        lines << QStringLiteral("<td>above %1</td>").arg(linkAt - i);
+    lines << link;
+    for (int i = 1; i <= linesAfter; ++i)
+        lines << QStringLiteral("<td>below %1</td>").arg(i);
+    return lines;
+}
+
+struct LinkCase
+{
+    const char *label;
+    int linkAt;
+    int linesAfter;
+    const char *link;
+    QStringList keys;
+};
+
+TEST(ResultList, DetailLinksAtTheEdgesAndCutOff)
+{
+    const char *plain = "<td><a href=\"javascript:js_ShowDetail('ABC123')\">x</a></td>";
+    const std::vector<LinkCase> cases = {
+        {"index 0", 0, 2, plain, {}},
+        {"index 1", 1, 2, plain, {}},
+        {"index 2", 2, 2, plain, {}},
+        {"index 3", 3, 2, plain, {QStringLiteral("ABC123")}},
+        {"one line after", 3, 1, plain, {}},
+        {"deep in the page", 6, 4, plain, {QStringLiteral("ABC123")}},
+        {"indented", 3, 2, "  \t<td>js_ShowDetail('ABC123')</td>", {QStringLiteral("ABC123")}},
+        {"upper-case tag", 3, 2, "<TD>js_ShowDetail('ABC123')</TD>", {}},
+        {"no quote-paren", 3, 2, "<td>js_ShowDetail(ABC123)</td>", {}},
+        {"no closing paren", 3, 2, "<td>js_ShowDetail('ABC123'</td>", {}},
+        {"empty key", 3, 2, "<td>js_ShowDetail('')</td>", {QString()}},
+    };
+    for (const LinkCase &c : cases) {
+        SCOPED_TRACE(c.label);
+        FakeRunContext ctx;
+        prepare(ctx);
+
+        parseResultList(ctx, pageWithLinkAt(c.linkAt, c.linesAfter, QString::fromUtf8(c.link)));
+
+        EXPECT_EQ(ctx.state.licenseQueue, c.keys);
+        ASSERT_EQ(ctx.state.hitSummaries.size(), c.keys.size());
+        if (!c.keys.isEmpty()) {
+            EXPECT_EQ(ctx.state.hitSummaries.first(), QStringLiteral("above 2,below 2"));
+        }
+    }
+}
+
+TEST(ResultList, CutOffLinksKeepTheListsAligned)
+{
+    FakeRunContext ctx;
+    prepare(ctx);
+    const QStringList lines = {
+        QStringLiteral("<td>1</td>"), QStringLiteral("<td>A1</td>"), QStringLiteral("<td>N1</td>"),
+        QStringLiteral("<td>js_ShowDetail(broken</td>"), QStringLiteral("<td>R1</td>"), QStringLiteral("<td>O1</td>"),
+        QStringLiteral("<td>2</td>"), QStringLiteral("<td>A2</td>"), QStringLiteral("<td>N2</td>"),
+        QStringLiteral("<td>js_ShowDetail('K2')</td>"), QStringLiteral("<td>R2</td>"), QStringLiteral("<td>O2</td>"),
+    };
+
+    parseResultList(ctx, lines);
+
+    EXPECT_EQ(ctx.state.licenseQueue, QStringList{QStringLiteral("K2")});
+    EXPECT_EQ(ctx.state.hitSummaries, QStringList{QStringLiteral("A2,O2")});
+}
+
+struct CountCase
+{
+    const char *label;
+    QStringList countLines; // the line after each hit-count line
+    int before;
+    int expected;
+};
+
+TEST(ResultList, HitCount)
+{
+    const std::vector<CountCase> cases = {
+        {"figure with comma", {QStringLiteral("検索結果：1,234件")}, 0, 1234},
+        {"already set", {QStringLiteral("検索結果：1,234件")}, 7, 7},
+        {"text before the label", {QStringLiteral("全国 検索結果：56件")}, 0, 56},
+        {"not a number", {QStringLiteral("検索結果：多数")}, 0, 0},
+        {"a later line still counts", {QStringLiteral("検索結果：--件"), QStringLiteral("検索結果：12件")}, 0, 12},
+        {"the first figure stays", {QStringLiteral("検索結果：3件"), QStringLiteral("検索結果：12件")}, 0, 3},
+    };
+    for (const CountCase &c : cases) {
+        SCOPED_TRACE(c.label);
+        FakeRunContext ctx;
+        prepare(ctx);
+        ctx.state.hitCount = c.before;
+        QStringList lines = pageLines(TwoHits);
+        for (const QString &figure : c.countLines)
+            lines << QStringLiteral("<div class=\"result clr\">") << figure;
+        // A hit-count line on the last line has no figure to read.
+        lines << QStringLiteral("<div class=\"result clr\">");
+        lines.removeAt(4); // the page's own figure
+
+        parseResultList(ctx, lines);
+
+        EXPECT_EQ(ctx.state.hitCount, c.expected);
+    }
+}
+
+TEST(ResultList, OneLineCaptureOrStopRequestChangesNothing)
+{
+    struct Case
+    {
+        const char *label;
+        QStringList lines;
+        int stopCode;
+    };
+    const std::vector<Case> cases = {
+        {"one line", QStringList{QStringLiteral("50")}, 0},
+        {"no line", QStringList{}, 0},
+        {"cancel requested", pageLines(TwoHits), StopCode::Cancel},
+        {"window closing", pageLines(TwoHits), StopCode::WindowClosing},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        FakeRunContext ctx;
+        prepare(ctx);
+        ctx.state.stopCode = c.stopCode;
+
+        parseResultList(ctx, c.lines);
+
+        EXPECT_EQ(ctx.state.licenseQueue, QStringList{QStringLiteral("old")});
+        EXPECT_EQ(ctx.state.hitSummaries, QStringList{QStringLiteral("old,old")});
+        EXPECT_EQ(ctx.state.queueIndex, 4);
+        EXPECT_EQ(ctx.state.hitCount, 0);
+        EXPECT_EQ(ctx.state.crawlState, CrawlState::ResultPage);
+        EXPECT_EQ(ctx.state.stopCode, c.stopCode);
+        EXPECT_TRUE(ctx.pausedAfterScripts.isEmpty());
+        EXPECT_TRUE(ctx.finishCodes.isEmpty());
+        EXPECT_TRUE(ctx.browser2.navigations.isEmpty());
+    }
+}
+
+TEST(ResultList, PageWithoutHits)
+{
+    struct Case
+    {
+        const char *label;
+        const char *page;
+        int areaIndex;        // of two queued prefectures
+        QList<int> finish;    // finishRun calls
+        int searchPageLoads;  // navigations of browser 1
+    };
+    const char *zeroHits = "<html lang=\n\"ja\">\n<div class=\"result clr\">\n検索結果：0件\n</div>\n</html>";
+    const char *noCount = "<html lang=\n\"ja\">\n<p>システムエラーが発生しました</p>\n</html>";
+    const char *unreadable = "<html lang=\n\"ja\">\n<div class=\"result clr\">\n検索結果：?件\n</div>\n</html>";
+    const char *countButNoLinks = "<html lang=\n\"ja\">\n<div class=\"result clr\">\n検索結果：5件\n</div>\n</html>";
+    const std::vector<Case> cases = {
+        {"0 hits, next prefecture", zeroHits, 0, {}, 1},
+        {"0 hits, last prefecture", zeroHits, 1, {StopCode::None}, 0},
+        {"no hit-count line", noCount, 0, {StopCode::SiteUnreachable}, 0},
+        {"figure unreadable", unreadable, 0, {StopCode::SiteUnreachable}, 0},
+        {"figure without links", countButNoLinks, 0, {StopCode::SiteUnreachable}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        FakeRunContext ctx;
+        prepare(ctx);
+        ctx.state.areaIndex = c.areaIndex;
+        ctx.state.rowsWritten = 1;
+
+        parseResultList(ctx, pageLines(c.page));
+
+        EXPECT_EQ(ctx.finishCodes, c.finish);
+        EXPECT_EQ(ctx.state.stopCode, c.finish.value(0));
+        EXPECT_EQ(ctx.browser1.navigations.size(), c.searchPageLoads);
+        EXPECT_TRUE(ctx.state.licenseQueue.isEmpty());
+        EXPECT_TRUE(ctx.browser2.navigations.isEmpty());
+    }
+}
+
+TEST(ResultList, StatusLine)
+{
+    FakeRunContext ctx;
+    ctx.state.areaName = QStringLiteral("東京都");
+    ctx.state.detailCount = 3;
+    ctx.state.hitCount = 120;
+
+    showProgress(ctx);
+
+    EXPECT_EQ(ctx.window.status, QStringLiteral("東京都 宅建業者情報 : 3/120件 取得中..."));
+}
+
+} // namespace

@@ -1,0 +1,190 @@
+#include "FakeRunContext.h"
+
+#include "crawl/SearchPageDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Click = QStringLiteral("document.getElementsByTagName('img')[13].click()");
+const QString Fifty = QStringLiteral("document.getElementById('dispCount').value='50'");
+
+QString set(const char *id, const QString &value)
+{
+    return QStringLiteral("document.getElementById('%1').value='").arg(QLatin1String(id)) + value + QLatin1Char('\'');
+}
+
+QString click(const char *id)
+{
+    return QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(id));
+}
+
+struct FormCase
+{
+    const char *label;
+    SearchConditions conditions;
+    QString areaEntry;
+    QStringList expected; // the scripts before dispCount
+    QString areaName;
+};
+
+SearchConditions conditions(const QString &name, bool kana = false, int licenseIndex = 0,
+                            const QString &licenseText = QString(), int sortIndex = 0,
+                            const QString &from = QString(), const QString &to = QString())
+{
+    SearchConditions c;
+    c.name = name;
+    c.kana = kana;
+    c.licenseIndex = licenseIndex;
+    c.licenseItemText = licenseText;
+    c.sortIndex = sortIndex;
+    c.numberFrom = from;
+    c.numberTo = to;
+    return c;
+}
+
+const QString Hokkaido = QStringLiteral("北海道");
+
+std::vector<FormCase> formCases()
+{
+    const QString kenHokkaido = set("kenCode", QStringLiteral("01"));
+    return {
+        {"nothing set", conditions(QString()), QStringLiteral("0"), {kenHokkaido}, Hokkaido},
+        {"blank name", conditions(QStringLiteral(" \t \r\n")), QStringLiteral("0"), {kenHokkaido}, Hokkaido},
+        {"kanji name, clicked first", conditions(QStringLiteral(" テスト不動産 ")), QStringLiteral("0"),
+         {click("rdoSelectKanji"), set("comNameKanjiOnly", QStringLiteral("テスト不動産")), kenHokkaido}, Hokkaido},
+        {"kana name only", conditions(QStringLiteral("テスト"), true), QStringLiteral("0"),
+         {set("comNameKanaOnly", QStringLiteral("テスト")), kenHokkaido}, Hokkaido},
+        {"quote and backslash", conditions(QStringLiteral("O'Neil\\不動産"), true), QStringLiteral("0"),
+         {set("comNameKanaOnly", QStringLiteral("O\\'Neil\\\\不動産")), kenHokkaido}, Hokkaido},
+        {"script end tag", conditions(QStringLiteral("a</script><script>b"), true), QStringLiteral("0"),
+         {set("comNameKanaOnly", QStringLiteral("a\\x3C/script>\\x3Cscript>b")), kenHokkaido}, Hokkaido},
+        {"line breaks inside", conditions(QStringLiteral("a\r\nb\u2028c\u2029d\u0001e\u007f"), true), QStringLiteral("0"),
+         {set("comNameKanaOnly", QStringLiteral("a\\r\\nb\\u2028c\\u2029d\\u0001e\\u007F")), kenHokkaido}, Hokkaido},
+        {"trust companies", conditions(QString(), false, 1, QStringLiteral("信託会社等")), QStringLiteral("0"),
+         {set("licenseNoKbn", QStringLiteral("-1")), kenHokkaido}, Hokkaido},
+        {"Tokyo governor", conditions(QString(), false, 15, QStringLiteral("13 東京都")), QStringLiteral("0"),
+         {set("licenseNoKbn", QStringLiteral("13")), kenHokkaido}, Hokkaido},
+        {"Nemuro bureau", conditions(QString(), false, 63, QStringLiteral("64 北海道（根室）")), QStringLiteral("0"),
+         {set("licenseNoKbn", QStringLiteral("64")), kenHokkaido}, Hokkaido},
+        {"number range", conditions(QString(), false, 0, QString(), 0, QStringLiteral(" 000123 "), QStringLiteral("456")),
+         QStringLiteral("0"), {set("licenseNoFrom", QStringLiteral("000123")), set("licenseNoTo", QStringLiteral("456")), kenHokkaido},
+         Hokkaido},
+        {"range end only", conditions(QString(), false, 0, QString(), 0, QStringLiteral("  "), QStringLiteral("9")),
+         QStringLiteral("0"), {set("licenseNoTo", QStringLiteral("9")), kenHokkaido}, Hokkaido},
+        {"sort 1: descending only", conditions(QString(), false, 0, QString(), 1), QStringLiteral("0"),
+         {click("rdoSelectKo"), kenHokkaido}, Hokkaido},
+        {"sort 2: key 2", conditions(QString(), false, 0, QString(), 2), QStringLiteral("0"),
+         {set("sortValue", QStringLiteral("2")), kenHokkaido}, Hokkaido},
+        {"sort 9: key 5 descending", conditions(QString(), false, 0, QString(), 9), QStringLiteral("0"),
+         {set("sortValue", QStringLiteral("5")), click("rdoSelectKo"), kenHokkaido}, Hokkaido},
+        {"sort negative", conditions(QString(), false, 0, QString(), -1), QStringLiteral("0"), {kenHokkaido}, Hokkaido},
+        {"Tokyo", conditions(QString()), QStringLiteral("12"), {set("kenCode", QStringLiteral("13"))}, QStringLiteral("東京都")},
+        {"Okinawa", conditions(QString()), QStringLiteral("46"), {set("kenCode", QStringLiteral("47"))}, QStringLiteral("沖縄県")},
+        {"not a number", conditions(QString()), QStringLiteral("x"), {}, QString()},
+        {"everything, in order",
+         conditions(QStringLiteral("株式会社"), false, 3, QStringLiteral("01 北海道"), 4, QStringLiteral("1"), QStringLiteral("2")),
+         QStringLiteral("12"),
+         {click("rdoSelectKanji"), set("comNameKanjiOnly", QStringLiteral("株式会社")), set("licenseNoKbn", QStringLiteral("01")),
+          set("licenseNoFrom", QStringLiteral("1")), set("licenseNoTo", QStringLiteral("2")), set("sortValue", QStringLiteral("3")),
+          set("kenCode", QStringLiteral("13"))},
+         QStringLiteral("東京都")},
+    };
+}
+
+TEST(SearchForm, ScriptsForConditions)
+{
+    for (const FormCase &c : formCases()) {
+        SCOPED_TRACE(c.label);
+        FakeRunContext ctx;
+        ctx.window.conditionsValue = c.conditions;
+        ctx.state.areaQueue = QStringList{QStringLiteral("5"), c.areaEntry};
+        ctx.state.areaIndex = 1;
+        ctx.state.areaName = QStringLiteral("old");
+
+        fillSearchForm(ctx);
+
+        const QStringList expected = c.expected + QStringList{Fifty, Click};
+        EXPECT_EQ(ctx.browser1.scripts, expected);
+        EXPECT_EQ(ctx.state.areaName, c.areaName);
+        EXPECT_EQ(ctx.state.crawlState, CrawlState::ResultPage);
+        // The pause lies between the last form value and the click.
+        EXPECT_EQ(ctx.pausedAfterScripts, QList<int>{int(expected.size()) - 1});
+        EXPECT_TRUE(ctx.browser1.navigations.isEmpty());
+        EXPECT_TRUE(ctx.browser2.scripts.isEmpty());
+    }
+}
+
+TEST(SearchForm, ScriptResultsAfterTheFormChangeNothing)
+{
+    // The echoes of the form scripts arrive in ResultPage and must be ignored.
+    FakeRunContext ctx;
+    ctx.window.conditionsValue = conditions(QStringLiteral("a\"b"), true);
+    ctx.state.areaQueue = QStringList{QStringLiteral("0")};
+    ctx.browser1.deliverScriptResult(ScriptedBrowser::captureOf(QStringLiteral("<html lang=\"ja\"></html>")));
+    ASSERT_EQ(ctx.state.crawlState, CrawlState::ResultPage);
+
+    for (const char *echo : {"null", "\"50\"", "\"a\\\"b\"", "\"テスト\"", "\"100%\"", "\"\\\"\\n\\\"\""})
+        ctx.browser1.deliverScriptResult(QString::fromUtf8(echo));
+
+    EXPECT_TRUE(ctx.finishCodes.isEmpty());
+    EXPECT_EQ(ctx.state.crawlState, CrawlState::ResultPage);
+    EXPECT_EQ(ctx.state.stopCode, StopCode::None);
+    EXPECT_EQ(ctx.pausedAfterScripts.size(), 1); // only the form's own pause
+}
+
+struct AdvanceCase
+{
+    const char *label;
+    bool taskbar;
+};
+
+TEST(AdvanceArea, StartsTheNextPrefecture)
+{
+    for (const AdvanceCase &c : {AdvanceCase{"with taskbar", true}, AdvanceCase{"without taskbar", false}}) {
+        SCOPED_TRACE(c.label);
+        FakeRunContext ctx;
+        ctx.state.areaQueue = QStringList{QStringLiteral("0"), QStringLiteral("12"), QStringLiteral("46")};
+        ctx.state.areaIndex = 1;
+        ctx.state.hitCount = 120;
+        ctx.state.detailCount = 120;
+        ctx.state.crawlState = CrawlState::OverviewPage;
+        ctx.state.taskbarProgress = c.taskbar;
+        ctx.window.progressMaxValue = 3;
+        ctx.window.progress = 2;
+        ctx.window.taskbarValue = 2;
+
+        advanceArea(ctx);
+
+        EXPECT_EQ(ctx.state.areaIndex, 2);
+        EXPECT_EQ(ctx.state.hitCount, 0);
+        EXPECT_EQ(ctx.state.detailCount, 0);
+        EXPECT_EQ(ctx.state.crawlState, CrawlState::SearchPage);
+        EXPECT_EQ(ctx.window.progress, 3);
+        EXPECT_EQ(ctx.window.taskbarValue, c.taskbar ? 3 : 2);
+        EXPECT_EQ(ctx.browser1.navigations, QStringList{QStringLiteral("https://site.test/ZIZORO/zizoroKensaku.do")});
+        EXPECT_TRUE(ctx.finishCodes.isEmpty());
+    }
+}
+
+TEST(AdvanceArea, EndsTheRunAfterTheLastPrefecture)
+{
+    for (const int stopCode : {StopCode::None, StopCode::Cancel}) {
+        SCOPED_TRACE(stopCode);
+        FakeRunContext ctx;
+        ctx.state.areaQueue = QStringList{QStringLiteral("0"), QStringLiteral("12")};
+        ctx.state.areaIndex = 1;
+        ctx.state.stopCode = stopCode;
+        ctx.window.progress = 2;
+
+        advanceArea(ctx);
+
+        EXPECT_EQ(ctx.finishCodes, QList<int>{stopCode});
+        EXPECT_EQ(ctx.state.areaIndex, 1);
+        EXPECT_EQ(ctx.window.progress, 2);
+        EXPECT_TRUE(ctx.browser1.navigations.isEmpty());
+        EXPECT_TRUE(ctx.browser2.navigations.isEmpty());
+    }
+}
+
+} // namespace

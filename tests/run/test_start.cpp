@@ -1,0 +1,182 @@
+#include "RunFixture.h"
+
+#include "extract/CsvFile.h"
+#include "platform/AnsiCodePage.h"
+
+#include <QFileInfo>
+#include <QDir>
+
+namespace {
+
+const QString SearchPage = QStringLiteral("http://127.0.0.1:9/ZIZORO/zizoroKensaku.do");
+
+using StartTest = RunFixture;
+
+TEST_F(StartTest, NoPrefectureTickedStopsWithMessage)
+{
+    harvest.btnActionClick();
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown[0].text, QStringLiteral("都道府県は１つ以上を選択してください。"));
+    EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(prompts.shown[0].flags, 0x40040u);
+    EXPECT_TRUE(prompts.proposedNames.isEmpty());
+    EXPECT_FALSE(view.locked);
+    EXPECT_TRUE(browser1.navigations.isEmpty());
+}
+
+TEST_F(StartTest, StartPositionIsValidated)
+{
+    struct Case
+    {
+        QString text;
+        bool starts;
+        int position;
+    };
+    const Case cases[] = {
+        {QStringLiteral("007"), true, 7},
+        {QStringLiteral(" 12 "), true, 12},
+        {QString(), false, 0},
+        {QStringLiteral("0"), false, 0},
+        {QStringLiteral("-3"), false, 0},
+        {QStringLiteral("abc"), false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        prompts.shown.clear();
+        view.conditionsValue.countTicked = true;
+        view.conditionsValue.countText = c.text;
+        tick({0});
+        prompts.saveNames.enqueue(QString()); // stop at the dialog
+        harvest.btnActionClick();
+        if (c.starts) {
+            EXPECT_TRUE(prompts.shown.isEmpty());
+            EXPECT_EQ(harvest.run().startPosition, c.position);
+            EXPECT_EQ(view.conditionsValue.countText, QString::number(c.position));
+        } else {
+            ASSERT_EQ(prompts.shown.size(), 1);
+            EXPECT_EQ(prompts.shown[0].text, QStringLiteral("開始位置の指定は0より大きい数値を入力してください。"));
+            EXPECT_EQ(prompts.shown[0].flags, 0x40040u);
+            prompts.saveNames.clear();
+        }
+    }
+}
+
+TEST_F(StartTest, CancelledDialogStartsNothing)
+{
+    tick({0});
+    prompts.saveNames.enqueue(QString());
+    harvest.btnActionClick();
+    EXPECT_EQ(prompts.proposedNames, QStringList{QStringLiteral("宅建業者一覧.csv")});
+    EXPECT_FALSE(view.locked);
+    EXPECT_TRUE(browser1.navigations.isEmpty());
+}
+
+TEST_F(StartTest, ExtensionRule)
+{
+    struct Case
+    {
+        QString chosen;
+        QString used;
+    };
+    const Case cases[] = {
+        {QStringLiteral("list"), QStringLiteral("list.csv")},
+        {QStringLiteral("list.csv"), QStringLiteral("list.csv")},
+        {QStringLiteral("list.Csv"), QStringLiteral("list.Csv")},
+        {QStringLiteral("list.CSV"), QStringLiteral("list.CSV")},
+        {QStringLiteral("list.txt"), QStringLiteral("list.txt.csv")},
+        {QStringLiteral("a.b/list"), QStringLiteral("a.b/list.csv")},
+    };
+    QDir(folder.path()).mkdir(QStringLiteral("a.b"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        startRun(c.chosen);
+        EXPECT_EQ(harvest.run().outputPath, path(c.used));
+        EXPECT_TRUE(QFileInfo::exists(path(c.used)));
+        harvest.finishRun(StopCode::Cancel);
+    }
+}
+
+TEST_F(StartTest, StartLocksTheWindowWritesTheHeaderAndLoadsTheSearchPage)
+{
+    tick({0, 12, 46});
+    startRun();
+    EXPECT_EQ(harvest.run().areaQueue, (QStringList{"0", "12", "46"}));
+    EXPECT_TRUE(view.locked);
+    EXPECT_TRUE(view.busy);
+    EXPECT_EQ(view.status, QStringLiteral("ページ情報を取得中です。しばらくお待ちください。"));
+    EXPECT_EQ(view.progressMax(), 3);
+    EXPECT_EQ(view.progressPosition(), 1);
+    EXPECT_EQ(harvest.run().crawlState, CrawlState::SearchPage);
+    EXPECT_EQ(harvest.run().stopCode, 0);
+    EXPECT_EQ(harvest.run().rowsWritten, 0);
+    EXPECT_EQ(browser1.navigations, QStringList{SearchPage});
+    EXPECT_TRUE(browser2.navigations.isEmpty());
+
+    const QByteArray header = toAnsi(QStringLiteral(
+        "\"業者ID\",\"免許番号\",\"免許有効期間\",\"区分\",\"初回免許年月日\",\"商号名\",\"商号名読み\",\"代表者名\","
+        "\"代表者名読み\",\"事業所名\",\"事業所設置年月日\",\"事業所郵便番号\",\"事業所住所\",\"電話番号\","
+        "\"加入宅建保証協会\",\"資本金\",\"兼業\",\"所属団体\",\"詳細ページURL\"\r\n"));
+    // The header reaches the disk before the run goes on.
+    EXPECT_EQ(fileBytes(QStringLiteral("out.csv")), header);
+}
+
+TEST_F(StartTest, AllPrefecturesQueued)
+{
+    view.conditionsValue.areaTicked.fill(true);
+    startRun();
+    ASSERT_EQ(harvest.run().areaQueue.size(), 47);
+    EXPECT_EQ(harvest.run().areaQueue.first(), QStringLiteral("0"));
+    EXPECT_EQ(harvest.run().areaQueue.last(), QStringLiteral("46"));
+    EXPECT_EQ(view.progressMax(), 47);
+    EXPECT_EQ(view.progressPosition(), 1);
+    EXPECT_EQ(view.taskbarMax, 47);
+    EXPECT_EQ(view.taskbarValue, 1);
+}
+
+TEST_F(StartTest, ExistingFileIsReplaced)
+{
+    QFile old(path(QStringLiteral("out.csv")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old rows\r\n");
+    old.close();
+    startRun();
+    EXPECT_FALSE(fileBytes(QStringLiteral("out.csv")).contains("old rows"));
+    EXPECT_TRUE(view.locked);
+}
+
+TEST_F(StartTest, AppendedExtensionAsksBeforeReplacingTheLongerName)
+{
+    QFile old(path(QStringLiteral("list.csv")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("keep me\r\n");
+    old.close();
+
+    prompts.answers.enqueue(MessageAnswer::No);
+    startRun(QStringLiteral("list"));
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown[0].flags, 0x40024u);
+    EXPECT_EQ(fileBytes(QStringLiteral("list.csv")), QByteArray("keep me\r\n"));
+    EXPECT_FALSE(view.locked);
+
+    prompts.answers.enqueue(MessageAnswer::Yes);
+    startRun(QStringLiteral("list"));
+    EXPECT_TRUE(view.locked);
+    EXPECT_FALSE(fileBytes(QStringLiteral("list.csv")).contains("keep me"));
+}
+
+TEST_F(StartTest, FileThatCannotBeDeletedStopsWithInUseMessage)
+{
+    // A folder of the chosen name cannot be deleted as a file, even by root.
+    QDir(folder.path()).mkpath(QStringLiteral("busy.csv/inside"));
+    startRun(QStringLiteral("busy.csv"));
+
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown[0].text,
+              QStringLiteral("選択されたファイルが他のアプリケーションで使用中の為\n開くことができませんでした。"));
+    EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Error"));
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("busy.csv/inside"))).isDir());
+    EXPECT_FALSE(view.locked);
+    EXPECT_TRUE(browser1.navigations.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/Prompts.h"
+
+#include <QList>
+#include <functional>
+#include <QQueue>
+#include <QStringList>
+
+// Prompts that answer from a queue and record what was asked.
+class FakePrompts : public Prompts
+{
+public:
+    struct Shown
+    {
+        QString text;
+        QString title;
+        unsigned flags;
+    };
+
+    int messageBox(const QString &text, const QString &title, unsigned flags) override
+    {
+        shown.append({text, title, flags});
+        if (onMessage)
+            onMessage();
+        if (!answers.isEmpty())
+            return answers.dequeue();
+        return (flags & MessageFlags::YesNo) ? MessageAnswer::No : MessageAnswer::Ok;
+    }
+    bool executeSaveDialog(QString &fileName) override
+    {
+        proposedNames << fileName;
+        if (saveNames.isEmpty() || saveNames.head().isEmpty()) {
+            if (!saveNames.isEmpty())
+                saveNames.dequeue();
+            return false;
+        }
+        fileName = saveNames.dequeue();
+        return true;
+    }
+    void messageBeep() override { ++beeps; }
+    void openDocument(const QString &path) override { opened << path; }
+
+    QQueue<int> answers;
+    QQueue<QString> saveNames; // an empty name cancels the dialog
+    QList<Shown> shown;
+    QStringList proposedNames;
+    QStringList opened;
+    int beeps = 0;
+    // Runs while a box is "open", like the nested loop of a real box.
+    std::function<void()> onMessage;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/Browser.h"
+
+#include <QStringList>
+
+// A browser that records what it was asked to do; the test raises its events.
+class ScriptedBrowser : public Browser
+{
+    Q_OBJECT
+public:
+    using Browser::Browser;
+
+    void Navigate(const QString &address) override { navigations << address; }
+    void ExecuteScript(const QString &script) override { scripts << script; }
+    void Stop() override { ++stops; }
+
+    void completeNavigation() { emit NavigationCompleted(); }
+    void deliverScriptResult(const QString &json) { emit ExecuteScriptCompleted(json); }
+
+    // The capture script's result for a page: encodeURI of the HTML as JSON.
+    static QString captureOf(const QString &html);
+
+    QStringList navigations;
+    QStringList scripts;
+    int stops = 0;
+};
