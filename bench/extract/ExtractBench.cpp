@@ -1,0 +1,176 @@
+// Cost of reading one broker: decoding the captured pages, splitting them into
+// lines and extracting the office and the row. A run does this thousands of
+// times, so it has to stay far below the 500 ms pause between requests.
+
+#include "extract/OfficeExtract.h"
+#include "extract/OverviewExtract.h"
+#include "extract/PageText.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What the capture script does to a page: encodeURI over its UTF-8 bytes,
+// delivered as a JSON string.
+QString captureOf(const QString &html)
+{
+    static const QByteArray kept = "-_.!~*'();/?:@&=+$,#"_ba;
+    QString encoded = u"\""_s;
+    for (const char byte : html.toUtf8()) {
+        const auto u = static_cast<unsigned char>(byte);
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || kept.contains(byte))
+            encoded += QLatin1Char(byte);
+        else
+            encoded += u'%' + QString::number(u, 16).toUpper().rightJustified(2, u'0');
+    }
+    return encoded + u'"';
+}
+
+QString pageHead(const QString &title)
+{
+    QString head = u"<html lang=\"ja\"><head>\n<meta charset=\"Shift_JIS\">\n<title>"_s + title
+        + u"</title>\n<link rel=\"stylesheet\" href=\"/ZIZORO/css/common.css\">\n"
+          u"<script type=\"text/javascript\" src=\"/ZIZORO/js/common.js\"></script>\n</head>\n<body>\n"
+          u"<div id=\"header\"><h1>建設業者・宅建業者等企業情報検索システム</h1></div>\n"
+          u"<div id=\"menu\">\n<ul>\n"_s;
+    for (int k = 0; k < 60; ++k)
+        head += u"  <li><a href=\"javascript:void(0)\" onclick=\"js_Menu('"_s + QString::number(k)
+            + u"')\">メニュー項目 "_s + QString::number(k) + u"</a></li>\n"_s;
+    return head + u"</ul>\n</div>\n"_s;
+}
+
+QString labelledRow(const QString &label, const QString &value)
+{
+    return u"<tr>\n  <th class=\"label\">"_s + label + u"</th>\n  <td class=\"value\">"_s + value + u"</td>\n</tr>\n"_s;
+}
+
+QString listTable(const QString &name, int entries)
+{
+    QString table = u"<table class=\"re_disp\"><tbody>\n<tr>\n  <td class=\"name\">"_s + name
+        + u"</td>\n</tr>\n</tbody>\n</table>\n<table class=\"list\"><tbody>\n"_s;
+    for (int k = 0; k < entries; ++k)
+        table += u"  <td>（一社）テスト団体第"_s + QString::number(k) + u"号</td>\n"_s;
+    return table + u"</tbody></table>\n"_s;
+}
+
+// About 60 KB of overview page: navigation, the labelled table, both lists,
+// and the footer scripts the site carries.
+QString overviewPage()
+{
+    QString page = pageHead(u"宅地建物取引業者 概要"_s);
+    page += u"<div class=\"detail\">\n<table class=\"re_disp\">\n<tbody>\n"_s;
+    page += labelledRow(u"免許証番号"_s, u"東京都知事（３）第０１２３４５号"_s);
+    page += labelledRow(u"免許の有効期間"_s, u"令和3年1月1日から令和8年1月1日まで"_s);
+    page += labelledRow(u"法人・個人の別"_s, u"法人"_s);
+    page += labelledRow(u"最初の免許年月日"_s, u"平成10年4月1日"_s);
+    page += labelledRow(u"商号又は名称"_s, u"<p class=\"phonetic\">カブシキガイシャ　テスト</p>株式会社テスト"_s);
+    page += labelledRow(u"代表者の氏名"_s, u"<p class=\"phonetic\">ヤマダ　タロウ</p>山田　太郎"_s);
+    page += labelledRow(u"主たる事務所の所在地"_s, u"東京都千代田区千代田１－１　テストビル２階"_s);
+    page += labelledRow(u"電話番号"_s, u"03-0000-0000"_s);
+    page += u"<tr>\n  <th>加入している宅地建物取引業保証協会</th>\n  <td>\n"
+            u"    （公社）全国宅地建物取引業保証協会\n  </td>\n</tr>\n"_s;
+    page += labelledRow(u"免許申請時の資本金"_s, u"1,000万円"_s);
+    for (int k = 0; k < 40; ++k)
+        page += labelledRow(u"行政処分等"_s + QString::number(k), u"該当なし"_s);
+    page += u"</tbody>\n</table>\n"_s;
+    page += listTable(u"兼業"_s, 20);
+    page += listTable(u"所属団体"_s, 10);
+    page += u"</div>\n"_s;
+    int line = 0;
+    while (page.toUtf8().size() < 60 * 1024)
+        page += u"<script type=\"text/javascript\">var footerItem"_s + QString::number(line++)
+            + u" = \"お問い合わせは国土交通省へ\";</script>\n"_s;
+    return page + u"</body></html>"_s;
+}
+
+QString officePage(int offices)
+{
+    QString page = pageHead(u"事務所一覧"_s);
+    page += u"<table class=\"re_disp\">\n<tbody>\n"_s;
+    for (int k = 1; k <= offices; ++k) {
+        page += u"<tr>\n  <th scope=\"row\">"_s + QString::number(k) + u"</th>\n  <td>第"_s + QString::number(k)
+            + u"支店</td>\n  <td>従たる事務所</td>\n  <td>平成20年4月1日</td>\n"
+              u"  <td>〒100-0001<br>東京都千代田区千代田１－"_s
+            + QString::number(k) + u"</td>\n  <td>03-0000-0000</td>\n</tr>\n"_s;
+    }
+    return page + u"</tbody>\n</table>\n</body></html>"_s;
+}
+
+const QString &overviewCapture()
+{
+    static const QString capture = captureOf(overviewPage());
+    return capture;
+}
+
+OverviewInput overviewInput(const QString &pageText)
+{
+    OverviewInput input;
+    input.pageText = pageText;
+    input.licenseKey = u"13012345"_s;
+    input.hitSummary = u"東京都知事,本店"_s;
+    input.officeRows = u"平成10年4月1日,〒100-0001,東京都千代田区千代田1-1,03-0000-0000"_s;
+    input.detailCount = 9;
+    input.siteBaseAddress = u"https://etsuran2.mlit.go.jp"_s;
+    return input;
+}
+
+void BM_DecodeCapture(benchmark::State &state)
+{
+    const QString &capture = overviewCapture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(decodeCapture(capture));
+    state.SetBytesProcessed(state.iterations() * capture.size());
+}
+BENCHMARK(BM_DecodeCapture);
+
+void BM_SplitPageLines(benchmark::State &state)
+{
+    const QString page = *decodeCapture(overviewCapture());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(splitPageLines(page));
+    state.SetBytesProcessed(state.iterations() * page.size() * 2);
+}
+BENCHMARK(BM_SplitPageLines);
+
+void BM_ExtractOverview(benchmark::State &state)
+{
+    const OverviewInput input = overviewInput(*decodeCapture(overviewCapture()));
+    if (extractOverview(input).pageIncomplete)
+        state.SkipWithError("the generated page gives no row");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(extractOverview(input));
+}
+BENCHMARK(BM_ExtractOverview);
+
+// The whole overview step as the driver runs it on a captured result.
+void BM_OverviewFromCapture(benchmark::State &state)
+{
+    const QString &capture = overviewCapture();
+    state.counters["capture_bytes"] = double(capture.size());
+    for (auto _ : state) {
+        const std::optional<QString> page = decodeCapture(capture);
+        benchmark::DoNotOptimize(extractOverview(overviewInput(*page)));
+    }
+}
+BENCHMARK(BM_OverviewFromCapture);
+
+// The office looked for is the last of 30, so every row is passed over.
+void BM_ExtractOffice30(benchmark::State &state)
+{
+    const QString page = *decodeCapture(captureOf(officePage(30)));
+    const QString summary = u"東京都知事,第30支店"_s;
+    QString found;
+    if (extractOffice(page, summary, 0, found))
+        state.SkipWithError("the generated page lacks the office");
+    for (auto _ : state) {
+        QString rows;
+        benchmark::DoNotOptimize(extractOffice(page, summary, 0, rows));
+    }
+}
+BENCHMARK(BM_ExtractOffice30);
+
+} // namespace
+
+BENCHMARK_MAIN();

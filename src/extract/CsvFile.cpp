@@ -1,0 +1,81 @@
+#include "extract/CsvFile.h"
+
+#include "platform/AnsiCodePage.h"
+
+#include <QFile>
+
+bool CsvFile::open(const QString &path)
+{
+    // Unbuffered: every line goes to the operating system as it is written.
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return false;
+    m_device = std::move(file);
+    return true;
+}
+
+void CsvFile::attach(std::unique_ptr<QIODevice> device)
+{
+    m_device = std::move(device);
+}
+
+bool CsvFile::isOpen() const
+{
+    return m_device && m_device->isOpen();
+}
+
+void CsvFile::close()
+{
+    if (m_device)
+        m_device->close();
+    m_device.reset();
+}
+
+void CsvFile::writeLine(const QStringList &fields)
+{
+    if (!isOpen())
+        return;
+    QByteArray bytes = toAnsi(formatLine(fields));
+    bytes.append("\r\n", 2);
+    m_device->write(bytes);
+}
+
+QString CsvFile::formatLine(const QStringList &fields)
+{
+    QString line;
+    for (qsizetype k = 0; k < fields.size(); ++k) {
+        if (k > 0)
+            line += u',';
+        line += u'"';
+        // A quote inside a value is doubled so the value reads back whole.
+        QString value = fields[k];
+        line += value.replace(u'"', QStringLiteral("\"\""));
+        line += u'"';
+    }
+    return line;
+}
+
+QStringList csvHeader()
+{
+    return {
+        QStringLiteral("業者ID"),
+        QStringLiteral("免許番号"),
+        QStringLiteral("免許有効期間"),
+        QStringLiteral("区分"),
+        QStringLiteral("初回免許年月日"),
+        QStringLiteral("商号名"),
+        QStringLiteral("商号名読み"),
+        QStringLiteral("代表者名"),
+        QStringLiteral("代表者名読み"),
+        QStringLiteral("事業所名"),
+        QStringLiteral("事業所設置年月日"),
+        QStringLiteral("事業所郵便番号"),
+        QStringLiteral("事業所住所"),
+        QStringLiteral("電話番号"),
+        QStringLiteral("加入宅建保証協会"),
+        QStringLiteral("資本金"),
+        QStringLiteral("兼業"),
+        QStringLiteral("所属団体"),
+        QStringLiteral("詳細ページURL"),
+    };
+}

@@ -1,0 +1,60 @@
+#include "extract/OfficeExtract.h"
+
+#include "extract/PageText.h"
+#include "extract/TextHelpers.h"
+#include "extract/uniCommon.h"
+
+namespace {
+
+// Lines an office row spans from its "<th" line: name, (skipped), date,
+// address, telephone.
+constexpr qsizetype kOfficeRowTail = 5;
+
+QString officeFields(const QStringList &lines, qsizetype i)
+{
+    QString rows = trimmed(stripTags(trimmed(lines[i + 3])));
+    QStringList parts;
+    splitText(trimmed(lines[i + 4]), QStringLiteral("<br>"), parts);
+    if (parts.size() >= 2) {
+        rows += u',' + trimmed(stripTags(parts[0]));
+        rows += u',' + trimmed(normalizeWidth(stripTags(parts[1])));
+    }
+    rows += u',' + trimmed(stripTags(lines[i + 5]));
+    return rows;
+}
+
+} // namespace
+
+QString officeNameOf(const QString &hitSummary)
+{
+    const qsizetype comma = hitSummary.indexOf(u',');
+    if (comma < 0)
+        return QString();
+    return hitSummary.mid(comma + 1);
+}
+
+bool isSiteErrorPage(const QString &pageText)
+{
+    return pageText.contains(u"システムエラーが発生しました");
+}
+
+bool extractOffice(const QString &pageText, const QString &hitSummary, int stopCode, QString &officeRows)
+{
+    if (isSiteErrorPage(pageText))
+        return true;
+    const QStringList lines = splitPageLines(pageText);
+    const QString officeName = officeNameOf(hitSummary);
+    const qsizetype count = lines.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        if (trimmedView(lines[i]).startsWith(u"<th") && i + kOfficeRowTail < count) {
+            const QString name = stripTags(trimmed(lines[i + 1]));
+            if (!name.isEmpty() && name == officeName) {
+                officeRows = officeFields(lines, i);
+                break;
+            }
+        }
+        if (stopCode > 0)
+            break;
+    }
+    return officeRows.isEmpty();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The office name of a hit: its summary "<authority>,<office name>" after the
+// first comma, so a comma inside the office name stays part of it. Empty when
+// the summary holds no comma.
+QString officeNameOf(const QString &hitSummary);
+
+// A page the site sends in place of the one asked for when it fails.
+bool isSiteErrorPage(const QString &pageText);
+
+// Finds the hit's office (see officeNameOf) on a broker's
+// office page and stores "D,P,A,T" (or "D,T" when the address cell has no
+// "<br>") in officeRows, replacing what it held. Returns true when the page is
+// incomplete: no office was stored and officeRows is still empty, or the page
+// is the site's error page (officeRows is then left alone).
+// A stopCode above 0 ends the scan after the current line.
+bool extractOffice(const QString &pageText, const QString &hitSummary, int stopCode, QString &officeRows);

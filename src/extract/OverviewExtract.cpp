@@ -1,0 +1,172 @@
+#include "extract/OverviewExtract.h"
+
+#include "extract/OfficeExtract.h"
+#include "extract/PageText.h"
+#include "extract/SiteAddresses.h"
+#include "extract/TextHelpers.h"
+#include "extract/uniCommon.h"
+#include "platform/AnsiCodePage.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr int kFieldCount = 19;
+constexpr int kPageCopyLimit = 5;
+
+struct Scan
+{
+    const QStringList &lines;
+    int stopCode;
+    QStringList &fields;
+};
+
+// The value cell of a label, trimmed before its tags go, as the site indents
+// its cells.
+QString cellValue(const QString &line)
+{
+    return stripTags(trimmed(line));
+}
+
+// "<p class="phonetic">reading</p>name" gives the name and its reading; a
+// cell that does not split in two leaves both fields as they were.
+void readNameAndReading(const QString &line, QString &name, QString &reading)
+{
+    QStringList pieces;
+    splitText(trimmed(line), QStringLiteral("</p>"), pieces);
+    if (pieces.size() < 2)
+        return;
+    name = stripTags(pieces[1]);
+    reading = stripTags(pieces[0]);
+}
+
+void readLabelledValue(Scan &scan, qsizetype i, int column)
+{
+    const qsizetype count = scan.lines.size();
+    QStringList &fields = scan.fields;
+    if (column == 14) {
+        // The association's cell sits one line further down; its value keeps
+        // the line's white space.
+        if (i + 2 < count)
+            fields[14] = stripTags(scan.lines[i + 2]);
+        return;
+    }
+    if (i + 1 >= count)
+        return;
+    const QString &next = scan.lines[i + 1];
+    switch (column) {
+    case 5:
+        readNameAndReading(next, fields[5], fields[6]);
+        break;
+    case 7:
+        readNameAndReading(next, fields[7], fields[8]);
+        break;
+    case 12:
+        fields[12] = trimmed(normalizeWidth(stripTags(next)));
+        break;
+    default:
+        fields[column] = cellValue(next);
+        break;
+    }
+}
+
+// Entries of a list table named on line i, joined with "、". The table's
+// entries start five lines below its name and end at the table's close.
+QString collectList(const Scan &scan, qsizetype i)
+{
+    const qsizetype count = scan.lines.size();
+    QString list;
+    for (qsizetype j = i + 5; scan.stopCode <= 0 && j < count - 1; ++j) {
+        const QStringView line = trimmedView(scan.lines[j]);
+        if (line == u"</tbody></table>" || line == u"</div>")
+            break;
+        if (!line.startsWith(u"<td"))
+            continue;
+        const QString entry = stripTags(line.toString());
+        if (entry.isEmpty())
+            continue;
+        if (!list.isEmpty())
+            list += u'、';
+        list += entry;
+    }
+    return trimmed(list);
+}
+
+void scanPage(Scan &scan)
+{
+    const qsizetype count = scan.lines.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const QStringView line = trimmedView(scan.lines[i]);
+        if (line.startsWith(u"<th")) {
+            const int column = labelColumn(stripTags(line.toString()));
+            if (column >= 0)
+                readLabelledValue(scan, i, column);
+        } else if (line.startsWith(u"<td")) {
+            const QString cell = stripTags(line.toString());
+            if (cell == u"兼業") {
+                scan.fields[16] = collectList(scan, i);
+            } else if (cell == u"所属団体") {
+                scan.fields[17] = collectList(scan, i);
+                return;
+            }
+        }
+        if (scan.stopCode > 0)
+            return;
+    }
+}
+
+// The office page's "D,P,A,T" replaces the address and telephone of the main
+// office; any other shape of officeRows is left unused.
+void applyOffice(const QString &officeRows, QStringList &fields)
+{
+    if (officeRows.isEmpty())
+        return;
+    const QStringList items = splitDelimited(officeRows, u',');
+    if (items.size() != 4)
+        return;
+    for (int k = 0; k < 4; ++k)
+        fields[10 + k] = items[k];
+}
+
+// A copy of the page as the program read it, kept for looking into a run.
+// It is a help only: a copy that cannot be written is skipped.
+void writePageCopy(const QString &folder, int detailCount, const QStringList &lines)
+{
+    if (folder.isEmpty() || detailCount < 1 || detailCount > kPageCopyLimit)
+        return;
+    QString text;
+    for (const QString &line : lines) {
+        text += line;
+        text += u"\r\n";
+    }
+    const QString number = QStringLiteral("%1").arg(detailCount, 3, 10, QLatin1Char('0'));
+    QFile file(folder + QStringLiteral("/file_") + number + QStringLiteral(".txt"));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(toAnsi(text));
+}
+
+} // namespace
+
+OverviewResult extractOverview(const OverviewInput &input)
+{
+    OverviewResult result;
+    QStringList fields;
+    fields.reserve(kFieldCount);
+    for (int k = 0; k < kFieldCount; ++k)
+        fields.append(QString());
+
+    fields[9] = officeNameOf(input.hitSummary);
+    fields[0] = input.licenseKey;
+    fields[18] = overviewAddress(input.siteBaseAddress, input.licenseKey);
+
+    const QStringList lines = splitPageLines(input.pageText);
+    writePageCopy(input.pageCopyFolder, input.detailCount, lines);
+
+    Scan scan{lines, input.stopCode, fields};
+    scanPage(scan);
+    applyOffice(input.officeRows, fields);
+
+    result.pageIncomplete = fields[1].isEmpty() || isSiteErrorPage(input.pageText);
+    result.fields = fields;
+    return result;
+}

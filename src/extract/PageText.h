@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Decodes a captured page: the JSON result of the capture script, a
+// percent-encoded copy of the document. "%%" gives "%", "%" with two hex
+// digits gives that byte, any other "%" makes the decoding fail; the bytes are
+// read as UTF-8 (invalid sequences become U+FFFD). "+" stays a plus sign. The
+// enclosing JSON quotes stay in the text.
+std::optional<QString> decodeCapture(const QString &resultAsJson);
+
+// Splits a captured page into lines at LF, reading a line that begins with a
+// double quote as a quoted item that may span line feeds (two quotes inside it
+// stand for one). Lines are not trimmed.
+QStringList splitPageLines(const QString &pageText);
+
+// The same split with another delimiter character (the office fields are
+// split at commas this way).
+QStringList splitDelimited(const QString &text, QChar delimiter);
+
+// Removes leading and trailing characters up to U+0020; U+3000 and the
+// no-break space stay.
+QString trimmed(const QString &text);
+// The same without a copy, for scans over many lines.
+QStringView trimmedView(QStringView text);
