@@ -16,6 +16,11 @@ public:
     virtual void ExecuteScript(const QString &script) = 0;
     virtual void Stop() = 0;
 
+    // True when the navigation that completed last did not bring the page:
+    // an HTTP error status, a network error, a stopped load or a renderer
+    // that died. Valid from NavigationCompleted until the next Navigate.
+    virtual bool lastNavigationFailed() const { return false; }
+
 signals:
     // A navigation has ended, successfully or not.
     void NavigationCompleted();

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 
@@ -27,7 +28,36 @@ WebEngineBrowser::WebEngineBrowser(QObject *parent)
     : Browser(parent)
     , m_page(new QWebEnginePage(sharedProfile(), this))
 {
-    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool) { emit NavigationCompleted(); });
+    connect(m_page, &QWebEnginePage::loadingChanged, this, &WebEngineBrowser::onLoadingChanged);
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) { onRenderProcessTerminated(status); });
+}
+
+void WebEngineBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
+{
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+        m_lastNavigationFailed = false;
+        return;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+        m_lastNavigationFailed = false;
+        break;
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+        m_lastNavigationFailed = true;
+        break;
+    }
+    emit NavigationCompleted();
+}
+
+void WebEngineBrowser::onRenderProcessTerminated(int status)
+{
+    if (status == QWebEnginePage::NormalTerminationStatus)
+        return;
+    // The page is gone with its renderer; the next Navigate starts a new one.
+    // Reported as a failed navigation so that the crawl reloads the page.
+    m_lastNavigationFailed = true;
+    emit NavigationCompleted();
 }
 
 WebEngineBrowser::~WebEngineBrowser() = default;

@@ -2,6 +2,7 @@
 
 #include "platform/Browser.h"
 
+class QWebEngineLoadingInfo;
 class QWebEnginePage;
 class QWebEngineProfile;
 
@@ -17,6 +18,7 @@ public:
     void Navigate(const QString &address) override;
     void ExecuteScript(const QString &script) override;
     void Stop() override;
+    bool lastNavigationFailed() const override { return m_lastNavigationFailed; }
 
     QWebEnginePage *page() const { return m_page; }
 
@@ -25,7 +27,11 @@ public:
     static QWebEngineProfile *sharedProfile();
 
 private:
+    void onLoadingChanged(const QWebEngineLoadingInfo &info);
+    void onRenderProcessTerminated(int status);
+
     QWebEnginePage *m_page;
+    bool m_lastNavigationFailed = false;
 };
 
 // A script value as JSON text, the way the crawler reads script results:

@@ -14,8 +14,13 @@ public:
     void Navigate(const QString &address) override { navigations << address; }
     void ExecuteScript(const QString &script) override { scripts << script; }
     void Stop() override { ++stops; }
+    bool lastNavigationFailed() const override { return failed; }
 
-    void completeNavigation() { emit NavigationCompleted(); }
+    void completeNavigation(bool failedLoad = false)
+    {
+        failed = failedLoad;
+        emit NavigationCompleted();
+    }
     void deliverScriptResult(const QString &json) { emit ExecuteScriptCompleted(json); }
 
     // The capture script's result for a page: encodeURI of the HTML as JSON.
@@ -24,4 +29,5 @@ public:
     QStringList navigations;
     QStringList scripts;
     int stops = 0;
+    bool failed = false;
 };
