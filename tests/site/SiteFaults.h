@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The pages of the site, as a request asks for them.
+enum class SitePage {
+    Any,        // in a FaultMatch: every page
+    Search,     // GET /ZIZORO/zizoroKensaku.do
+    Result,     // POST /ZIZORO/zizoroKensaku.do
+    Office,     // GET /ZIZORO/tkJimusyo.do?sv_licenseNo=
+    Overview,   // GET /ZIZORO/tkGaiyo.do?sv_licenseNo=
+    Other,      // any other path: 404
+};
+
+// What the site does wrong with a request.
+enum class Fault {
+    None,
+    Delay,        // answers normally after the server's fault delay
+    Http500,      // status 500 with a short page of its own
+    Http503,      // status 503 with a short page of its own
+    Truncated,    // declares the whole page's length, sends half of it and closes
+    Dropped,      // closes the connection without an answer
+    ErrorPage,    // status 200 with "システムエラーが発生しました"
+    Incomplete,   // status 200 with the page lacking its content
+};
+
+const char *faultName(Fault fault);
+
+// Which requests a fault hits; every condition that is set must hold.
+struct FaultMatch
+{
+    SitePage page = SitePage::Any;
+    QString licenseKey;       // office and overview pages of this broker
+    QString prefectureCode;   // result pages searched for it; office and overview pages of
+                              // brokers with an office in it (the search page never matches)
+    int requestNumber = 0;    // > 0: only the request with this number (see SiteServer::requestCount)
+};
+
+// What the server knows of a request when it picks a fault.
+struct RequestFacts
+{
+    int number = 0;
+    SitePage page = SitePage::Other;
+    QString licenseKey;
+    QStringList prefectureCodes;
+};
+
+// Fault rules in the order they were set; the first that matches and has
+// uses left answers a request. Not thread-safe.
+class FaultTable
+{
+public:
+    static constexpr int Always = -1;
+
+    void add(const FaultMatch &match, Fault fault, int times);
+    void clear() { m_rules.clear(); }
+    // The fault for the request, using up one of its rule's uses.
+    Fault take(const RequestFacts &request);
+
+private:
+    struct Rule
+    {
+        FaultMatch match;
+        Fault fault;
+        int usesLeft;
+    };
+    static bool matches(const FaultMatch &match, const RequestFacts &request);
+
+    QList<Rule> m_rules;
+};

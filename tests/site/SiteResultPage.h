@@ -1,0 +1,18 @@
+#pragma once
+
+#include "SiteData.h"
+
+#include <QPair>
+
+// The result list for a posted search form.
+namespace SiteResultPage {
+
+using Form = QList<QPair<QString, QByteArray>>;
+
+SiteSearch conditionsFrom(const Form &form);
+// The page of the result list the form asks for (pageNo), from 1.
+int requestedPage(const Form &form);
+// The page in CP932; an incomplete one keeps its hit count but has no rows.
+QByteArray render(const SiteData &data, const Form &form, bool complete);
+
+} // namespace SiteResultPage

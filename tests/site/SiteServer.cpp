@@ -1,0 +1,377 @@
+#include "SiteServer.h"
+
+#include "SiteCodePage.h"
+#include "SiteResultPage.h"
+#include "platform/AnsiCodePage.h"
+
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <condition_variable>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <mutex>
+#include <netinet/in.h>
+#include <pthread.h>
+#include <sys/socket.h>
+#include <thread>
+
+QString SiteRequest::field(const QString &name) const
+{
+    for (const auto &f : formBytes) {
+        if (f.first == name)
+            return fromAnsi(f.second);
+    }
+    return {};
+}
+
+QList<QPair<QString, QString>> SiteRequest::fields() const
+{
+    QList<QPair<QString, QString>> decoded;
+    for (const auto &f : formBytes)
+        decoded.append({f.first, fromAnsi(f.second)});
+    return decoded;
+}
+
+namespace {
+
+const char contentType[] = "text/html; charset=Shift_JIS";
+
+struct Answer
+{
+    int status = 200;
+    QByteArray body;
+    bool incomplete = false;
+};
+
+Answer rejection(int status)
+{
+    const QByteArray reason = status == 500 ? "Internal Server Error"
+        : status == 503                     ? "Service Unavailable"
+                                            : "Not Found";
+    const QByteArray title = QByteArray::number(status) + ' ' + reason;
+    // The icon link keeps the browser from asking for /favicon.ico after the page.
+    return {status,
+            "<html><head><title>" + title + "</title><link rel=\"icon\" href=\"data:,\"></head><body><h1>" + reason
+                + "</h1></body></html>\n",
+            false};
+}
+
+// Ends the connection that carries a request without answering it. The
+// library hands a handler no socket, so the socket is found by its two ports.
+void closeConnection(int localPort, int remotePort)
+{
+    DIR *dir = opendir("/proc/self/fd");
+    if (!dir)
+        return;
+    while (const dirent *entry = readdir(dir)) {
+        char *end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0')
+            continue;
+        sockaddr_in local{};
+        sockaddr_in peer{};
+        socklen_t localLength = sizeof local;
+        socklen_t peerLength = sizeof peer;
+        if (getsockname(int(fd), reinterpret_cast<sockaddr *>(&local), &localLength) != 0
+            || getpeername(int(fd), reinterpret_cast<sockaddr *>(&peer), &peerLength) != 0)
+            continue;
+        if (local.sin_family == AF_INET && peer.sin_family == AF_INET && ntohs(local.sin_port) == localPort
+            && ntohs(peer.sin_port) == remotePort)
+            shutdown(int(fd), SHUT_RDWR);
+    }
+    closedir(dir);
+}
+
+} // namespace
+
+struct SiteServer::Impl
+{
+    Impl(SiteServer *server, const SiteData &siteData) : q(server), data(siteData) {}
+
+    void serve(const httplib::Request &request, httplib::Response &response, SitePage page);
+    SiteRequest entryFor(const httplib::Request &request, SitePage page) const;
+    RequestFacts factsOf(const SiteRequest &entry, int broker) const;
+    Answer answer(const SiteRequest &entry, int broker, int loads, bool complete) const;
+    bool pause(int ms);
+    void record(int number, int status, bool incomplete);
+
+    SiteServer *q;
+    const SiteData &data;
+    std::unique_ptr<httplib::Server> http;
+    std::thread listener;
+    quint16 port = 0;
+
+    mutable std::mutex mutex;
+    std::condition_variable woken;
+    bool stopping = false;
+    int requestCount = 0;
+    QList<SiteRequest> log;
+    FaultTable faults;
+    int faultDelayMs = 10000;
+    int pageDelayMs = 0;
+    QHash<QString, int> officeLoads;
+    QHash<QString, int> overviewLoads;
+};
+
+SiteRequest SiteServer::Impl::entryFor(const httplib::Request &request, SitePage page) const
+{
+    SiteRequest entry;
+    entry.method = QString::fromStdString(request.method);
+    entry.path = QString::fromStdString(request.path);
+    const auto question = request.target.find('?');
+    if (question != std::string::npos)
+        entry.query = QString::fromStdString(request.target.substr(question + 1));
+    entry.page = page;
+    if (request.method == "POST")
+        entry.formBytes = parseFormBody(QByteArray::fromStdString(request.body));
+    if (page == SitePage::Office || page == SitePage::Overview)
+        entry.licenseKey = QString::fromStdString(request.get_param_value("sv_licenseNo"));
+    return entry;
+}
+
+RequestFacts SiteServer::Impl::factsOf(const SiteRequest &entry, int broker) const
+{
+    RequestFacts facts;
+    facts.number = entry.number;
+    facts.page = entry.page;
+    facts.licenseKey = entry.licenseKey;
+    if (entry.page == SitePage::Result)
+        facts.prefectureCodes.append(SiteResultPage::conditionsFrom(entry.formBytes).prefectureCode);
+    if (broker >= 0) {
+        for (const SiteOffice &office : data.brokers().at(broker).offices)
+            facts.prefectureCodes.append(office.prefectureCode);
+    }
+    return facts;
+}
+
+Answer SiteServer::Impl::answer(const SiteRequest &entry, int broker, int loads, bool complete) const
+{
+    switch (entry.page) {
+    case SitePage::Search:
+        return {200, data.searchPage(complete), !complete};
+    case SitePage::Result:
+        return {200, SiteResultPage::render(data, entry.formBytes, complete), !complete};
+    case SitePage::Office:
+    case SitePage::Overview: {
+        if (broker < 0)
+            return {200, data.systemErrorPage(), false};
+        const SiteBroker &b = data.brokers().at(broker);
+        const int incompleteLoads = entry.page == SitePage::Office ? b.incompleteOfficeLoads : b.incompleteOverviewLoads;
+        if (incompleteLoads == SiteBroker::Always || loads <= incompleteLoads)
+            complete = false;
+        const QByteArray &page = entry.page == SitePage::Office ? data.officePage(broker, complete)
+                                                                : data.overviewPage(broker, complete);
+        return {200, page, !complete};
+    }
+    default:
+        return rejection(404);
+    }
+}
+
+bool SiteServer::Impl::pause(int ms)
+{
+    if (ms <= 0)
+        return true;
+    std::unique_lock<std::mutex> lock(mutex);
+    return !woken.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping; });
+}
+
+void SiteServer::Impl::record(int number, int status, bool incomplete)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    for (auto it = log.rbegin(); it != log.rend(); ++it) {
+        if (it->number == number) {
+            it->status = status;
+            it->incomplete = incomplete;
+            return;
+        }
+    }
+}
+
+void SiteServer::Impl::serve(const httplib::Request &request, httplib::Response &response, SitePage page)
+{
+    SiteRequest entry = entryFor(request, page);
+    const int broker = entry.licenseKey.isEmpty() ? -1 : data.indexOf(entry.licenseKey);
+    int loads = 0;
+    int delay = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        entry.number = ++requestCount;
+        entry.fault = faults.take(factsOf(entry, broker));
+        if (broker >= 0)
+            loads = ++(page == SitePage::Office ? officeLoads : overviewLoads)[entry.licenseKey];
+        delay = pageDelayMs + (entry.fault == Fault::Delay ? faultDelayMs : 0);
+        log.append(entry);
+    }
+    emit q->requestArrived(entry.number);
+
+    if (!pause(delay) || entry.fault == Fault::Dropped) {
+        closeConnection(request.local_port, request.remote_port);
+        return;
+    }
+    Answer result;
+    switch (entry.fault) {
+    case Fault::Http500:
+        result = rejection(500);
+        break;
+    case Fault::Http503:
+        result = rejection(503);
+        break;
+    case Fault::ErrorPage:
+        result = {200, data.systemErrorPage(), false};
+        break;
+    default:
+        result = answer(entry, broker, loads, entry.fault != Fault::Incomplete);
+        break;
+    }
+    record(entry.number, result.status, result.incomplete);
+    response.status = result.status;
+    if (entry.fault == Fault::Truncated) {
+        // Content-Length promises the whole page; half of it comes, then the connection ends.
+        auto body = std::make_shared<std::string>(result.body.toStdString());
+        response.set_content_provider(body->size(), contentType,
+                                      [body](size_t offset, size_t, httplib::DataSink &sink) {
+                                          if (offset == 0)
+                                              sink.write(body->data(), body->size() / 2);
+                                          return false;
+                                      });
+        return;
+    }
+    response.set_content(result.body.toStdString(), contentType);
+}
+
+SiteServer::SiteServer(SiteData data, QObject *parent)
+    : QObject(parent), m_data(std::move(data)), d(std::make_unique<Impl>(this, m_data))
+{
+}
+
+SiteServer::~SiteServer()
+{
+    stop();
+}
+
+bool SiteServer::start(quint16 port)
+{
+    if (d->http)
+        return false;
+    auto http = std::make_unique<httplib::Server>();
+    const auto route = [this](SitePage page) {
+        return [this, page](const httplib::Request &request, httplib::Response &response) {
+            d->serve(request, response, page);
+        };
+    };
+    http->Get("/ZIZORO/zizoroKensaku.do", route(SitePage::Search));
+    http->Post("/ZIZORO/zizoroKensaku.do", route(SitePage::Result));
+    http->Get("/ZIZORO/tkJimusyo.do", route(SitePage::Office));
+    http->Get("/ZIZORO/tkGaiyo.do", route(SitePage::Overview));
+    http->Get(".*", route(SitePage::Other));
+    http->Post(".*", route(SitePage::Other));
+    // Idle browser connections would otherwise hold stop() for the library's 5 s.
+    http->set_keep_alive_timeout(1);
+
+    // Never any other address: the tests and the demo must not be reachable from outside.
+    const char *host = "127.0.0.1";
+    const int bound = port == 0 ? http->bind_to_any_port(host) : (http->bind_to_port(host, port) ? port : -1);
+    if (bound <= 0)
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        d->stopping = false;
+        d->requestCount = 0;
+    }
+    d->port = quint16(bound);
+    d->http = std::move(http);
+    d->listener = std::thread([this] {
+        // A browser that gives up on a page closes its connection while the
+        // answer is being written; the write must fail, not kill the process.
+        // The serving threads start from this one and inherit the mask.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        d->http->listen_after_bind();
+    });
+    return true;
+}
+
+void SiteServer::stop()
+{
+    if (!d->http)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        d->stopping = true;
+    }
+    d->woken.notify_all();
+    d->http->stop();
+    if (d->listener.joinable())
+        d->listener.join();
+    d->http.reset();
+    d->port = 0;
+}
+
+bool SiteServer::isRunning() const
+{
+    return d->http != nullptr;
+}
+
+quint16 SiteServer::port() const
+{
+    return d->port;
+}
+
+QString SiteServer::baseAddress() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(d->port);
+}
+
+QList<SiteRequest> SiteServer::requests() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->log;
+}
+
+void SiteServer::clearRequests()
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->log.clear();
+}
+
+int SiteServer::requestCount() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->requestCount;
+}
+
+void SiteServer::setFault(const FaultMatch &match, Fault fault, int times)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->faults.add(match, fault, times);
+}
+
+void SiteServer::clearFaults()
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->faults.clear();
+}
+
+void SiteServer::setFaultDelayMs(int ms)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->faultDelayMs = ms;
+}
+
+void SiteServer::setPageDelayMs(int ms)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->pageDelayMs = ms;
+}
+
+void SiteServer::resetLoadCounts()
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->officeLoads.clear();
+    d->overviewLoads.clear();
+}

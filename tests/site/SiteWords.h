@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Names and formats shared by the generated brokers and the special cases.
+
+// "13" → 東京都; the 47 prefectures.
+QString prefectureName(const QString &code);
+QStringList prefectureCodes();
+// "13" → 東京都知事, "00" → 国土交通大臣, "51" → 北海道知事（石狩）.
+QString authorityName(const QString &code);
+// The Hokkaido bureau of a code from 51 to 64: 石狩 … 根室.
+QString bureauName(const QString &code);
+// Digits and '-' as the full-width forms the site's addresses use.
+QString fullWidth(const QString &ascii);
+// A date in the Japanese era the site writes: 昭和60年04月01日, 平成10年04月01日, 令和3年05月01日.
+QString eraDate(int year, int month, int day);
+// (3)第012345号
+QString licenceNumberText(int renewal, int number);
+QString licenceKey(const QString &authorityCode, int number);
+// The prefecture without 都, 府 or 県, as office names use it: 東京, 北海道.
+QString prefectureShortName(const QString &code);
