@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+#include <optional>
+
+// The search conditions as the settings file "db//prm.ini" keeps them,
+// section "Config".
+struct SettingsValues
+{
+    bool countTicked = false; // "ChkCount"
+    QString count;            // "Count"
+    QString name;             // "Name"
+    QString licenseNo1;       // "LicneseNo1"
+    QString licenseNo2;       // "LicneseNo2"
+    int license = 0;          // "License", -1 when no item is selected
+    int sort = 0;             // "Sort"
+    bool nameKana = false;    // "NameCheck"
+    QString area;             // "Area": one "1" or "0" per prefecture row
+};
+
+// The settings file beside the executable.
+QString settingsPath(const QString &executableDir);
+
+// Reads the file; keys that are missing, or not integers where an integer
+// is expected, read as their defaults. No value when there is no file.
+std::optional<SettingsValues> loadSettingsFile(const QString &path);
+
+// Writes the values into the file, text values trimmed, keeping every other
+// key and section that is already there. Writes nothing when the folder does
+// not exist. False when nothing was written.
+bool saveSettingsFile(const QString &path, const SettingsValues &values);
+
+// The "Area" value of the given row ticks, and the rows it ticks: row i is
+// ticked when character i+1 exists and is "1".
+QString areaText(const QVector<bool> &ticked);
+QVector<bool> areaTicks(const QString &area, int rowCount);

@@ -1,0 +1,244 @@
+#include "shell/uniZizoro.h"
+
+#include "platform/Browser.h"
+#include "platform/Prompts.h"
+#include "settings/SettingsFile.h"
+#include "shell/FirstShownEvent.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include <optional>
+
+namespace {
+
+// Gives a text field a background of the desktop's palette.
+void setFieldColour(QLineEdit *field, QPalette::ColorRole desktopRole)
+{
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, QApplication::palette().color(QPalette::Active, desktopRole));
+    field->setPalette(palette);
+}
+
+} // namespace
+
+TFrmMain::TFrmMain(Browser &webBrowser1, Browser &webBrowser2, Prompts &prompts, const QString &executableDir,
+                   QWidget *parent)
+    : QWidget(parent)
+    , m_prompts(prompts)
+    , m_executableDir(executableDir)
+    , m_harvest(webBrowser1, webBrowser2, *this, prompts, executableDir)
+{
+    setObjectName(QStringLiteral("FrmMain"));
+    createControls();
+    chkCountClick();
+    connectRules();
+    m_harvest.FormCreate();
+}
+
+TFrmMain::~TFrmMain() = default;
+
+void TFrmMain::connectRules()
+{
+    // toggled: the select-all and start-position rules run on every change of
+    // their box, by the user or by the program.
+    connect(chkArea, &QCheckBox::toggled, this, &TFrmMain::chkAreaClick);
+    connect(chkCount, &QCheckBox::toggled, this, &TFrmMain::chkCountClick);
+    // The program ticks rows with the list's signals blocked, so this runs
+    // for the user's ticks only.
+    connect(clstArea, &QListWidget::itemChanged, this, &TFrmMain::clstAreaClickCheck);
+    connect(btnAction, &QPushButton::clicked, &m_harvest, &Harvest::btnActionClick);
+    connect(btnClear, &QPushButton::clicked, this, &TFrmMain::btnClearClick);
+    connect(btnCancel, &QPushButton::clicked, &m_harvest, &Harvest::btnCancelClick);
+}
+
+void TFrmMain::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFrmMain::FormShow()
+{
+    // The settings are loaded from the queue, once the window is on screen.
+    QCoreApplication::postEvent(this, new QEvent(FirstShownEvent));
+}
+
+void TFrmMain::customEvent(QEvent *event)
+{
+    if (event->type() == FirstShownEvent)
+        loadSettings();
+    else
+        QWidget::customEvent(event);
+}
+
+void TFrmMain::closeEvent(QCloseEvent *event)
+{
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TFrmMain::FormCloseQuery()
+{
+    HarvestRun &run = m_harvest.run();
+    // A disabled Start button is the sign of a run in progress.
+    if (!btnAction->isEnabled()) {
+        const int answer = m_prompts.messageBox(QStringLiteral("取得処理の実行中ですが終了しますか？"),
+                                                QStringLiteral("終了確認"), MessageFlags::Confirmation);
+        if (answer != MessageAnswer::Yes)
+            return false;
+        run.stopCode = StopCode::WindowClosing;
+    }
+    run.crawlState = CrawlState::Stopped;
+    m_harvest.webBrowser1().Stop();
+    m_harvest.webBrowser2().Stop();
+    saveSettings();
+    run.areaQueue.clear();
+    run.licenseQueue.clear();
+    run.hitSummaries.clear();
+    return true;
+}
+
+void TFrmMain::chkAreaClick()
+{
+    const bool ticked = chkArea->isChecked();
+    for (int row = 0; row < clstArea->count(); ++row)
+        setAreaRowTicked(row, ticked);
+    if (clstArea->count() > 0)
+        clstArea->setFocus();
+}
+
+void TFrmMain::clstAreaClickCheck()
+{
+    // The select-all box follows the rows without handing its own state back
+    // to them.
+    const bool allTicked = allAreaRowsTicked();
+    if (chkArea->isChecked() != allTicked) {
+        const QSignalBlocker blocker(chkArea);
+        chkArea->setChecked(allTicked);
+    }
+}
+
+void TFrmMain::chkCountClick()
+{
+    const bool ticked = chkCount->isChecked();
+    edtCount->setEnabled(ticked);
+    setFieldColour(edtCount, ticked ? QPalette::Base : QPalette::Button);
+    lblCount->setEnabled(ticked);
+}
+
+void TFrmMain::btnClearClick()
+{
+    const int answer = m_prompts.messageBox(QStringLiteral("設定した条件を初期化します。\nよろしいですか？"),
+                                            QStringLiteral("変更確認"), MessageFlags::Confirmation);
+    if (answer != MessageAnswer::Yes)
+        return;
+
+    lblStatus->setText(QString());
+    resetStatusColour();
+    edtName->clear();
+    edtNum1->clear();
+    edtNum2->clear();
+    edtCount->clear();
+    rdName1->setChecked(true);
+    cmbLic->setCurrentIndex(0);
+    cmbSort->setCurrentIndex(0);
+    chkArea->setChecked(false);
+    chkCount->setChecked(false);
+    for (int row = 0; row < clstArea->count(); ++row)
+        setAreaRowTicked(row, false);
+    clstArea->setCurrentRow(0);
+    edtName->setFocus();
+}
+
+void TFrmMain::loadSettings()
+{
+    const std::optional<SettingsValues> values = loadSettingsFile(settingsPath(m_executableDir));
+    if (!values) {
+        clstArea->setCurrentRow(0);
+        return;
+    }
+
+    edtName->setText(values->name);
+    edtNum1->setText(values->licenseNo1);
+    edtNum2->setText(values->licenseNo2);
+    // An index outside the list leaves it without a chosen item.
+    cmbLic->setCurrentIndex(values->license);
+    cmbSort->setCurrentIndex(values->sort);
+    if (values->nameKana)
+        rdName2->setChecked(true);
+    if (values->countTicked)
+        chkCount->setChecked(true);
+    edtCount->setText(values->count);
+
+    // Rows are only ever ticked from the file, never unticked.
+    if (!values->area.isEmpty()) {
+        const QVector<bool> ticked = ::areaTicks(values->area, clstArea->count());
+        for (int row = 0; row < ticked.size(); ++row) {
+            if (ticked.at(row))
+                setAreaRowTicked(row, true);
+        }
+    }
+
+    int current = 0;
+    if (allAreaRowsTicked())
+        chkArea->setChecked(true);
+    else
+        current = qMax(0, firstTickedAreaRow());
+    clstArea->setCurrentRow(current);
+}
+
+void TFrmMain::saveSettings()
+{
+    SettingsValues values;
+    values.countTicked = chkCount->isChecked();
+    values.count = edtCount->text();
+    values.name = edtName->text();
+    values.licenseNo1 = edtNum1->text();
+    values.licenseNo2 = edtNum2->text();
+    values.license = cmbLic->currentIndex();
+    values.sort = cmbSort->currentIndex();
+    values.nameKana = rdName2->isChecked();
+    values.area = areaText(areaTicks());
+    // A file that cannot be written loses this session's conditions; the
+    // window closes all the same.
+    saveSettingsFile(settingsPath(m_executableDir), values);
+}
+
+QVector<bool> TFrmMain::areaTicks() const
+{
+    QVector<bool> ticked(clstArea->count());
+    for (int row = 0; row < clstArea->count(); ++row)
+        ticked[row] = clstArea->item(row)->checkState() == Qt::Checked;
+    return ticked;
+}
+
+void TFrmMain::setAreaRowTicked(int row, bool ticked)
+{
+    const QSignalBlocker blocker(clstArea);
+    clstArea->item(row)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+bool TFrmMain::allAreaRowsTicked() const
+{
+    return !areaTicks().contains(false);
+}
+
+int TFrmMain::firstTickedAreaRow() const
+{
+    return areaTicks().indexOf(true);
+}

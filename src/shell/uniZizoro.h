@@ -1,0 +1,122 @@
+#pragma once
+
+#include "platform/TaskbarProgress.h"
+#include "run/Harvest.h"
+#include "run/RunView.h"
+
+#include <QWidget>
+
+class Browser;
+class Prompts;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+// The main window: the search conditions, the prefecture list, Start, Clear
+// and Cancel, the status line and the progress bar. The two browsers are
+// windowless pages handed in from outside; they take no room in the window.
+class TFrmMain : public QWidget, public RunView
+{
+    Q_OBJECT
+public:
+    TFrmMain(Browser &webBrowser1, Browser &webBrowser2, Prompts &prompts, const QString &executableDir,
+             QWidget *parent = nullptr);
+    ~TFrmMain() override;
+
+    Harvest &harvest() { return m_harvest; }
+
+    // Puts the conditions of the settings file into the controls.
+    void loadSettings();
+
+    // RunView
+    SearchConditions conditions() const override;
+    QString areaItemText(int index) const override;
+    void setCountText(const QString &text) override;
+    void lockInputs() override;
+    void releaseInputs() override;
+    void disableCancel() override;
+    void setStatus(const QString &text) override;
+    void resetStatusColour() override;
+    void setProgressMax(int max) override;
+    int progressMax() const override;
+    void setProgressPosition(int position) override;
+    int progressPosition() const override;
+    void stepProgress() override;
+    bool taskbarProgressAvailable() const override;
+    void setTaskbarProgressMax(qint64 max) override;
+    qint64 taskbarProgressMax() const override;
+    void setTaskbarProgressValue(qint64 value) override;
+    qint64 taskbarProgressValue() const override;
+    void setBusyCursor() override;
+    void restoreCursor() override;
+    void flashWindow() override;
+    // Writes the controls' conditions to the settings file.
+    void saveSettings() override;
+    void terminateApplication() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void customEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createControls();
+    void createConditionRows();
+    void placeControls();
+    void arrangeTabOrder();
+    void connectRules();
+
+    void FormShow();
+    bool FormCloseQuery();
+    void chkAreaClick();
+    void clstAreaClickCheck();
+    void chkCountClick();
+    void btnClearClick();
+
+    QVector<bool> areaTicks() const;
+    void setAreaRowTicked(int row, bool ticked);
+    bool allAreaRowsTicked() const;
+    int firstTickedAreaRow() const;
+
+    Prompts &m_prompts;
+    QString m_executableDir;
+    TaskbarProgress m_taskbar;
+    bool m_shown = false;
+    bool m_busyCursor = false;
+
+    QGroupBox *grp01 = nullptr;
+    QLabel *lblName = nullptr;
+    QLineEdit *edtName = nullptr;
+    QRadioButton *rdName1 = nullptr;
+    QRadioButton *rdName2 = nullptr;
+    QLabel *lblLic = nullptr;
+    QComboBox *cmbLic = nullptr;
+    QLabel *lblNum1 = nullptr;
+    QLineEdit *edtNum1 = nullptr;
+    QLabel *lblLic1 = nullptr;
+    QLabel *lblNum2 = nullptr;
+    QLineEdit *edtNum2 = nullptr;
+    QLabel *lblLic2 = nullptr;
+    QLabel *lblSort = nullptr;
+    QComboBox *cmbSort = nullptr;
+    QLabel *lblPos = nullptr;
+    QCheckBox *chkCount = nullptr;
+    QLineEdit *edtCount = nullptr;
+    QLabel *lblCount = nullptr;
+    QCheckBox *chkArea = nullptr;
+    QListWidget *clstArea = nullptr;
+    QPushButton *btnAction = nullptr;
+    QPushButton *btnClear = nullptr;
+    QPushButton *btnCancel = nullptr;
+    QProgressBar *prgBar = nullptr;
+    QLabel *lblStatus = nullptr;
+
+    // The run controller; it reaches the controls through RunView.
+    Harvest m_harvest;
+};

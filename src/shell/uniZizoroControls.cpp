@@ -1,0 +1,194 @@
+// The controls of the main window, their limits, item lists and places.
+
+#include "run/Prefectures.h"
+#include "shell/ConditionItems.h"
+#include "shell/JapaneseFont.h"
+#include "shell/uniZizoro.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+// Client area of the window.
+constexpr int WindowWidth = 454;
+constexpr int WindowHeight = 307;
+
+// Rows of the prefecture list keep one height, roomy enough for the tick box.
+constexpr int AreaRowHeight = 17;
+
+// Inside the group box: a column of right-aligned labels, the fields after it,
+// one row every RowPitch pixels.
+constexpr int LabelLeft = 6;
+constexpr int LabelWidth = 110;
+constexpr int FieldLeft = 120;
+constexpr int FieldWidth = 150;
+constexpr int NumberWidth = 64;
+constexpr int FieldHeight = 20;
+constexpr int FirstRowTop = 26;
+constexpr int RowPitch = 24;
+
+constexpr int rowTop(int row)
+{
+    return FirstRowTop + row * RowPitch;
+}
+
+template<typename Widget>
+Widget *named(Widget *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QLabel *rowLabel(const QString &caption, QWidget *parent, const char *name, int row)
+{
+    QLabel *label = named(new QLabel(caption, parent), name);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setGeometry(LabelLeft, rowTop(row), LabelWidth, FieldHeight);
+    return label;
+}
+
+QLabel *unitLabel(const QString &caption, QWidget *parent, const char *name, int left, int row, int width)
+{
+    QLabel *label = named(new QLabel(caption, parent), name);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setGeometry(left, rowTop(row), width, FieldHeight);
+    return label;
+}
+
+// Only digits can be typed or pasted, at most maxDigits of them.
+QLineEdit *digitField(QWidget *parent, const char *name, int maxDigits)
+{
+    QLineEdit *field = named(new QLineEdit(parent), name);
+    field->setMaxLength(maxDigits);
+    field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
+    field->setInputMethodHints(Qt::ImhDigitsOnly);
+    return field;
+}
+
+QComboBox *dropDownList(const QStringList &items, QWidget *parent, const char *name)
+{
+    QComboBox *list = named(new QComboBox(parent), name);
+    list->setEditable(false);
+    list->addItems(items);
+    list->setMaxVisibleItems(30);
+    return list;
+}
+
+} // namespace
+
+void TFrmMain::createControls()
+{
+    setWindowTitle(QStringLiteral("ペルモア"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(WindowWidth, WindowHeight);
+    setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    setFont(japaneseFont(12));
+
+    grp01 = named(new QGroupBox(QStringLiteral(" 条件設定 "), this), "grp01");
+    createConditionRows();
+
+    chkArea = named(new QCheckBox(QStringLiteral(" 都道府県の選択 : "), this), "chkArea");
+    clstArea = named(new QListWidget(this), "clstArea");
+    clstArea->setFont(japaneseFont(13));
+    clstArea->setAttribute(Qt::WA_InputMethodEnabled, false);
+    clstArea->setSelectionMode(QAbstractItemView::SingleSelection);
+    clstArea->setUniformItemSizes(true);
+    for (const QString &prefecture : prefectureNames()) {
+        auto *item = new QListWidgetItem(prefecture, clstArea);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        item->setSizeHint(QSize(0, AreaRowHeight));
+    }
+
+    btnAction = named(new QPushButton(QStringLiteral("取得開始 (&R)"), this), "btnAction");
+    btnClear = named(new QPushButton(QStringLiteral("クリア (&C)"), this), "btnClear");
+    btnCancel = named(new QPushButton(QStringLiteral("キャンセル (&C)"), this), "btnCancel");
+    btnCancel->setEnabled(false);
+    for (QPushButton *button : {btnAction, btnClear, btnCancel})
+        button->setAutoDefault(false);
+
+    prgBar = named(new QProgressBar(this), "prgBar");
+    prgBar->setTextVisible(false);
+    prgBar->setRange(0, 100);
+    prgBar->setValue(0);
+
+    lblStatus = named(new QLabel(QStringLiteral("\u3000\u3000"), this), "lblStatus");
+    lblStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    placeControls();
+    arrangeTabOrder();
+}
+
+void TFrmMain::createConditionRows()
+{
+    lblName = rowLabel(QStringLiteral("商号または名称 : "), grp01, "lblName", 0);
+    edtName = named(new QLineEdit(grp01), "edtName");
+    edtName->setMaxLength(60);
+    edtName->setGeometry(FieldLeft, rowTop(0), FieldWidth, FieldHeight);
+
+    rdName1 = named(new QRadioButton(QStringLiteral("漢字"), grp01), "rdName1");
+    rdName2 = named(new QRadioButton(QStringLiteral("全角カナ"), grp01), "rdName2");
+    rdName1->setChecked(true);
+    rdName1->setGeometry(FieldLeft, rowTop(1), 60, FieldHeight);
+    rdName2->setGeometry(FieldLeft + 64, rowTop(1), FieldWidth - 64, FieldHeight);
+
+    lblLic = rowLabel(QStringLiteral("免許番号エリア : "), grp01, "lblLic", 2);
+    cmbLic = dropDownList(licenseAuthorityItems(), grp01, "cmbLic");
+    // No authority is chosen until the settings or Clear choose one.
+    cmbLic->setCurrentIndex(-1);
+    cmbLic->setGeometry(FieldLeft, rowTop(2), FieldWidth, FieldHeight);
+
+    lblNum1 = rowLabel(QStringLiteral("番号範囲（開始） : "), grp01, "lblNum1", 3);
+    edtNum1 = digitField(grp01, "edtNum1", 6);
+    edtNum1->setGeometry(FieldLeft, rowTop(3), NumberWidth, FieldHeight);
+    lblLic1 = unitLabel(QStringLiteral("号"), grp01, "lblLic1", FieldLeft + NumberWidth + 4, 3, 20);
+
+    lblNum2 = rowLabel(QStringLiteral("番号範囲（終了） : "), grp01, "lblNum2", 4);
+    edtNum2 = digitField(grp01, "edtNum2", 6);
+    edtNum2->setGeometry(FieldLeft, rowTop(4), NumberWidth, FieldHeight);
+    lblLic2 = unitLabel(QStringLiteral("号"), grp01, "lblLic2", FieldLeft + NumberWidth + 4, 4, 20);
+
+    lblSort = rowLabel(QStringLiteral("出力順序 : "), grp01, "lblSort", 5);
+    cmbSort = dropDownList(sortOrderItems(), grp01, "cmbSort");
+    cmbSort->setCurrentIndex(0);
+    cmbSort->setGeometry(FieldLeft, rowTop(5), FieldWidth, FieldHeight);
+
+    lblPos = rowLabel(QStringLiteral("開始位置指定 : "), grp01, "lblPos", 6);
+    chkCount = named(new QCheckBox(grp01), "chkCount");
+    chkCount->setGeometry(FieldLeft, rowTop(6), 18, FieldHeight);
+    edtCount = digitField(grp01, "edtCount", 5);
+    edtCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edtCount->setAttribute(Qt::WA_InputMethodEnabled, false);
+    edtCount->setGeometry(FieldLeft + 20, rowTop(6), 50, FieldHeight);
+    lblCount = unitLabel(QStringLiteral("件目付近から"), grp01, "lblCount", FieldLeft + 74, 6, 80);
+}
+
+void TFrmMain::placeControls()
+{
+    grp01->setGeometry(10, 12, 280, 198);
+    chkArea->setGeometry(300, 10, 145, 18);
+    clstArea->setGeometry(300, 30, 145, 244);
+    btnAction->setGeometry(10, 216, 139, 28);
+    btnClear->setGeometry(150, 216, 140, 28);
+    btnCancel->setGeometry(10, 246, 280, 28);
+    lblStatus->setGeometry(10, 276, 436, 14);
+    prgBar->setGeometry(0, WindowHeight - 16, WindowWidth, 16);
+}
+
+void TFrmMain::arrangeTabOrder()
+{
+    const QList<QWidget *> order = {edtName, rdName1, rdName2, cmbLic,   edtNum1,   edtNum2,  cmbSort,
+                                    chkCount, edtCount, chkArea, clstArea, btnAction, btnClear, btnCancel};
+    for (int index = 1; index < order.size(); ++index)
+        QWidget::setTabOrder(order.at(index - 1), order.at(index));
+}

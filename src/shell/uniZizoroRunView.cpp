@@ -1,0 +1,166 @@
+// What a harvest run does to the main window.
+
+#include "shell/uniZizoro.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+SearchConditions TFrmMain::conditions() const
+{
+    SearchConditions conditions;
+    conditions.name = edtName->text();
+    conditions.kana = rdName2->isChecked();
+    conditions.licenseIndex = cmbLic->currentIndex();
+    conditions.licenseItemText = cmbLic->currentText();
+    conditions.numberFrom = edtNum1->text();
+    conditions.numberTo = edtNum2->text();
+    conditions.sortIndex = cmbSort->currentIndex();
+    conditions.areaTicked = areaTicks();
+    conditions.countTicked = chkCount->isChecked();
+    conditions.countText = edtCount->text();
+    return conditions;
+}
+
+QString TFrmMain::areaItemText(int index) const
+{
+    const QListWidgetItem *item = clstArea->item(index);
+    return item ? item->text() : QString();
+}
+
+void TFrmMain::setCountText(const QString &text)
+{
+    edtCount->setText(text);
+}
+
+void TFrmMain::lockInputs()
+{
+    const QList<QWidget *> inputs = {edtName, edtNum1, edtNum2, edtCount, rdName1, rdName2, cmbLic, cmbSort,
+                                     chkArea, chkCount, clstArea, lblName, lblLic, lblLic1, lblLic2, lblNum1,
+                                     lblNum2, lblSort, lblPos, lblCount, btnAction, btnClear};
+    for (QWidget *input : inputs)
+        input->setEnabled(false);
+    btnCancel->setEnabled(true);
+    btnCancel->setFocus();
+    // The locked state must be on screen before the first page is requested.
+    repaint();
+}
+
+void TFrmMain::releaseInputs()
+{
+    const QList<QWidget *> inputs = {edtName, edtNum1, edtNum2, rdName1, rdName2, cmbLic, cmbSort,
+                                     chkArea, chkCount, clstArea, lblName, lblLic, lblLic1, lblLic2,
+                                     lblNum1, lblNum2, lblSort, lblPos, btnAction, btnClear};
+    for (QWidget *input : inputs)
+        input->setEnabled(true);
+    btnCancel->setEnabled(false);
+    // The start-position field follows its box again, so that a user who
+    // ticked it can change the position for the next run.
+    chkCountClick();
+}
+
+void TFrmMain::disableCancel()
+{
+    btnCancel->setEnabled(false);
+}
+
+void TFrmMain::setStatus(const QString &text)
+{
+    lblStatus->setText(text);
+    lblStatus->repaint();
+}
+
+void TFrmMain::resetStatusColour()
+{
+    QPalette palette = lblStatus->palette();
+    palette.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::Active, QPalette::WindowText));
+    lblStatus->setPalette(palette);
+}
+
+void TFrmMain::setProgressMax(int max)
+{
+    prgBar->setMaximum(max);
+}
+
+int TFrmMain::progressMax() const
+{
+    return prgBar->maximum();
+}
+
+void TFrmMain::setProgressPosition(int position)
+{
+    // The bar ignores values outside its range; the run expects them held
+    // at the nearer end.
+    prgBar->setValue(qBound(prgBar->minimum(), position, prgBar->maximum()));
+}
+
+int TFrmMain::progressPosition() const
+{
+    return prgBar->value();
+}
+
+void TFrmMain::stepProgress()
+{
+    setProgressPosition(prgBar->value() + 1);
+    prgBar->repaint();
+}
+
+bool TFrmMain::taskbarProgressAvailable() const
+{
+    return m_taskbar.isAvailable();
+}
+
+void TFrmMain::setTaskbarProgressMax(qint64 max)
+{
+    m_taskbar.setMaximum(max);
+}
+
+qint64 TFrmMain::taskbarProgressMax() const
+{
+    return m_taskbar.maximum();
+}
+
+void TFrmMain::setTaskbarProgressValue(qint64 value)
+{
+    m_taskbar.setValue(value);
+}
+
+qint64 TFrmMain::taskbarProgressValue() const
+{
+    return m_taskbar.value();
+}
+
+void TFrmMain::setBusyCursor()
+{
+    // One override per run, however often the run asks.
+    if (m_busyCursor)
+        return;
+    m_busyCursor = true;
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+}
+
+void TFrmMain::restoreCursor()
+{
+    if (!m_busyCursor)
+        return;
+    m_busyCursor = false;
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void TFrmMain::flashWindow()
+{
+    // Until the user brings the window to the front.
+    QApplication::alert(this, 0);
+}
+
+void TFrmMain::terminateApplication()
+{
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}

@@ -1,0 +1,230 @@
+#include "settings/SettingsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// 表ソ不動産: two characters whose second CP932 byte is a backslash.
+const QString kTradeName = QStringLiteral("表ソ不動産");
+const QByteArray kTradeNameCp932("\x95\x5c\x83\x5c\x95\x73\x93\xae\x8e\x59");
+
+class SettingsFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("db")));
+        m_path = settingsPath(m_dir.path());
+    }
+
+    void writeFile(const QByteArray &bytes)
+    {
+        QFile file(m_path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray readFile() const
+    {
+        QFile file(m_path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    SettingsValues loadWritten(const QByteArray &configLines)
+    {
+        writeFile("[Config]\r\n" + configLines);
+        const auto values = loadSettingsFile(m_path);
+        EXPECT_TRUE(values.has_value());
+        return values.value_or(SettingsValues());
+    }
+
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+TEST_F(SettingsFileTest, PathIsDbPrmIniBesideTheExecutable)
+{
+    EXPECT_EQ(settingsPath(QStringLiteral("/opt/app")), QStringLiteral("/opt/app/db//prm.ini"));
+    EXPECT_EQ(settingsPath(QStringLiteral("/opt/app/")), QStringLiteral("/opt/app/db//prm.ini"));
+}
+
+TEST_F(SettingsFileTest, NewFileHasEveryKeyInOrderInCp932WithCrLf)
+{
+    SettingsValues values;
+    values.countTicked = true;
+    values.count = QStringLiteral("120");
+    values.name = kTradeName;
+    values.licenseNo1 = QStringLiteral("100");
+    values.licenseNo2 = QStringLiteral("200");
+    values.license = 15;
+    values.sort = 9;
+    values.nameKana = true;
+    values.area = QStringLiteral("0101");
+    ASSERT_TRUE(saveSettingsFile(m_path, values));
+
+    const QByteArray expected = "[Config]\r\n"
+                                "ChkCount=1\r\n"
+                                "Count=120\r\n"
+                                "Name=" + kTradeNameCp932 + "\r\n"
+                                "LicneseNo1=100\r\n"
+                                "LicneseNo2=200\r\n"
+                                "License=15\r\n"
+                                "Sort=9\r\n"
+                                "NameCheck=1\r\n"
+                                "Area=0101\r\n";
+    EXPECT_EQ(readFile(), expected);
+}
+
+TEST_F(SettingsFileTest, SavedValuesLoadBackUnchanged)
+{
+    SettingsValues values;
+    values.count = QStringLiteral("5");
+    values.name = kTradeName;
+    values.license = -1;
+    values.sort = 3;
+    values.area = QString(47, QLatin1Char('1'));
+    ASSERT_TRUE(saveSettingsFile(m_path, values));
+
+    const auto loaded = loadSettingsFile(m_path);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->name, kTradeName);
+    EXPECT_EQ(loaded->count, values.count);
+    EXPECT_EQ(loaded->license, -1);
+    EXPECT_EQ(loaded->sort, 3);
+    EXPECT_FALSE(loaded->nameKana);
+    EXPECT_FALSE(loaded->countTicked);
+    EXPECT_EQ(loaded->area, values.area);
+}
+
+TEST_F(SettingsFileTest, KeysAndSectionsWrittenByHandSurviveASave)
+{
+    writeFile("; kept by hand\n"
+              "\n"
+              "[Other]\n"
+              "Foo=bar\n"
+              "[Config]\n"
+              "Name=old\n"
+              "Extra=keep me\n");
+    SettingsValues values;
+    values.name = QStringLiteral("new");
+    ASSERT_TRUE(saveSettingsFile(m_path, values));
+
+    const QByteArray written = readFile();
+    EXPECT_TRUE(written.contains("; kept by hand\r\n")) << written.constData();
+    EXPECT_TRUE(written.contains("[Other]\r\nFoo=bar\r\n")) << written.constData();
+    // A key already in the file keeps its place; the others follow it.
+    EXPECT_TRUE(written.contains("[Config]\r\nName=new\r\nExtra=keep me\r\nChkCount=0\r\n"))
+        << written.constData();
+    EXPECT_FALSE(written.contains("old"));
+}
+
+TEST_F(SettingsFileTest, TextValuesAreTrimmedOnSave)
+{
+    struct Case
+    {
+        QString typed;
+        QByteArray stored;
+    };
+    const Case cases[] = {
+        {QStringLiteral(" \t abc \r\n"), "abc"},
+        {QStringLiteral("a b"), "a b"},
+        {QStringLiteral("   "), ""},
+        // The ideographic space is text, not a blank.
+        {QStringLiteral("\u3000x\u3000"), "\x81\x40x\x81\x40"},
+    };
+    for (const Case &c : cases) {
+        SettingsValues values;
+        values.name = c.typed;
+        values.count = c.typed;
+        values.licenseNo1 = c.typed;
+        values.licenseNo2 = c.typed;
+        ASSERT_TRUE(saveSettingsFile(m_path, values));
+        const QByteArray written = readFile();
+        for (const char *key : {"Name=", "Count=", "LicneseNo1=", "LicneseNo2="})
+            EXPECT_TRUE(written.contains(key + c.stored + "\r\n")) << key << c.typed.toStdString();
+    }
+}
+
+TEST_F(SettingsFileTest, AreaTicksRowsByCharacter)
+{
+    struct Case
+    {
+        QString area;
+        QVector<bool> ticked;
+    };
+    const Case cases[] = {
+        {QString(), {false, false, false}},
+        {QStringLiteral("1"), {true, false, false}},
+        {QStringLiteral("101"), {true, false, true}},
+        {QStringLiteral("1111"), {true, true, true}},
+        {QStringLiteral("x1 "), {false, true, false}},
+        {QStringLiteral("\uFF11\u0031"), {false, true, false}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(areaTicks(c.area, 3), c.ticked) << c.area.toStdString();
+
+    EXPECT_EQ(areaText({true, false, false, true}), QStringLiteral("1001"));
+}
+
+TEST_F(SettingsFileTest, MissingFileGivesNothingAndMissingKeysTheirDefaults)
+{
+    EXPECT_FALSE(loadSettingsFile(m_path).has_value());
+
+    const SettingsValues values = loadWritten("Unknown=1\r\n");
+    EXPECT_FALSE(values.countTicked);
+    EXPECT_TRUE(values.count.isEmpty());
+    EXPECT_TRUE(values.name.isEmpty());
+    EXPECT_TRUE(values.licenseNo1.isEmpty());
+    EXPECT_TRUE(values.licenseNo2.isEmpty());
+    EXPECT_EQ(values.license, 0);
+    EXPECT_EQ(values.sort, 0);
+    EXPECT_FALSE(values.nameKana);
+    EXPECT_TRUE(values.area.isEmpty());
+}
+
+TEST_F(SettingsFileTest, IntegersThatAreNotIntegersReadAsZero)
+{
+    struct Case
+    {
+        QByteArray text;
+        int value;
+    };
+    const Case cases[] = {
+        {"15", 15}, {"-1", -1}, {"abc", 0}, {"", 0}, {"1.5", 0}, {"12x", 0}, {"\x82\x50", 0},
+    };
+    for (const Case &c : cases) {
+        const SettingsValues values = loadWritten("License=" + c.text + "\r\nSort=" + c.text
+                                                  + "\r\nNameCheck=" + c.text + "\r\nChkCount=" + c.text
+                                                  + "\r\n");
+        EXPECT_EQ(values.license, c.value) << c.text.constData();
+        EXPECT_EQ(values.sort, c.value) << c.text.constData();
+        EXPECT_EQ(values.nameKana, c.value != 0) << c.text.constData();
+        EXPECT_EQ(values.countTicked, c.value != 0) << c.text.constData();
+    }
+}
+
+TEST_F(SettingsFileTest, ReadsLfAndCrLfAlike)
+{
+    const SettingsValues lf = loadWritten("Name=" + kTradeNameCp932 + "\nCount=7\nArea=01\n");
+    const SettingsValues crLf = loadWritten("Name=" + kTradeNameCp932 + "\r\nCount=7\r\nArea=01\r\n");
+    for (const SettingsValues &values : {lf, crLf}) {
+        EXPECT_EQ(values.name, kTradeName);
+        EXPECT_EQ(values.count, QStringLiteral("7"));
+        EXPECT_EQ(values.area, QStringLiteral("01"));
+    }
+}
+
+TEST_F(SettingsFileTest, MissingDbFolderWritesNothing)
+{
+    QTemporaryDir bare;
+    const QString path = settingsPath(bare.path());
+    EXPECT_FALSE(loadSettingsFile(path).has_value());
+    EXPECT_FALSE(saveSettingsFile(path, SettingsValues()));
+    EXPECT_TRUE(QDir(bare.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+#include "WindowFixture.h"
+
+#include "run/Prefectures.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+using ControlsTest = WindowFixture;
+
+QString captionOf(QWidget *widget)
+{
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return label->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        return button->text();
+    if (auto *group = qobject_cast<QGroupBox *>(widget))
+        return group->title();
+    return QStringLiteral("<no caption>");
+}
+
+TEST_F(ControlsTest, WindowAndCaptions)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("ペルモア"));
+    EXPECT_EQ(window->size(), QSize(454, 307));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    const QList<QPair<const char *, QString>> captions = {
+        {"grp01", QStringLiteral(" 条件設定 ")},
+        {"lblName", QStringLiteral("商号または名称 : ")},
+        {"rdName1", QStringLiteral("漢字")},
+        {"rdName2", QStringLiteral("全角カナ")},
+        {"lblLic", QStringLiteral("免許番号エリア : ")},
+        {"lblNum1", QStringLiteral("番号範囲（開始） : ")},
+        {"lblLic1", QStringLiteral("号")},
+        {"lblNum2", QStringLiteral("番号範囲（終了） : ")},
+        {"lblLic2", QStringLiteral("号")},
+        {"lblSort", QStringLiteral("出力順序 : ")},
+        {"lblPos", QStringLiteral("開始位置指定 : ")},
+        {"chkCount", QString()},
+        {"lblCount", QStringLiteral("件目付近から")},
+        {"chkArea", QStringLiteral(" 都道府県の選択 : ")},
+        {"btnAction", QStringLiteral("取得開始 (&R)")},
+        {"btnClear", QStringLiteral("クリア (&C)")},
+        {"btnCancel", QStringLiteral("キャンセル (&C)")},
+        {"lblStatus", QStringLiteral("\u3000\u3000")},
+    };
+    for (const auto &[name, caption] : captions) {
+        if (QWidget *widget = find<QWidget>(name)) {
+            EXPECT_EQ(captionOf(widget), caption) << name;
+        }
+    }
+}
+
+TEST_F(ControlsTest, InitialState)
+{
+    EXPECT_TRUE(find<QRadioButton>("rdName1")->isChecked());
+    EXPECT_FALSE(find<QRadioButton>("rdName2")->isChecked());
+    EXPECT_EQ(find<QComboBox>("cmbLic")->currentIndex(), -1);
+    EXPECT_EQ(find<QComboBox>("cmbSort")->currentIndex(), 0);
+    EXPECT_FALSE(find<QCheckBox>("chkCount")->isChecked());
+    EXPECT_FALSE(find<QLineEdit>("edtCount")->isEnabled());
+    EXPECT_FALSE(find<QLabel>("lblCount")->isEnabled());
+    EXPECT_FALSE(find<QCheckBox>("chkArea")->isChecked());
+    EXPECT_FALSE(rowTicks().contains(true));
+    EXPECT_TRUE(find<QPushButton>("btnAction")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>("btnCancel")->isEnabled());
+    EXPECT_EQ(find<QProgressBar>("prgBar")->value(), 0);
+    EXPECT_EQ(find<QProgressBar>("prgBar")->height(), 16);
+    EXPECT_EQ(find<QProgressBar>("prgBar")->width(), 454);
+    // The status line grows to the left from above the bar's right end.
+    EXPECT_TRUE(find<QLabel>("lblStatus")->alignment() & Qt::AlignRight);
+}
+
+TEST_F(ControlsTest, ItemLists)
+{
+    auto *area = find<QListWidget>("clstArea");
+    QStringList rows;
+    for (int row = 0; row < area->count(); ++row)
+        rows << area->item(row)->text();
+    EXPECT_EQ(rows, prefectureNames());
+
+    auto *license = find<QComboBox>("cmbLic");
+    ASSERT_EQ(license->count(), 64);
+    const QList<QPair<int, QString>> licenseItems = {
+        {0, QStringLiteral("（指定なし）")},     {1, QStringLiteral("信託会社等")},
+        {2, QStringLiteral("00 国土交通大臣")},  {3, QStringLiteral("01 北海道")},
+        {15, QStringLiteral("13 東京都")},       {49, QStringLiteral("47 沖縄県")},
+        {50, QStringLiteral("51 北海道（石狩）")}, {58, QStringLiteral("59 北海道（オホ）")},
+        {63, QStringLiteral("64 北海道（根室）")},
+    };
+    for (const auto &[index, text] : licenseItems)
+        EXPECT_EQ(license->itemText(index), text) << index;
+
+    auto *sort = find<QComboBox>("cmbSort");
+    QStringList sortItems;
+    for (int index = 0; index < sort->count(); ++index)
+        sortItems << sort->itemText(index);
+    EXPECT_EQ(sortItems,
+              QStringList({QStringLiteral("免許行政庁（昇順）"), QStringLiteral("免許行政庁（降順）"),
+                           QStringLiteral("免許証番号（昇順）"), QStringLiteral("免許証番号（降順）"),
+                           QStringLiteral("商号or名称（昇順）"), QStringLiteral("商号or名称（降順）"),
+                           QStringLiteral("代表者名（昇順）"), QStringLiteral("代表者名（降順）"),
+                           QStringLiteral("所在地（昇順）"), QStringLiteral("所在地（降順）")}));
+
+    for (QComboBox *list : {license, sort}) {
+        EXPECT_FALSE(list->isEditable());
+        EXPECT_EQ(list->maxVisibleItems(), 30);
+    }
+}
+
+TEST_F(ControlsTest, FieldsAcceptOnlyWhatTheirLimitsAllow)
+{
+    struct Case
+    {
+        const char *field;
+        QString typed;
+        QString kept;
+    };
+    const QString sixtyFive = QString(65, QLatin1Char('a'));
+    const Case cases[] = {
+        {"edtName", sixtyFive, sixtyFive.left(60)},
+        {"edtName", QStringLiteral(" Ab-1 x "), QStringLiteral(" Ab-1 x ")},
+        {"edtNum1", QStringLiteral("12a3-4567"), QStringLiteral("123456")},
+        {"edtNum2", QStringLiteral("9 8x7"), QStringLiteral("987")},
+        {"edtCount", QStringLiteral("1234567"), QStringLiteral("12345")},
+        {"edtCount", QStringLiteral("-5"), QStringLiteral("5")},
+    };
+    find<QCheckBox>("chkCount")->setChecked(true);
+    for (const Case &c : cases) {
+        auto *field = find<QLineEdit>(c.field);
+        field->clear();
+        QTest::keyClicks(field, c.typed);
+        EXPECT_EQ(field->text(), c.kept) << c.field << " " << c.typed.toStdString();
+    }
+    EXPECT_TRUE(find<QLineEdit>("edtCount")->alignment() & Qt::AlignRight);
+}
+
+TEST_F(ControlsTest, TabOrderFollowsTheConditionsTopToBottom)
+{
+    const QStringList expected = {
+        QStringLiteral("edtName"), QStringLiteral("rdName1"), QStringLiteral("rdName2"),
+        QStringLiteral("cmbLic"), QStringLiteral("edtNum1"), QStringLiteral("edtNum2"),
+        QStringLiteral("cmbSort"), QStringLiteral("chkCount"), QStringLiteral("edtCount"),
+        QStringLiteral("chkArea"), QStringLiteral("clstArea"), QStringLiteral("btnAction"),
+        QStringLiteral("btnClear"), QStringLiteral("btnCancel"),
+    };
+    QStringList chain;
+    QWidget *widget = find<QWidget>("edtName");
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            chain << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget && widget->objectName() != QStringLiteral("edtName"));
+    EXPECT_EQ(chain, expected);
+}
+
+} // namespace
