@@ -1,0 +1,86 @@
+#include "E2eFixture.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+
+SiteServer *E2eFixture::site = nullptr;
+
+void E2eFixture::SetUpTestSuite()
+{
+    site = new SiteServer();
+    ASSERT_TRUE(site->start());
+    qputenv("PERMORE_SITE_BASE_ADDRESS", site->baseAddress().toUtf8());
+}
+
+void E2eFixture::TearDownTestSuite()
+{
+    site->stop();
+    delete site;
+    site = nullptr;
+}
+
+void E2eFixture::SetUp()
+{
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("db")));
+    QtPrompts::resetScript();
+    site->clearRequests();
+    site->clearFaults();
+    site->resetLoadCounts();
+    webBrowser1 = std::make_unique<WebEngineBrowser>();
+    webBrowser2 = std::make_unique<WebEngineBrowser>();
+    window = std::make_unique<TFrmMain>(*webBrowser1, *webBrowser2, prompts, folder.path());
+    window->harvest().run().pauseMs = 0;
+    window->show();
+    QTest::qWait(50);
+}
+
+void E2eFixture::TearDown()
+{
+    window.reset();
+    webBrowser1.reset();
+    webBrowser2.reset();
+}
+
+void E2eFixture::tickPrefectures(const QStringList &names)
+{
+    auto *list = control<QListWidget>("clstArea");
+    for (const QString &name : names) {
+        const auto items = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name.toStdString();
+        items.first()->setCheckState(Qt::Checked);
+    }
+}
+
+bool E2eFixture::runToEnd(const QString &fileName, int timeoutMs)
+{
+    QtPrompts::queueSaveFileName(outputPath(fileName));
+    auto *start = control<QAbstractButton>("btnAction");
+    auto *status = control<QLabel>("lblStatus");
+    QTest::mouseClick(start, Qt::LeftButton);
+    QElapsedTimer clock;
+    clock.start();
+    while (!start->isEnabled() && clock.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (statusSeen.isEmpty() || statusSeen.last() != status->text())
+            statusSeen << status->text();
+    }
+    return start->isEnabled();
+}
+
+QString E2eFixture::outputPath(const QString &fileName) const
+{
+    return folder.path() + QLatin1Char('/') + fileName;
+}
+
+QByteArray E2eFixture::fileBytes(const QString &path) const
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "SiteServer.h"
+#include "platform/QtPrompts.h"
+#include "platform/WebEngineBrowser.h"
+#include "shell/uniZizoro.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The program's window with its real browsers, pointed at a local copy of the
+// site; dialogs answer from the script of QtPrompts.
+class E2eFixture : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    template<typename T>
+    T *control(const char *name) const
+    {
+        return window->findChild<T *>(QString::fromLatin1(name));
+    }
+
+    void tickPrefectures(const QStringList &names);
+    // Presses Start with the save dialog answered, and waits for the end of
+    // the run; returns false when it did not end in time.
+    bool runToEnd(const QString &fileName, int timeoutMs = 240000);
+    QString outputPath(const QString &fileName) const;
+    QByteArray fileBytes(const QString &path) const;
+
+    static SiteServer *site;
+    QTemporaryDir folder;
+    QtPrompts prompts;
+    std::unique_ptr<WebEngineBrowser> webBrowser1;
+    std::unique_ptr<WebEngineBrowser> webBrowser2;
+    std::unique_ptr<TFrmMain> window;
+    QStringList statusSeen;
+};

@@ -1,0 +1,111 @@
+#include "E2eFixture.h"
+
+#include "platform/AnsiCodePage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+
+namespace {
+
+using EndToEnd = E2eFixture;
+
+QList<SiteRequest> requestsTo(const QList<SiteRequest> &all, SitePage page)
+{
+    QList<SiteRequest> matching;
+    for (const SiteRequest &request : all) {
+        if (request.page == page)
+            matching << request;
+    }
+    return matching;
+}
+
+// Compares with a file kept in the tests; PERMORE_E2E_REGENERATE=1 writes it
+// anew from this run (to be read and checked by hand before it is committed).
+// The site's port changes from run to run and is written as PORT.
+void expectSameAsKept(QByteArray actual, const QString &keptName, const QString &baseAddress)
+{
+    actual.replace(baseAddress.toLatin1(), QByteArrayLiteral("http://127.0.0.1:PORT"));
+    const QString kept = QStringLiteral(PERMORE_E2E_EXPECTED "/") + keptName;
+    if (qEnvironmentVariableIsSet("PERMORE_E2E_REGENERATE")) {
+        QFile out(kept);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(actual);
+        return;
+    }
+    QFile in(kept);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << kept.toStdString();
+    const QByteArray expected = in.readAll();
+    const QList<QByteArray> expectedLines = expected.split('\n');
+    const QList<QByteArray> actualLines = actual.split('\n');
+    for (int i = 0; i < std::min(expectedLines.size(), actualLines.size()); ++i) {
+        ASSERT_EQ(fromAnsi(actualLines[i]).toStdString(), fromAnsi(expectedLines[i]).toStdString()) << "line " << i + 1;
+    }
+    EXPECT_EQ(actualLines.size(), expectedLines.size());
+    EXPECT_TRUE(actual == expected);
+}
+
+TEST_F(EndToEnd, SearchFormCarriesTheConditionsAndTheFirstHitIsVisited)
+{
+    const QList<SiteHit> tokyo = site->data().hitsIn(QStringLiteral("13"));
+    ASSERT_FALSE(tokyo.isEmpty());
+    const QString name = site->data().brokers().at(tokyo.first().broker).tradeName;
+
+    tickPrefectures({QStringLiteral("東京都"), QStringLiteral("大阪府")});
+    control<QLineEdit>("edtName")->setText(name);
+    QtPrompts::queueAnswer(MessageAnswer::No);
+    ASSERT_TRUE(runToEnd(QStringLiteral("conditions.csv")));
+
+    const QList<SiteRequest> all = site->requests();
+    const QList<SiteRequest> searches = requestsTo(all, SitePage::Result);
+    ASSERT_EQ(searches.size(), 2);
+    const QString codes[] = {QStringLiteral("13"), QStringLiteral("27")};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(searches[i].field(QStringLiteral("comNameKanjiOnly")), name);
+        EXPECT_EQ(searches[i].field(QStringLiteral("kenCode")), codes[i]);
+        EXPECT_EQ(searches[i].field(QStringLiteral("dispCount")), QStringLiteral("50"));
+        EXPECT_EQ(searches[i].field(QStringLiteral("licenseNoFrom")), QString());
+    }
+
+    const QList<SiteRequest> offices = requestsTo(all, SitePage::Office);
+    ASSERT_FALSE(offices.isEmpty());
+    EXPECT_EQ(offices.first().licenseKey, tokyo.first().key);
+
+    bool progressShown = false;
+    for (const QString &text : std::as_const(statusSeen))
+        progressShown |= text.startsWith(QStringLiteral("東京都 宅建業者情報 : 1/"));
+    EXPECT_TRUE(progressShown) << statusSeen.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(EndToEnd, ThreePrefecturesGiveTheKeptBrokerList)
+{
+    tickPrefectures({QStringLiteral("北海道"), QStringLiteral("東京都"), QStringLiteral("沖縄県")});
+    QtPrompts::queueAnswer(MessageAnswer::No);
+    ASSERT_TRUE(runToEnd(QStringLiteral("brokers.csv")));
+
+    ASSERT_FALSE(QtPrompts::shownMessages().isEmpty());
+    EXPECT_EQ(QtPrompts::shownMessages().last().title, QStringLiteral("処理確認"));
+    expectSameAsKept(fileBytes(outputPath(QStringLiteral("brokers.csv"))), QStringLiteral("three_prefectures.csv"),
+                     site->baseAddress());
+
+    // Pages that came incomplete were loaded again, at most three times each.
+    const QList<SiteRequest> all = site->requests();
+    auto loads = [&](SitePage page, const QString &key) {
+        int count = 0;
+        for (const SiteRequest &request : all)
+            count += request.page == page && request.licenseKey == key;
+        return count;
+    };
+    EXPECT_EQ(loads(SitePage::Office, QStringLiteral("13000901")), 2);
+    EXPECT_EQ(loads(SitePage::Office, QStringLiteral("13000903")), 3);
+    EXPECT_EQ(loads(SitePage::Overview, QStringLiteral("13000905")), 3);
+    EXPECT_EQ(loads(SitePage::Overview, QStringLiteral("13000906")), 3);
+
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_TRUE(QFileInfo::exists(folder.path() + QStringLiteral("/db/file_%1.txt").arg(n, 3, 10, QLatin1Char('0'))));
+    EXPECT_FALSE(QFileInfo::exists(folder.path() + QStringLiteral("/db/file_006.txt")));
+}
+
+} // namespace
