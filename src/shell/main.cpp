@@ -1,5 +1,6 @@
 #include "platform/QtPrompts.h"
 #include "platform/SingleInstance.h"
+#include "platform/TerminationRequest.h"
 #include "platform/WebEngineBrowser.h"
 #include "shell/Application.h"
 #include "shell/ChromiumFlags.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char *argv[])
 {
+    TerminationRequest::install();
     SingleInstance instance;
     if (!instance.claim())
         return 1;
@@ -27,6 +29,8 @@ int main(int argc, char *argv[])
         TFrmMain frmMain(webBrowser1, webBrowser2, prompts, QCoreApplication::applicationDirPath());
         prompts.setOwner(&frmMain);
         TFrmLogin frmLogin(&frmMain);
+        TerminationRequest termination;
+        QObject::connect(&termination, &TerminationRequest::requested, &frmMain, &QWidget::close);
         frmMain.show();
         app.exec();
     } catch (const std::exception &error) {
