@@ -1,0 +1,160 @@
+// A run killed with SIGKILL halfway leaves a file of whole rows.
+//
+// The test starts this program again as a child that runs a harvest with the
+// real window and browsers; the parent kills it once rows are on disk.
+
+#include "SiteServer.h"
+#include "platform/AnsiCodePage.h"
+#include "platform/QtPrompts.h"
+#include "platform/WebEngineBrowser.h"
+#include "shell/uniZizoro.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString ChildFlag = QStringLiteral("--harvest-until-killed");
+
+// The child: a run over 愛知県 (120 hits), paced so that the parent can catch
+// it in the middle.
+int harvestUntilKilled(const QString &outputPath)
+{
+    SiteServer site;
+    if (!site.start())
+        return 3;
+    site.setPageDelayMs(30);
+    qputenv("PERMORE_SITE_BASE_ADDRESS", site.baseAddress().toUtf8());
+    QTemporaryDir folder;
+    QtPrompts prompts;
+    WebEngineBrowser webBrowser1;
+    WebEngineBrowser webBrowser2;
+    TFrmMain window(webBrowser1, webBrowser2, prompts, folder.path());
+    window.harvest().run().pauseMs = 0;
+    window.show();
+    auto *list = window.findChild<QListWidget *>(QStringLiteral("clstArea"));
+    list->findItems(QStringLiteral("愛知県"), Qt::MatchExactly).first()->setCheckState(Qt::Checked);
+    QtPrompts::queueSaveFileName(outputPath);
+    QtPrompts::queueAnswer(MessageAnswer::No);
+    QTest::mouseClick(window.findChild<QAbstractButton *>(QStringLiteral("btnAction")), Qt::LeftButton);
+    return QApplication::exec();
+}
+
+// A strict RFC 4180 reader: every field quoted or not, quotes doubled inside,
+// CR LF after every record. Returns false on anything else.
+bool parseStrictCsv(const QString &text, QList<QStringList> &records)
+{
+    int i = 0;
+    const int n = text.size();
+    while (i < n) {
+        QStringList fields;
+        for (;;) {
+            QString field;
+            if (i < n && text[i] == QLatin1Char('"')) {
+                ++i;
+                for (;;) {
+                    if (i >= n)
+                        return false;
+                    if (text[i] == QLatin1Char('"')) {
+                        if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
+                            field += QLatin1Char('"');
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    field += text[i++];
+                }
+            } else {
+                while (i < n && text[i] != QLatin1Char(',') && text[i] != QLatin1Char('\r')) {
+                    if (text[i] == QLatin1Char('"') || text[i] == QLatin1Char('\n'))
+                        return false;
+                    field += text[i++];
+                }
+            }
+            fields << field;
+            if (i < n && text[i] == QLatin1Char(',')) {
+                ++i;
+                continue;
+            }
+            if (i + 1 < n && text[i] == QLatin1Char('\r') && text[i + 1] == QLatin1Char('\n')) {
+                i += 2;
+                break;
+            }
+            return false;
+        }
+        records << fields;
+    }
+    return true;
+}
+
+TEST(KilledRun, FileHoldsTheHeaderAndWholeRowsInSiteOrder)
+{
+    QTemporaryDir folder;
+    const QString output = folder.path() + QStringLiteral("/killed.csv");
+    QProcess child;
+    child.setProgram(QCoreApplication::applicationFilePath());
+    child.setArguments({ChildFlag, output});
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start();
+    ASSERT_TRUE(child.waitForStarted());
+
+    // Wait for 30 rows on disk, then kill without warning.
+    QElapsedTimer clock;
+    clock.start();
+    int lines = 0;
+    while (clock.elapsed() < 120000 && child.state() == QProcess::Running) {
+        QFile file(output);
+        if (file.open(QIODevice::ReadOnly))
+            lines = file.readAll().count('\n');
+        if (lines >= 31)
+            break;
+        QThread::msleep(10);
+    }
+    ASSERT_GE(lines, 31) << "the run did not get going";
+    ::kill(pid_t(child.processId()), SIGKILL);
+    child.waitForFinished(20000);
+
+    QFile file(output);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_TRUE(bytes.endsWith("\r\n")) << "the last row is whole";
+    QList<QStringList> records;
+    ASSERT_TRUE(parseStrictCsv(fromAnsi(bytes), records));
+    ASSERT_GE(records.size(), 31);
+    EXPECT_EQ(records.first().first(), QStringLiteral("業者ID"));
+
+    const QList<SiteHit> hits = SiteData().hitsIn(QStringLiteral("23"));
+    for (int row = 1; row < records.size(); ++row) {
+        SCOPED_TRACE(row);
+        ASSERT_EQ(records[row].size(), 19);
+        ASSERT_LT(row - 1, hits.size());
+        EXPECT_EQ(records[row][0], hits[row - 1].key);
+        EXPECT_FALSE(records[row][1].isEmpty());
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const int flag = arguments.indexOf(ChildFlag);
+    if (flag >= 0 && flag + 1 < arguments.size())
+        return harvestUntilKilled(arguments.at(flag + 1));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
