@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -67,6 +69,9 @@ bool QtPrompts::executeSaveDialog(QString &fileName)
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QStringLiteral("CSVファイル (*.csv)"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    // A bare proposed name is offered in the user's documents folder.
+    if (QFileInfo(fileName).isRelative())
+        dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     dialog.selectFile(fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;

@@ -7,6 +7,10 @@
 #include "shell/uniLogin.h"
 #include "shell/uniZizoro.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 #include <exception>
 
 int main(int argc, char *argv[])
@@ -21,6 +25,11 @@ int main(int argc, char *argv[])
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("permore"));
     QApplication::setApplicationDisplayName(QStringLiteral("ペルモア"));
+    // The toolkit's own dialogs (the save dialog) speak Japanese like the rest.
+    QTranslator toolkitTexts;
+    if (toolkitTexts.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&toolkitTexts);
 
     try {
         QtPrompts prompts;
