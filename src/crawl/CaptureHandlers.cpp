@@ -1,5 +1,6 @@
 #include "crawl/CaptureHandlers.h"
 
+#include "crawl/BrowserRequests.h"
 #include "crawl/DetailPageDriver.h"
 #include "crawl/ResultList.h"
 #include "crawl/RunContext.h"
@@ -41,20 +42,34 @@ QString captureScript()
 
 void webBrowser1NavigationCompleted(RunContext &ctx)
 {
-    if (endRunOnStopRequest(ctx))
+    if (endRunOnStopRequest(ctx) || !acceptCompletion(ctx, BrowserId::Browser1))
         return;
     const CrawlState state = ctx.run().crawlState;
-    if (state == CrawlState::SearchPage || state == CrawlState::ResultPage)
-        ctx.webBrowser1().ExecuteScript(captureScript());
+    if (state != CrawlState::SearchPage && state != CrawlState::ResultPage)
+        return;
+    // An HTTP error or a network failure shows the browser's own page, which
+    // is no answer of the site's.
+    if (ctx.webBrowser1().lastNavigationFailed()) {
+        ctx.pause();
+        reloadSearch(ctx);
+        return;
+    }
+    startCapture(ctx, BrowserId::Browser1);
 }
 
 void webBrowser2NavigationCompleted(RunContext &ctx)
 {
-    if (endRunOnStopRequest(ctx))
+    if (endRunOnStopRequest(ctx) || !acceptCompletion(ctx, BrowserId::Browser2))
         return;
     const CrawlState state = ctx.run().crawlState;
-    if (state == CrawlState::OfficePage || state == CrawlState::OverviewPage)
-        ctx.webBrowser2().ExecuteScript(captureScript());
+    if (state != CrawlState::OfficePage && state != CrawlState::OverviewPage)
+        return;
+    if (ctx.webBrowser2().lastNavigationFailed()) {
+        ctx.pause();
+        detailPageLost(ctx);
+        return;
+    }
+    startCapture(ctx, BrowserId::Browser2);
 }
 
 void webBrowser1ExecuteScript(RunContext &ctx, const QString &resultAsJson)
@@ -64,13 +79,16 @@ void webBrowser1ExecuteScript(RunContext &ctx, const QString &resultAsJson)
     switch (ctx.run().crawlState) {
     case CrawlState::SearchPage:
         // The search page only has to be there; its text is not needed.
-        fillSearchForm(ctx);
+        if (takeCapture(ctx, BrowserId::Browser1))
+            fillSearchForm(ctx);
         break;
     case CrawlState::ResultPage: {
+        // The echoes of the form scripts arrive here too; only the capture
+        // asked for at the list's completed navigation is read.
         if (!isCapture(resultAsJson))
             return;
         const std::optional<QString> page = decodeCapture(resultAsJson);
-        if (page)
+        if (page && takeCapture(ctx, BrowserId::Browser1))
             parseResultList(ctx, splitPageLines(*page));
         break;
     }
@@ -87,7 +105,7 @@ void webBrowser2ExecuteScript(RunContext &ctx, const QString &resultAsJson)
     if (state != CrawlState::OfficePage && state != CrawlState::OverviewPage)
         return;
     const std::optional<QString> page = decodeCapture(resultAsJson);
-    if (!page)
+    if (!page || !takeCapture(ctx, BrowserId::Browser2))
         return;
     if (state == CrawlState::OfficePage)
         officePageStep(ctx, *page);

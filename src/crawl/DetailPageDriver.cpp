@@ -1,6 +1,8 @@
 #include "crawl/DetailPageDriver.h"
 
+#include "crawl/BrowserRequests.h"
 #include "crawl/ResultList.h"
+#include "crawl/ResultPages.h"
 #include "crawl/RunContext.h"
 #include "crawl/SearchPageDriver.h"
 #include "extract/OfficeExtract.h"
@@ -10,9 +12,6 @@
 
 namespace {
 
-// Two reloads: a page is requested at most three times.
-constexpr int MaxReloads = 2;
-
 QString currentKey(const HarvestRun &run)
 {
     return run.licenseQueue.value(run.queueIndex);
@@ -20,12 +19,12 @@ QString currentKey(const HarvestRun &run)
 
 void loadOfficePage(RunContext &ctx)
 {
-    ctx.webBrowser2().Navigate(officeAddress(ctx.siteBaseAddress(), currentKey(ctx.run())));
+    navigate(ctx, BrowserId::Browser2, officeAddress(ctx.siteBaseAddress(), currentKey(ctx.run())));
 }
 
 void loadOverviewPage(RunContext &ctx)
 {
-    ctx.webBrowser2().Navigate(overviewAddress(ctx.siteBaseAddress(), currentKey(ctx.run())));
+    navigate(ctx, BrowserId::Browser2, overviewAddress(ctx.siteBaseAddress(), currentKey(ctx.run())));
 }
 
 bool reloadAllowed(const HarvestRun &run)
@@ -33,12 +32,38 @@ bool reloadAllowed(const HarvestRun &run)
     return run.pageIncomplete && run.retryCount < MaxReloads;
 }
 
+// A page that needed reloads leaves the reload note in the status line.
+void moveOnFromPage(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    if (run.retryCount > 0)
+        showProgress(ctx);
+    run.retryCount = 0;
+}
+
+void reloadPage(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    ++run.retryCount;
+    showDetailReload(ctx);
+    if (run.crawlState == CrawlState::OfficePage) {
+        run.officeRows.clear();
+        loadOfficePage(ctx);
+    } else {
+        // The office found before is read again with the new attempt.
+        loadOverviewPage(ctx);
+    }
+}
+
 void startNextBroker(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
     ++run.queueIndex;
     if (run.queueIndex >= run.licenseQueue.size()) {
-        advanceArea(ctx);
+        if (run.resultPage < run.resultPageCount)
+            goToResultPage(ctx, run.resultPage + 1);
+        else
+            advanceArea(ctx);
         return;
     }
     run.crawlState = CrawlState::OfficePage;
@@ -70,6 +95,29 @@ void writeOverview(RunContext &ctx, const QString &pageText)
     run.rowsWritten = 1;
 }
 
+void afterOfficePage(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    if (reloadAllowed(run)) {
+        reloadPage(ctx);
+        return;
+    }
+    // Without its office the row still gets the overview page's address.
+    moveOnFromPage(ctx);
+    run.crawlState = CrawlState::OverviewPage;
+    loadOverviewPage(ctx);
+}
+
+void afterOverviewPage(RunContext &ctx)
+{
+    if (reloadAllowed(ctx.run())) {
+        reloadPage(ctx);
+        return;
+    }
+    moveOnFromPage(ctx);
+    startNextBroker(ctx);
+}
+
 } // namespace
 
 void officePageStep(RunContext &ctx, const QString &pageText)
@@ -77,29 +125,22 @@ void officePageStep(RunContext &ctx, const QString &pageText)
     HarvestRun &run = ctx.run();
     run.pageIncomplete = extractOffice(pageText, run.hitSummaries.value(run.queueIndex), run.stopCode, run.officeRows);
     ctx.pause();
-
-    if (reloadAllowed(run)) {
-        ++run.retryCount;
-        run.officeRows.clear();
-        loadOfficePage(ctx);
-        return;
-    }
-    // Without its office the row still gets the overview page's address.
-    run.crawlState = CrawlState::OverviewPage;
-    run.retryCount = 0;
-    loadOverviewPage(ctx);
+    afterOfficePage(ctx);
 }
 
 void overviewPageStep(RunContext &ctx, const QString &pageText)
 {
     writeOverview(ctx, pageText);
     ctx.pause();
+    afterOverviewPage(ctx);
+}
 
+void detailPageLost(RunContext &ctx)
+{
     HarvestRun &run = ctx.run();
-    if (reloadAllowed(run)) {
-        ++run.retryCount;
-        loadOverviewPage(ctx);
-        return;
-    }
-    startNextBroker(ctx);
+    run.pageIncomplete = true;
+    if (run.crawlState == CrawlState::OfficePage)
+        afterOfficePage(ctx);
+    else if (run.crawlState == CrawlState::OverviewPage)
+        afterOverviewPage(ctx);
 }

@@ -1,7 +1,10 @@
 #include "crawl/ResultList.h"
 
+#include "crawl/BrowserRequests.h"
+#include "crawl/ResultPages.h"
 #include "crawl/RunContext.h"
 #include "crawl/SearchPageDriver.h"
+#include "crawl/TimeLeft.h"
 #include "extract/PageText.h"
 #include "extract/SiteAddresses.h"
 #include "extract/TextHelpers.h"
@@ -49,15 +52,79 @@ QString summaryCell(const QString &line)
     return stripTags(trimmed(line));
 }
 
+void startClock(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    if (run.brokerClockFrom > 0)
+        return;
+    run.brokerClockFrom = run.detailCount;
+    run.brokerClockStartMs = ctx.clockMs();
+}
+
 void startFirstBroker(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
+    run.searchRetryCount = 0;
     run.crawlState = CrawlState::OfficePage;
     ++run.detailCount;
     run.retryCount = 0;
     run.officeRows.clear();
+    startClock(ctx);
     showProgress(ctx);
-    ctx.webBrowser2().Navigate(officeAddress(ctx.siteBaseAddress(), run.licenseQueue.value(run.queueIndex)));
+    navigate(ctx, BrowserId::Browser2, officeAddress(ctx.siteBaseAddress(), run.licenseQueue.value(run.queueIndex)));
+}
+
+// The prefecture's first list has arrived: the run begins at the page that
+// holds the start position, and the status line counts from there.
+void chooseFirstPage(HarvestRun &run)
+{
+    if (run.resultPage > 0)
+        return;
+    run.resultPage = startResultPage(run.startPosition);
+    run.detailCount = (run.resultPage - 1) * HitsPerPage;
+}
+
+// The page of hits is there; its brokers are read, unless browser 1 still
+// has to move to the page wanted.
+void readPage(RunContext &ctx, int selectorPages)
+{
+    HarvestRun &run = ctx.run();
+    run.resultPageCount = selectorPages > 0 ? selectorPages : pagesForHits(run.hitCount);
+    chooseFirstPage(run);
+    if (run.resultPage > run.resultPageCount) {
+        // The start position lies beyond the last hit.
+        advanceArea(ctx);
+        return;
+    }
+    if (run.requestedResultPage != run.resultPage) {
+        goToResultPage(ctx, run.resultPage);
+        return;
+    }
+    startFirstBroker(ctx);
+}
+
+QString statusHead(const QString &area)
+{
+    return area + QStringLiteral(" 宅建業者情報 : ");
+}
+
+QString hitCounts(const HarvestRun &run)
+{
+    return QString::number(run.detailCount) + QLatin1Char('/') + QString::number(run.hitCount) + QStringLiteral("件 ");
+}
+
+QString reloadNote(int reload)
+{
+    return QStringLiteral("再読み込み中 (%1/%2)...").arg(reload).arg(MaxReloads);
+}
+
+QString timeLeft(RunContext &ctx)
+{
+    const HarvestRun &run = ctx.run();
+    if (run.brokerClockFrom <= 0)
+        return QString();
+    return timeLeftText(ctx.clockMs() - run.brokerClockStartMs, run.detailCount - run.brokerClockFrom,
+                        run.hitCount - run.detailCount + 1);
 }
 
 } // namespace
@@ -76,6 +143,7 @@ void parseResultList(RunContext &ctx, const QStringList &lines)
     run.hitSummaries.clear();
     run.queueIndex = 0;
     bool reportedNoHits = false;
+    const int selectorPages = selectorPageCount(lines);
 
     for (int i = 0; i < n; ++i) {
         const QString line = trimmed(lines.at(i));
@@ -102,7 +170,7 @@ void parseResultList(RunContext &ctx, const QStringList &lines)
     }
 
     if (!run.licenseQueue.isEmpty()) {
-        startFirstBroker(ctx);
+        readPage(ctx, selectorPages);
         return;
     }
     // A search that found nothing is not a failure of the site.
@@ -110,13 +178,25 @@ void parseResultList(RunContext &ctx, const QStringList &lines)
         advanceArea(ctx);
         return;
     }
-    run.stopCode = StopCode::SiteUnreachable;
-    ctx.finishRun(StopCode::SiteUnreachable);
+    // An error page, or a list that lost its rows on the way.
+    reloadSearch(ctx);
 }
 
 void showProgress(RunContext &ctx)
 {
     const HarvestRun &run = ctx.run();
-    ctx.view().setStatus(run.areaName + QStringLiteral(" 宅建業者情報 : ") + QString::number(run.detailCount)
-                         + QLatin1Char('/') + QString::number(run.hitCount) + QStringLiteral("件 取得中..."));
+    ctx.view().setStatus(statusHead(run.areaName) + hitCounts(run) + QStringLiteral("取得中...") + timeLeft(ctx));
+}
+
+void showSearchReload(RunContext &ctx)
+{
+    // The search page may be reloaded before the form has named the
+    // prefecture, so the name comes from the queue.
+    ctx.view().setStatus(statusHead(queuedAreaName(ctx)) + reloadNote(ctx.run().searchRetryCount));
+}
+
+void showDetailReload(RunContext &ctx)
+{
+    const HarvestRun &run = ctx.run();
+    ctx.view().setStatus(statusHead(run.areaName) + hitCounts(run) + reloadNote(run.retryCount));
 }

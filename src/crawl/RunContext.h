@@ -24,4 +24,13 @@ public:
 
     // Blocks the thread for the run's pacing pause.
     virtual void pause() = 0;
+
+    // The wait for the page or script result just asked for. Every request
+    // arms it again; when it expires first, pageTimedOut() runs. The end of
+    // the run clears it.
+    virtual void armPageTimeout() = 0;
+    virtual void disarmPageTimeout() = 0;
+
+    // A monotonic clock in milliseconds, for the estimate of the time left.
+    virtual qint64 clockMs() const = 0;
 };

@@ -1,6 +1,9 @@
 #include "crawl/SearchPageDriver.h"
 
+#include "crawl/BrowserRequests.h"
 #include "crawl/JsLiteral.h"
+#include "crawl/ResultList.h"
+#include "crawl/ResultPages.h"
 #include "crawl/RunContext.h"
 #include "crawl/SitePaths.h"
 #include "extract/PageText.h"
@@ -68,22 +71,43 @@ void fillSortOrder(Browser &browser, const SearchConditions &conditions)
         browser.ExecuteScript(clickScript(QStringLiteral("rdoSelectKo")));
 }
 
+int queuedAreaIndex(const HarvestRun &run)
+{
+    bool ok = false;
+    const int index = run.areaQueue.value(run.areaIndex).toInt(&ok);
+    return ok ? index : -1;
+}
+
 void fillPrefecture(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
-    run.areaName.clear();
-    bool ok = false;
-    int index = run.areaQueue.value(run.areaIndex).toInt(&ok);
-    if (!ok)
-        index = -1;
+    run.areaName = queuedAreaName(ctx);
+    const int index = queuedAreaIndex(run);
     if (index == -1)
         return;
-    run.areaName = trimmed(ctx.view().areaItemText(index));
     ctx.webBrowser1().ExecuteScript(
         setValueScript(QStringLiteral("kenCode"), QString::asprintf("%2.2d", index + 1)));
 }
 
+void loadSearchPage(RunContext &ctx)
+{
+    navigate(ctx, BrowserId::Browser1, ctx.siteBaseAddress() + searchPagePath());
+}
+
 } // namespace
+
+QString queuedAreaName(RunContext &ctx)
+{
+    const int index = queuedAreaIndex(ctx.run());
+    return index == -1 ? QString() : trimmed(ctx.view().areaItemText(index));
+}
+
+void startCrawl(RunContext &ctx)
+{
+    clearBrowserWaits(ctx.run());
+    resetResultPages(ctx.run());
+    loadSearchPage(ctx);
+}
 
 void fillSearchForm(RunContext &ctx)
 {
@@ -101,8 +125,10 @@ void fillSearchForm(RunContext &ctx)
     browser.ExecuteScript(QStringLiteral("document.getElementById('dispCount').value='50'"));
 
     ctx.pause();
+    // The search always answers with the first page of the list.
+    ctx.run().requestedResultPage = 1;
     // The search button is an image without an id.
-    browser.ExecuteScript(QStringLiteral("document.getElementsByTagName('img')[13].click()"));
+    navigateByScript(ctx, QStringLiteral("document.getElementsByTagName('img')[13].click()"));
 }
 
 void advanceArea(RunContext &ctx)
@@ -117,11 +143,26 @@ void advanceArea(RunContext &ctx)
     run.hitCount = 0;
     run.detailCount = 0;
     run.crawlState = CrawlState::SearchPage;
+    resetResultPages(run);
 
     RunView &view = ctx.view();
     view.stepProgress();
     if (run.taskbarProgress)
         view.setTaskbarProgressValue(view.taskbarProgressValue() + 1);
 
-    ctx.webBrowser1().Navigate(ctx.siteBaseAddress() + searchPagePath());
+    loadSearchPage(ctx);
+}
+
+void reloadSearch(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    if (run.searchRetryCount >= MaxReloads) {
+        run.stopCode = StopCode::SiteUnreachable;
+        ctx.finishRun(StopCode::SiteUnreachable);
+        return;
+    }
+    ++run.searchRetryCount;
+    showSearchReload(ctx);
+    run.crawlState = CrawlState::SearchPage;
+    loadSearchPage(ctx);
 }

@@ -1,7 +1,8 @@
 #include "run/Harvest.h"
 
 #include "crawl/CaptureHandlers.h"
-#include "crawl/SitePaths.h"
+#include "crawl/PageTimeout.h"
+#include "crawl/SearchPageDriver.h"
 #include "extract/CsvFile.h"
 #include "extract/PageText.h"
 #include "platform/Browser.h"
@@ -55,6 +56,9 @@ Harvest::Harvest(Browser &browser1, Browser &browser2, RunView &view, Prompts &p
             [this](const QString &json) { webBrowser1ExecuteScript(*this, json); });
     connect(&m_browser2, &Browser::ExecuteScriptCompleted, this,
             [this](const QString &json) { webBrowser2ExecuteScript(*this, json); });
+    m_pageTimer.setSingleShot(true);
+    connect(&m_pageTimer, &QTimer::timeout, this, [this] { pageTimedOut(*this); });
+    m_clock.start();
 }
 
 void Harvest::FormCreate()
@@ -120,7 +124,7 @@ void Harvest::btnActionClick()
     m_run.detailCount = 0;
     m_run.areaIndex = 0;
     m_run.crawlState = CrawlState::SearchPage;
-    m_browser1.Navigate(siteBaseAddress() + searchPagePath());
+    startCrawl(*this);
 }
 
 bool Harvest::readStartPosition(const SearchConditions &conditions)
@@ -192,6 +196,8 @@ void Harvest::finishRun(int code)
     // A navigation of a run that has already ended can still bring its stop
     // code here; the user has been told the outcome once.
     const bool alreadyEnded = !m_run.outputFile.isOpen() && m_run.crawlState == CrawlState::Stopped;
+    // Nothing is awaited any more, also while the outcome message is open.
+    disarmPageTimeout();
     m_run.outputFile.close();
     m_view.restoreCursor();
     m_run.crawlState = CrawlState::Stopped;
@@ -259,6 +265,16 @@ QString Harvest::siteBaseAddress() const
 QString Harvest::pageCopyFolder() const
 {
     return m_executableDir + QStringLiteral("/db");
+}
+
+void Harvest::armPageTimeout()
+{
+    m_pageTimer.start(pageTimeoutMs());
+}
+
+void Harvest::disarmPageTimeout()
+{
+    m_pageTimer.stop();
 }
 
 void Harvest::pause()

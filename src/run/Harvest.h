@@ -3,8 +3,10 @@
 #include "crawl/RunContext.h"
 #include "run/RunView.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 class Browser;
 class Prompts;
@@ -36,6 +38,9 @@ public:
     QString siteBaseAddress() const override;
     QString pageCopyFolder() const override;
     void pause() override;
+    void armPageTimeout() override;
+    void disarmPageTimeout() override;
+    qint64 clockMs() const override { return m_clock.elapsed(); }
 
 private:
     bool readStartPosition(const SearchConditions &conditions);
@@ -49,4 +54,7 @@ private:
     RunView &m_view;
     Prompts &m_prompts;
     QString m_executableDir;
+    // One wait at a time: each request of the crawl restarts it.
+    QTimer m_pageTimer;
+    QElapsedTimer m_clock;
 };

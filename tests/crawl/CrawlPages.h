@@ -76,4 +76,38 @@ inline QString overviewPage(bool withLicenseNumber)
 </html>)PAGE").arg(number);
 }
 
+// The licence key of hit number n in resultList().
+inline QString hitKey(int n)
+{
+    return QStringLiteral("13%1").arg(n, 6, 10, QLatin1Char('0'));
+}
+
+// One page of a result list: hits first to first + rows - 1 of hitCount, each
+// at the office "本店", and the page selector of `pages` options above the
+// table (none when pages is 0).
+inline QString resultList(int first, int rows, int hitCount, int pages, int page)
+{
+    QString selector;
+    if (pages > 0) {
+        selector = QStringLiteral("<select id=\"pageListNo1\" onchange=\"js_ChangePage(this)\">\n");
+        for (int n = 1; n <= pages; ++n)
+            selector += QStringLiteral("<option value=\"%1\"%2>%1/%3</option>\n")
+                            .arg(n)
+                            .arg(n == page ? QStringLiteral(" selected") : QString())
+                            .arg(pages);
+        selector += QStringLiteral("</select>\n");
+    }
+    QString table;
+    for (int n = first; n < first + rows; ++n)
+        table += QStringLiteral("<tr>\n<td>%1</td>\n<td>東京都知事</td>\n<td>(1)第%2号</td>\n"
+                                "<td><a href=\"javascript:js_ShowDetail('%3')\">業者%1</a></td>\n"
+                                "<td>代表</td>\n<td>本店</td>\n<td>東京都</td>\n</tr>\n")
+                     .arg(n)
+                     .arg(hitKey(n).mid(2))
+                     .arg(hitKey(n));
+    return QStringLiteral("<html lang=\"ja\">\n<body>\n<div class=\"result clr\">\n検索結果：%1件\n</div>\n%2<table>\n%3</table>\n</body>\n</html>")
+        .arg(hitCount)
+        .arg(selector, table);
+}
+
 } // namespace CrawlPages

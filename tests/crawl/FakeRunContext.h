@@ -4,13 +4,25 @@
 #include "ScriptedBrowser.h"
 
 #include "crawl/CaptureHandlers.h"
+#include "crawl/PageTimeout.h"
 #include "crawl/RunContext.h"
 
 #include <QList>
 
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 // A run as the crawl steps see it: two scripted browsers wired to the capture
 // handlers as the run controller wires the real ones, a recording window, and
-// a finishRun that only records its code and stops the crawl.
+// a finishRun that only records its code and stops the crawl, a page time-out
+// that the test lets expire, and a clock that the test moves on.
 class FakeRunContext : public RunContext
 {
 public:
@@ -34,12 +46,29 @@ public:
     {
         finishCodes << code;
         state.crawlState = CrawlState::Stopped;
+        timeoutArmed = false;
     }
     QString siteBaseAddress() const override { return QStringLiteral("https://site.test"); }
     QString pageCopyFolder() const override { return copyFolder; }
 
     // Records how many scripts browser 1 had been given when the pause came.
     void pause() override { pausedAfterScripts << browser1.scripts.size(); }
+
+    void armPageTimeout() override
+    {
+        timeoutArmed = true;
+        ++timeoutArms;
+    }
+    void disarmPageTimeout() override { timeoutArmed = false; }
+    qint64 clockMs() const override { return nowMs; }
+
+    // The wait runs out, as the run's timer would let it.
+    void expirePageTimeout()
+    {
+        ASSERT_TRUE(timeoutArmed);
+        timeoutArmed = false;
+        pageTimedOut(*this);
+    }
 
     HarvestRun state;
     ScriptedBrowser browser1;
@@ -48,4 +77,7 @@ public:
     QList<int> finishCodes;
     QList<int> pausedAfterScripts;
     QString copyFolder;
+    bool timeoutArmed = false;
+    int timeoutArms = 0;
+    qint64 nowMs = 0;
 };

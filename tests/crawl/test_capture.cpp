@@ -62,11 +62,13 @@ struct ResultCase
     CrawlState state;
     QString result;
     Expect expect;
+    bool captureAsked = true; // the browser's navigation completed and the capture script runs
 };
 
 void prepare(FakeRunContext &ctx, CrawlState state)
 {
     ctx.state.crawlState = state;
+    ctx.state.requestedResultPage = 1;
     ctx.state.areaQueue = QStringList{QStringLiteral("12")};
     ctx.state.licenseQueue = QStringList{QStringLiteral("13012345")};
     ctx.state.hitSummaries = QStringList{QStringLiteral("東京都知事,本店")};
@@ -101,11 +103,18 @@ TEST(Capture, ScriptResultsGoToTheStepOfTheState)
         {"undecodable result page", 1, S::ResultPage, undecodable, Expect::Nothing},
         {"undecodable office page", 2, S::OfficePage, undecodable, Expect::Nothing},
         {"undecodable overview page", 2, S::OverviewPage, undecodable, Expect::Nothing},
+        // A result that no capture of the browser's present page asked for
+        // comes from a request that was given up.
+        {"search page, no capture", 1, S::SearchPage, resultPage, Expect::Nothing, false},
+        {"result page, no capture", 1, S::ResultPage, resultPage, Expect::Nothing, false},
+        {"office page, no capture", 2, S::OfficePage, officePage, Expect::Nothing, false},
+        {"overview page, no capture", 2, S::OverviewPage, overviewPage, Expect::Nothing, false},
     };
     for (const ResultCase &c : cases) {
         SCOPED_TRACE(c.label);
         FakeRunContext ctx;
         prepare(ctx, c.state);
+        (c.browser == 1 ? ctx.state.browser1Wait : ctx.state.browser2Wait).capturing = c.captureAsked;
 
         (c.browser == 1 ? ctx.browser1 : ctx.browser2).deliverScriptResult(c.result);
 

@@ -19,7 +19,9 @@ const QString Overview2 = QStringLiteral("https://site.test/ZIZORO/tkGaiyo.do?sv
 QBuffer *startTwoBrokers(FakeRunContext &ctx, const QStringList &areaQueue)
 {
     ctx.state.areaQueue = areaQueue;
+    // The search form has been sent for the first prefecture.
     ctx.state.crawlState = CrawlState::ResultPage;
+    ctx.state.requestedResultPage = 1;
     ctx.state.areaName = QStringLiteral("東京都");
     auto buffer = std::make_unique<QBuffer>();
     buffer->open(QIODevice::WriteOnly);
@@ -70,8 +72,9 @@ TEST(DetailPages, CompletePagesGoBrokerByBroker)
 
     EXPECT_EQ(ctx.browser2.navigations, (QStringList{Office1, Overview1, Office2, Overview2}));
     EXPECT_EQ(lineCount(*csv), 2);
+    // The clock stands still: the second broker's estimate is the least one.
     EXPECT_EQ(ctx.window.statusHistory, (QStringList{QStringLiteral("東京都 宅建業者情報 : 1/2件 取得中..."),
-                                                      QStringLiteral("東京都 宅建業者情報 : 2/2件 取得中...")}));
+                                                      QStringLiteral("東京都 宅建業者情報 : 2/2件 取得中... 残り約1分")}));
     // One pause for the result list and one after every extraction.
     EXPECT_EQ(ctx.pausedAfterScripts.size(), 1 + 4);
     // The next prefecture begins.
@@ -139,9 +142,18 @@ TEST(DetailPages, IncompletePagesAreReloadedAtMostTwice)
 
         EXPECT_EQ(ctx.browser2.navigations, c.pages);
         EXPECT_EQ(lineCount(*csv), c.rows);
-        // Counters and status once per broker, however often a page loads.
+        // Counters and progress once per broker, however often a page loads;
+        // the status line tells of each reload.
         EXPECT_EQ(ctx.state.detailCount, 2);
-        EXPECT_EQ(ctx.window.statusHistory.size(), 2);
+        const QStringList reloads = ctx.window.statusHistory.filter(QStringLiteral("再読み込み中"));
+        EXPECT_EQ(reloads.size(), c.pages.size() - 4);
+        if (!reloads.isEmpty()) {
+            EXPECT_EQ(reloads.first(), QStringLiteral("東京都 宅建業者情報 : 1/2件 再読み込み中 (1/2)..."));
+        }
+        QStringList progress = ctx.window.statusHistory.filter(QStringLiteral("取得中"));
+        progress.removeDuplicates();
+        EXPECT_EQ(progress, (QStringList{QStringLiteral("東京都 宅建業者情報 : 1/2件 取得中..."),
+                                         QStringLiteral("東京都 宅建業者情報 : 2/2件 取得中... 残り約1分")}));
         // The last overview page hands over exactly once: here the run ends.
         EXPECT_EQ(ctx.finishCodes, QList<int>{StopCode::None});
         EXPECT_TRUE(ctx.browser1.navigations.isEmpty());

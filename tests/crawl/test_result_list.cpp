@@ -44,7 +44,9 @@ ja">
 
 void prepare(FakeRunContext &ctx)
 {
+    // The search form has just been sent.
     ctx.state.crawlState = CrawlState::ResultPage;
+    ctx.state.requestedResultPage = 1;
     ctx.state.areaQueue = QStringList{QStringLiteral("12"), QStringLiteral("13")};
     ctx.state.areaName = QStringLiteral("東京都");
     ctx.state.licenseQueue = QStringList{QStringLiteral("old")};
@@ -224,25 +226,33 @@ TEST(ResultList, PageWithoutHits)
         const char *label;
         const char *page;
         int areaIndex;        // of two queued prefectures
+        int searchRetries;    // reloads already made for this page
         QList<int> finish;    // finishRun calls
         int searchPageLoads;  // navigations of browser 1
+        int areaAfter;        // areaIndex afterwards
     };
     const char *zeroHits = "<html lang=\n\"ja\">\n<div class=\"result clr\">\n検索結果：0件\n</div>\n</html>";
     const char *noCount = "<html lang=\n\"ja\">\n<p>システムエラーが発生しました</p>\n</html>";
     const char *unreadable = "<html lang=\n\"ja\">\n<div class=\"result clr\">\n検索結果：?件\n</div>\n</html>";
     const char *countButNoLinks = "<html lang=\n\"ja\">\n<div class=\"result clr\">\n検索結果：5件\n</div>\n</html>";
     const std::vector<Case> cases = {
-        {"0 hits, next prefecture", zeroHits, 0, {}, 1},
-        {"0 hits, last prefecture", zeroHits, 1, {StopCode::None}, 0},
-        {"no hit-count line", noCount, 0, {StopCode::SiteUnreachable}, 0},
-        {"figure unreadable", unreadable, 0, {StopCode::SiteUnreachable}, 0},
-        {"figure without links", countButNoLinks, 0, {StopCode::SiteUnreachable}, 0},
+        {"0 hits, next prefecture", zeroHits, 0, 0, {}, 1, 1},
+        {"0 hits, last prefecture", zeroHits, 1, 0, {StopCode::None}, 0, 1},
+        // Anything else without hits is searched again, twice, then the run ends.
+        {"no hit-count line", noCount, 0, 0, {}, 1, 0},
+        {"no hit-count line, reloaded once", noCount, 0, 1, {}, 1, 0},
+        {"no hit-count line, reloaded twice", noCount, 0, 2, {StopCode::SiteUnreachable}, 0, 0},
+        {"figure unreadable", unreadable, 1, 0, {}, 1, 1},
+        {"figure unreadable, reloaded twice", unreadable, 1, 2, {StopCode::SiteUnreachable}, 0, 1},
+        {"figure without links", countButNoLinks, 0, 0, {}, 1, 0},
+        {"figure without links, reloaded twice", countButNoLinks, 0, 2, {StopCode::SiteUnreachable}, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         FakeRunContext ctx;
         prepare(ctx);
         ctx.state.areaIndex = c.areaIndex;
+        ctx.state.searchRetryCount = c.searchRetries;
         ctx.state.rowsWritten = 1;
 
         parseResultList(ctx, pageLines(c.page));
@@ -252,6 +262,8 @@ TEST(ResultList, PageWithoutHits)
         EXPECT_EQ(ctx.browser1.navigations.size(), c.searchPageLoads);
         EXPECT_TRUE(ctx.state.licenseQueue.isEmpty());
         EXPECT_TRUE(ctx.browser2.navigations.isEmpty());
+        EXPECT_EQ(ctx.state.areaIndex, c.areaAfter);
+        EXPECT_EQ(ctx.state.crawlState, c.finish.isEmpty() ? CrawlState::SearchPage : CrawlState::Stopped);
     }
 }
 

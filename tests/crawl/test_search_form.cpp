@@ -121,16 +121,22 @@ TEST(SearchForm, ScriptResultsAfterTheFormChangeNothing)
     FakeRunContext ctx;
     ctx.window.conditionsValue = conditions(QStringLiteral("a\"b"), true);
     ctx.state.areaQueue = QStringList{QStringLiteral("0")};
+    ctx.state.crawlState = CrawlState::SearchPage;
+    ctx.browser1.completeNavigation();
     ctx.browser1.deliverScriptResult(ScriptedBrowser::captureOf(QStringLiteral("<html lang=\"ja\"></html>")));
     ASSERT_EQ(ctx.state.crawlState, CrawlState::ResultPage);
 
-    for (const char *echo : {"null", "\"50\"", "\"a\\\"b\"", "\"テスト\"", "\"100%\"", "\"\\\"\\n\\\"\""})
+    for (const char *echo : {"null", "\"50\"", "\"a\\\"b\"", "\"テスト\"", "\"100%\"", "\"\\\"\\n\\\"\"", "true"})
         ctx.browser1.deliverScriptResult(QString::fromUtf8(echo));
+    // Not even a value that reads like a page without hits: the list's
+    // navigation has not completed yet.
+    ctx.browser1.deliverScriptResult(ScriptedBrowser::captureOf(QStringLiteral("<html lang=\"ja\">\n<p>x</p>\n</html>")));
 
     EXPECT_TRUE(ctx.finishCodes.isEmpty());
     EXPECT_EQ(ctx.state.crawlState, CrawlState::ResultPage);
     EXPECT_EQ(ctx.state.stopCode, StopCode::None);
     EXPECT_EQ(ctx.pausedAfterScripts.size(), 1); // only the form's own pause
+    EXPECT_TRUE(ctx.browser1.navigations.isEmpty());
 }
 
 struct AdvanceCase

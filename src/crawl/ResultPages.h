@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class RunContext;
+struct HarvestRun;
+
+// The site lists at most 50 hits a page.
+constexpr int HitsPerPage = 50;
+
+// The number of pages that the page selector of a result page offers (its
+// options read "n/N"); 0 when the page has no selector.
+int selectorPageCount(const QStringList &lines);
+
+// Pages for a hit count, when the selector is missing; at least 1.
+int pagesForHits(int hitCount);
+
+// The result page that holds hit startPosition (1 when it is 0).
+int startResultPage(int startPosition);
+
+// The script that chooses page n in the selector above the list; its change
+// event submits the search again for that page.
+QString pageChangeScript(int page);
+
+// Browser 1 moves to page n of the result list.
+void goToResultPage(RunContext &ctx, int page);
+
+// A new prefecture: its result list is yet to be read and timed.
+void resetResultPages(HarvestRun &run);

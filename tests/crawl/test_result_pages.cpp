@@ -1,0 +1,209 @@
+#include "CrawlDriver.h"
+
+#include "crawl/ResultPages.h"
+#include "crawl/TimeLeft.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using CrawlPages::hitKey;
+
+struct PagesCase
+{
+    const char *label;
+    int hits;
+    bool selector;       // the list carries its page selector
+    int startPosition;
+    int firstRow;        // hit number of the first row written
+    int rows;
+    QList<int> changes;  // result pages chosen in the selector, in order
+    int pageCopies;
+};
+
+// The site's answer to the page browser 1 was last asked for.
+QString listPage(const PagesCase &c, int page)
+{
+    const int first = (page - 1) * HitsPerPage + 1;
+    const int rows = qMin(HitsPerPage, c.hits - first + 1);
+    return CrawlPages::resultList(first, rows, c.hits, c.selector ? pagesForHits(c.hits) : 0, page);
+}
+
+QStringList rowKeys(const QBuffer &csv)
+{
+    QStringList keys;
+    for (const QByteArray &line : csv.data().split('\n')) {
+        if (!line.isEmpty())
+            keys << QString::fromLatin1(line.mid(1, 8));
+    }
+    return keys;
+}
+
+TEST(ResultPages, EveryPageOfThePrefectureFromTheStartPosition)
+{
+    const std::vector<PagesCase> cases = {
+        {"three pages", 120, true, 0, 1, 120, {2, 3}, 5},
+        {"three pages without selector", 120, false, 0, 1, 120, {2, 3}, 5},
+        {"exactly 50", 50, true, 0, 1, 50, {}, 5},
+        {"exactly 50 without selector", 50, false, 0, 1, 50, {}, 5},
+        {"51 hits", 51, true, 0, 1, 51, {2}, 5},
+        {"start 50, first page", 120, true, 50, 1, 120, {2, 3}, 5},
+        {"start 51, second page", 120, true, 51, 51, 70, {2, 3}, 0},
+        {"start 101, third page", 120, true, 101, 101, 20, {3}, 0},
+        {"start 120, third page", 120, true, 120, 101, 20, {3}, 0},
+        {"start beyond the hits", 120, true, 151, 0, 0, {}, 0},
+    };
+    for (const PagesCase &c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir copies;
+        ASSERT_TRUE(copies.isValid());
+        FakeRunContext ctx;
+        ctx.copyFolder = copies.path();
+        ctx.state.startPosition = c.startPosition;
+        auto buffer = std::make_unique<QBuffer>();
+        buffer->open(QIODevice::WriteOnly);
+        const QBuffer *csv = buffer.get();
+        ctx.state.outputFile.attach(std::move(buffer));
+        reach(ctx, Await::ResultList);
+        // 東京都 alone: the end of its list ends the run.
+        ctx.state.areaQueue = QStringList{QStringLiteral("12")};
+
+        QList<int> changes;
+        QStringList statuses;
+        showPage(ctx.browser1, listPage(c, 1));
+        for (int guard = 0; guard < 1000 && ctx.finishCodes.isEmpty(); ++guard) {
+            ASSERT_TRUE(ctx.timeoutArmed);
+            if (ctx.state.crawlState == CrawlState::ResultPage) {
+                ASSERT_EQ(ctx.browser1.scripts.last(), pageChangeScript(ctx.state.resultPage));
+                changes << ctx.state.resultPage;
+                showPage(ctx.browser1, listPage(c, ctx.state.resultPage));
+            } else if (ctx.state.crawlState == CrawlState::OfficePage) {
+                statuses << ctx.window.status;
+                showPage(ctx.browser2, CrawlPages::officePage(QStringLiteral("本店")));
+            } else {
+                showPage(ctx.browser2, CrawlPages::overviewPage(true));
+            }
+        }
+
+        QStringList expectedKeys;
+        for (int n = c.firstRow; n < c.firstRow + c.rows; ++n)
+            expectedKeys << hitKey(n);
+        EXPECT_EQ(rowKeys(*csv), expectedKeys);
+        EXPECT_EQ(changes, c.changes);
+        // The only prefecture is over: one hand-over, which ends the run.
+        EXPECT_EQ(ctx.finishCodes, QList<int>{StopCode::None});
+        EXPECT_EQ(ctx.browser1.navigations.size(), 1);
+        EXPECT_EQ(ctx.state.hitCount, c.hits);
+        EXPECT_EQ(QDir(copies.path()).entryList(QDir::Files).size(), c.pageCopies);
+        // The status line counts hits from the start position on.
+        if (c.rows > 0) {
+            const QString head = QStringLiteral("東京都 宅建業者情報 : ");
+            EXPECT_EQ(statuses.first(), head + QStringLiteral("%1/%2件 取得中...").arg(c.firstRow).arg(c.hits));
+            EXPECT_TRUE(statuses.last().startsWith(head + QStringLiteral("%1/%1件 取得中...").arg(c.hits)));
+        }
+    }
+}
+
+const QString ToPage2 = QStringLiteral(
+    "var s=document.getElementById('pageListNo1');s.value='2';s.dispatchEvent(new Event('change'))");
+
+TEST(ResultPages, AReloadedResultPageIsReachedAgainThroughTheSearch)
+{
+    const PagesCase c{"", 120, true, 0, 0, 0, {}, 0};
+    FakeRunContext ctx;
+    reach(ctx, Await::ResultList);
+    showPage(ctx.browser1, listPage(c, 1));
+    for (int broker = 0; broker < 50; ++broker) {
+        showPage(ctx.browser2, CrawlPages::officePage(QStringLiteral("本店")));
+        showPage(ctx.browser2, CrawlPages::overviewPage(true));
+    }
+    ASSERT_EQ(ctx.browser1.scripts.last(), ToPage2);
+
+    ctx.expirePageTimeout();
+    showPage(ctx.browser1, searchPageHtml());
+    showPage(ctx.browser1, listPage(c, 1));
+
+    // The search answers with page 1; its hits were read already.
+    EXPECT_EQ(ctx.browser1.scripts.last(), ToPage2);
+    EXPECT_EQ(ctx.state.detailCount, 50);
+    EXPECT_EQ(ctx.browser2.navigations.size(), 100);
+
+    showPage(ctx.browser1, listPage(c, 2));
+
+    EXPECT_EQ(ctx.state.detailCount, 51);
+    EXPECT_EQ(ctx.state.searchRetryCount, 0);
+    EXPECT_EQ(ctx.browser2.navigations.last(), QStringLiteral("https://site.test/ZIZORO/tkJimusyo.do?sv_licenseNo=") + hitKey(51));
+}
+
+TEST(ResultPages, SelectorPageCount)
+{
+    struct Case
+    {
+        const char *label;
+        QStringList lines;
+        int pages;
+    };
+    const std::vector<Case> cases = {
+        {"options one a line", {QStringLiteral("<select id=\"pageListNo1\">"), QStringLiteral("<option value=\"1\" selected>1/3</option>"),
+                                QStringLiteral("<option value=\"2\">2/3</option>")}, 3},
+        {"options on one line", {QStringLiteral("<select><option value=\"1\">1 / 12</option><option value=\"2\">2 / 12</option>")}, 12},
+        {"other options only", {QStringLiteral("<option value=\"50\">50</option>")}, 0},
+        {"no selector", {QStringLiteral("<td>1/3</td>")}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(selectorPageCount(c.lines), c.pages);
+    }
+}
+
+TEST(ResultPages, TimeLeftText)
+{
+    struct Case
+    {
+        qint64 elapsedMs;
+        int done;
+        int left;
+        const char *text;
+    };
+    const Case cases[] = {
+        {0, 0, 10, ""},                 // nothing measured yet
+        {60000, 1, 0, ""},              // nothing left
+        {60000, 1, 12, " 残り約12分"},
+        {1000, 1, 30, " 残り約1分"},     // under a minute
+        {0, 3, 30, " 残り約1分"},
+        {61000, 1, 1, " 残り約2分"},     // rounded up
+        {120000, 4, 100, " 残り約50分"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(timeLeftText(c.elapsedMs, c.done, c.left), QString::fromUtf8(c.text));
+    }
+}
+
+TEST(ResultPages, EstimateFromTheSecondBrokerFallingAsTheRunAdvances)
+{
+    FakeRunContext ctx;
+    ctx.state.startPosition = 51;
+    reach(ctx, Await::ResultList);
+    const PagesCase c{"", 55, true, 0, 0, 0, {}, 0};
+    showPage(ctx.browser1, listPage(c, 1));
+    showPage(ctx.browser1, listPage(c, 2));
+    // Each broker takes two minutes.
+    for (int broker = 0; broker < 5; ++broker) {
+        ctx.nowMs += 120000;
+        showPage(ctx.browser2, CrawlPages::officePage(QStringLiteral("本店")));
+        showPage(ctx.browser2, CrawlPages::overviewPage(true));
+    }
+
+    EXPECT_EQ(ctx.window.statusHistory, (QStringList{QStringLiteral("東京都 宅建業者情報 : 51/55件 取得中..."),
+                                                      QStringLiteral("東京都 宅建業者情報 : 52/55件 取得中... 残り約8分"),
+                                                      QStringLiteral("東京都 宅建業者情報 : 53/55件 取得中... 残り約6分"),
+                                                      QStringLiteral("東京都 宅建業者情報 : 54/55件 取得中... 残り約4分"),
+                                                      QStringLiteral("東京都 宅建業者情報 : 55/55件 取得中... 残り約2分")}));
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+#include "CrawlDriver.h"
+#include "FakePrompts.h"
+
+#include "run/Harvest.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using CrawlPages::hitKey;
+
+const QString Base = QStringLiteral("https://site.test/ZIZORO/");
+const QString Search = Base + QStringLiteral("zizoroKensaku.do");
+
+QString office(int hit)
+{
+    return Base + QStringLiteral("tkJimusyo.do?sv_licenseNo=") + hitKey(hit);
+}
+
+QString overview(int hit)
+{
+    return Base + QStringLiteral("tkGaiyo.do?sv_licenseNo=") + hitKey(hit);
+}
+
+bool awaitsBrowser1(Await await)
+{
+    return await == Await::SearchNavigation || await == Await::SearchCapture || await == Await::ResultList
+        || await == Await::PageChange;
+}
+
+enum class Loss { TimeOut, FailedLoad };
+
+struct LostCase
+{
+    const char *label;
+    Await await;
+    Loss loss;
+    int reloadsMade;       // of the page awaited
+    QStringList loads1;    // what browser 1 is then sent to
+    QStringList loads2;    // the same for browser 2
+    CrawlState state;
+    QList<int> finish;
+    QString status;        // the status line afterwards
+    int stopCode = 0;      // asked for before the loss
+};
+
+TEST(LostPages, EveryWaitEndsInAReloadTheNextPageOrTheEndOfTheRun)
+{
+    using S = CrawlState;
+    const Loss T = Loss::TimeOut;
+    const Loss F = Loss::FailedLoad;
+    const QString searchReload1 = QStringLiteral("東京都 宅建業者情報 : 再読み込み中 (1/2)...");
+    const QString searchReload2 = QStringLiteral("東京都 宅建業者情報 : 再読み込み中 (2/2)...");
+    const QString officeReload1 = QStringLiteral("東京都 宅建業者情報 : 1/52件 再読み込み中 (1/2)...");
+    const QString officeReload2 = QStringLiteral("東京都 宅建業者情報 : 1/52件 再読み込み中 (2/2)...");
+    const QString progress1 = QStringLiteral("東京都 宅建業者情報 : 1/52件 取得中...");
+    const QString progress2 = QStringLiteral("東京都 宅建業者情報 : 2/52件 取得中... 残り約1分");
+    const std::vector<LostCase> cases = {
+        {"search page times out", Await::SearchNavigation, T, 0, {Search}, {}, S::SearchPage, {}, searchReload1},
+        {"search page not captured in time", Await::SearchCapture, T, 1, {Search}, {}, S::SearchPage, {}, searchReload2},
+        {"search page fails", Await::SearchNavigation, F, 0, {Search}, {}, S::SearchPage, {}, searchReload1},
+        {"search page lost a third time", Await::SearchNavigation, T, 2, {}, {}, S::Stopped, {9}, QString()},
+        {"result list times out", Await::ResultList, T, 0, {Search}, {}, S::SearchPage, {}, searchReload1},
+        {"result list fails", Await::ResultList, F, 1, {Search}, {}, S::SearchPage, {}, searchReload2},
+        {"result list fails a third time", Await::ResultList, F, 2, {}, {}, S::Stopped, {9}, QString()},
+        {"next result page times out", Await::PageChange, T, 0, {Search}, {}, S::SearchPage, {}, searchReload1},
+        {"next result page fails a third time", Await::PageChange, F, 2, {}, {}, S::Stopped, {9}, QString()},
+        {"office page times out", Await::OfficeNavigation, T, 0, {}, {office(1)}, S::OfficePage, {}, officeReload1},
+        {"office page not captured in time", Await::OfficeCapture, T, 1, {}, {office(1)}, S::OfficePage, {}, officeReload2},
+        {"office page fails", Await::OfficeNavigation, F, 0, {}, {office(1)}, S::OfficePage, {}, officeReload1},
+        {"office page lost a third time", Await::OfficeNavigation, T, 2, {}, {overview(1)}, S::OverviewPage, {}, progress1},
+        {"overview page times out", Await::OverviewNavigation, T, 0, {}, {overview(1)}, S::OverviewPage, {}, officeReload1},
+        {"overview page fails a third time", Await::OverviewNavigation, F, 2, {}, {office(2)}, S::OfficePage, {}, progress2},
+        // A stop was asked for and no page will come to end the run.
+        {"cancel, office page not captured", Await::OfficeCapture, T, 0, {}, {}, S::Stopped, {2}, progress1, 2},
+        {"window closing, search page", Await::SearchNavigation, T, 0, {}, {}, S::Stopped, {5}, QString(), 5},
+    };
+    for (const LostCase &c : cases) {
+        SCOPED_TRACE(c.label);
+        FakeRunContext ctx;
+        reach(ctx, c.await);
+        ASSERT_TRUE(ctx.finishCodes.isEmpty());
+        ASSERT_TRUE(ctx.timeoutArmed);
+        if (awaitsBrowser1(c.await))
+            ctx.state.searchRetryCount = c.reloadsMade;
+        else
+            ctx.state.retryCount = c.reloadsMade;
+        ctx.state.stopCode = c.stopCode;
+        ScriptedBrowser &awaited = awaitsBrowser1(c.await) ? ctx.browser1 : ctx.browser2;
+        const int loads1 = ctx.browser1.navigations.size();
+        const int loads2 = ctx.browser2.navigations.size();
+        const int scripts = awaited.scripts.size();
+        const int rows = ctx.state.rowsWritten;
+
+        if (c.loss == Loss::TimeOut)
+            ctx.expirePageTimeout();
+        else
+            awaited.completeNavigation(true);
+
+        EXPECT_EQ(ctx.browser1.navigations.mid(loads1), c.loads1);
+        EXPECT_EQ(ctx.browser2.navigations.mid(loads2), c.loads2);
+        EXPECT_EQ(ctx.state.crawlState, c.state);
+        EXPECT_EQ(ctx.finishCodes, c.finish);
+        if (!c.status.isEmpty()) {
+            EXPECT_EQ(ctx.window.status, c.status);
+        }
+        if (c.finish.value(0) == StopCode::SiteUnreachable) {
+            EXPECT_EQ(ctx.state.stopCode, StopCode::SiteUnreachable);
+        }
+        // A lost page is never read, and a stopped load is not waited for.
+        EXPECT_EQ(awaited.scripts.size(), scripts);
+        EXPECT_EQ(ctx.state.rowsWritten, rows);
+        EXPECT_EQ(awaited.stops, c.loss == Loss::TimeOut && c.stopCode == 0 ? 1 : 0);
+        // Either the run has ended or it waits for the next page, with a limit.
+        EXPECT_EQ(ctx.timeoutArmed, c.finish.isEmpty());
+    }
+}
+
+enum class Late { Nothing, StoppedLoadEnds, CaptureArrives };
+
+struct LateCase
+{
+    const char *label;
+    Await await;
+    Late late;
+};
+
+TEST(LostPages, LateEventsOfAGivenUpRequestAreNotTakenForTheNextPage)
+{
+    const std::vector<LateCase> cases = {
+        {"stopped search page load ends", Await::SearchNavigation, Late::StoppedLoadEnds},
+        {"stopped result list load ends", Await::ResultList, Late::StoppedLoadEnds},
+        {"stopped page change ends", Await::PageChange, Late::StoppedLoadEnds},
+        {"stopped office load ends", Await::OfficeNavigation, Late::StoppedLoadEnds},
+        {"stopped overview load ends", Await::OverviewNavigation, Late::StoppedLoadEnds},
+        {"stopped office load never answers", Await::OfficeNavigation, Late::Nothing},
+        {"search page capture comes late", Await::SearchCapture, Late::CaptureArrives},
+        {"office page capture comes late", Await::OfficeCapture, Late::CaptureArrives},
+    };
+    for (const LateCase &c : cases) {
+        SCOPED_TRACE(c.label);
+        FakeRunContext ctx;
+        reach(ctx, c.await);
+        ScriptedBrowser &awaited = awaitsBrowser1(c.await) ? ctx.browser1 : ctx.browser2;
+        ctx.expirePageTimeout();
+        const QStringList loads1 = ctx.browser1.navigations;
+        const QStringList loads2 = ctx.browser2.navigations;
+        const QStringList scripts1 = ctx.browser1.scripts;
+        const QStringList scripts2 = ctx.browser2.scripts;
+        const CrawlState state = ctx.state.crawlState;
+        const int reloads = ctx.state.retryCount + ctx.state.searchRetryCount;
+
+        if (c.late == Late::StoppedLoadEnds)
+            awaited.completeNavigation(true);
+        else if (c.late == Late::CaptureArrives)
+            awaited.deliverScriptResult(ScriptedBrowser::captureOf(
+                awaitsBrowser1(c.await) ? searchPageHtml() : CrawlPages::officePage(QStringLiteral("本店"))));
+
+        EXPECT_EQ(ctx.browser1.navigations, loads1);
+        EXPECT_EQ(ctx.browser2.navigations, loads2);
+        EXPECT_EQ(ctx.browser1.scripts, scripts1);
+        EXPECT_EQ(ctx.browser2.scripts, scripts2);
+        EXPECT_EQ(ctx.state.crawlState, state);
+        EXPECT_EQ(ctx.state.retryCount + ctx.state.searchRetryCount, reloads);
+        EXPECT_TRUE(ctx.finishCodes.isEmpty());
+
+        // The reload itself is taken as it comes.
+        awaited.completeNavigation();
+        EXPECT_EQ(awaited.scripts.size(), (&awaited == &ctx.browser1 ? scripts1 : scripts2).size() + 1);
+        EXPECT_EQ(awaited.scripts.last(), captureScript());
+    }
+}
+
+TEST(LostPages, AReloadThatFailsAfterTheStoppedLoadEndedIsAFailureOfItsOwn)
+{
+    FakeRunContext ctx;
+    reach(ctx, Await::OfficeNavigation);
+    ctx.expirePageTimeout();
+    ctx.browser2.completeNavigation(true); // the stopped load
+    ctx.browser2.completeNavigation(true); // the reload
+
+    EXPECT_EQ(ctx.state.retryCount, 2);
+    EXPECT_EQ(ctx.browser2.navigations, (QStringList{office(1), office(1), office(1)}));
+}
+
+// The run controller's own timer, shortened through the environment.
+TEST(LostPages, HarvestEndsARunWhoseSearchPageNeverComes)
+{
+    qputenv("PERMORE_PAGE_TIMEOUT_MS", "10");
+    qputenv("PERMORE_SITE_BASE_ADDRESS", "http://127.0.0.1:9");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ScriptedBrowser browser1;
+    ScriptedBrowser browser2;
+    FakeRunView view;
+    FakePrompts prompts;
+    Harvest harvest(browser1, browser2, view, prompts, folder.path());
+    harvest.run().pauseMs = 0;
+    harvest.FormCreate();
+    view.conditionsValue.areaTicked[12] = true;
+    prompts.saveNames.enqueue(folder.path() + QStringLiteral("/out.csv"));
+
+    harvest.btnActionClick();
+    const QDeadlineTimer deadline(10000);
+    while (prompts.shown.isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    qunsetenv("PERMORE_PAGE_TIMEOUT_MS");
+    qunsetenv("PERMORE_SITE_BASE_ADDRESS");
+
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown[0].text,
+              QStringLiteral("サイトへのアクセスができませんでした。\nしばらく時間を置いてから再度実行してください。"));
+    const QString search = QStringLiteral("http://127.0.0.1:9/ZIZORO/zizoroKensaku.do");
+    EXPECT_EQ(browser1.navigations, (QStringList{search, search, search}));
+    EXPECT_TRUE(browser1.scripts.isEmpty());
+    EXPECT_FALSE(view.locked);
+}
+
+} // namespace
