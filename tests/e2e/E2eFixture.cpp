@@ -28,7 +28,7 @@ void E2eFixture::TearDownTestSuite()
 void E2eFixture::SetUp()
 {
     ASSERT_TRUE(folder.isValid());
-    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("db")));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("db")));
     QtPrompts::resetScript();
     site->clearRequests();
     site->clearFaults();

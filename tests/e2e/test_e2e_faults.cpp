@@ -1,0 +1,151 @@
+#include "E2eFixture.h"
+
+#include "platform/AnsiCodePage.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+namespace {
+
+// The site failing in every way it does: each run still ends, in bounded time,
+// with the rows that could be read and the message that fits.
+class SiteFaults : public E2eFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // A page that takes longer than this is given up and loaded again.
+        qputenv("PERMORE_PAGE_TIMEOUT_MS", "2500");
+        E2eFixture::SetUpTestSuite();
+        site->setFaultDelayMs(6000);
+    }
+    static void TearDownTestSuite()
+    {
+        E2eFixture::TearDownTestSuite();
+        qunsetenv("PERMORE_PAGE_TIMEOUT_MS");
+    }
+
+    QStringList rowKeys(const QString &fileName) const
+    {
+        QStringList keys;
+        const QList<QByteArray> lines = fileBytes(outputPath(fileName)).split('\n');
+        for (int i = 1; i < lines.size(); ++i) {
+            if (!lines[i].isEmpty())
+                keys << QString::fromLatin1(lines[i].mid(1, lines[i].indexOf('"', 1) - 1));
+        }
+        return keys;
+    }
+
+    // The pages the site served for one broker, in order.
+    QList<SitePage> pagesOf(const QString &key) const
+    {
+        QList<SitePage> pages;
+        for (const SiteRequest &request : site->requests()) {
+            if (request.licenseKey == key)
+                pages << request.page;
+        }
+        return pages;
+    }
+
+    QList<SitePage> searchPages() const
+    {
+        QList<SitePage> pages;
+        for (const SiteRequest &request : site->requests()) {
+            if (request.page == SitePage::Search || request.page == SitePage::Result)
+                pages << request.page;
+        }
+        return pages;
+    }
+};
+
+constexpr SitePage S = SitePage::Search;
+constexpr SitePage R = SitePage::Result;
+constexpr SitePage O = SitePage::Office;
+constexpr SitePage V = SitePage::Overview;
+
+struct FaultCase
+{
+    const char *name;
+    SitePage page;
+    Fault fault;
+    int times;
+    bool rowKept;                 // the faulted broker's row is in the file
+    QList<SitePage> brokerPages;  // what the site served for the faulted broker
+    QList<SitePage> searchPages;  // search and result pages, in order
+    QString lastTitle;            // of the message that ends the run
+};
+
+TEST_F(SiteFaults, EveryRunEndsWithTheRowsThatCouldBeRead)
+{
+    const QString ok = QStringLiteral("処理確認");
+    const QString error = QStringLiteral("Error");
+    const QList<FaultCase> cases = {
+        {"overview late once", V, Fault::Delay, 1, true, {O, V, V}, {S, R}, ok},
+        {"overview 500 always", V, Fault::Http500, SiteServer::Always, false, {O, V, V, V}, {S, R}, ok},
+        {"overview 503 once", V, Fault::Http503, 1, true, {O, V, V}, {S, R}, ok},
+        {"overview truncated always", V, Fault::Truncated, SiteServer::Always, false, {O, V, V, V}, {S, R}, ok},
+        {"overview error page always", V, Fault::ErrorPage, SiteServer::Always, false, {O, V, V, V}, {S, R}, ok},
+        {"overview incomplete twice", V, Fault::Incomplete, 2, true, {O, V, V, V}, {S, R}, ok},
+        {"office 500 always", O, Fault::Http500, SiteServer::Always, true, {O, O, O, V}, {S, R}, ok},
+        {"office late once", O, Fault::Delay, 1, true, {O, O, V}, {S, R}, ok},
+        {"result 503 once", R, Fault::Http503, 1, true, {O, V}, {S, R, S, R}, ok},
+        {"result error page always", R, Fault::ErrorPage, SiteServer::Always, false, {}, {S, R, S, R, S, R}, error},
+        {"search page late once", S, Fault::Delay, 1, true, {O, V}, {S, S, R}, ok},
+        {"result dropped always", R, Fault::Dropped, SiteServer::Always, false, {}, {}, error},
+    };
+
+    const QList<SiteHit> hits = site->data().hitsIn(QStringLiteral("47"));
+    ASSERT_GE(hits.size(), 3);
+    const QString faulted = hits.at(1).key;
+
+    for (const FaultCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QtPrompts::resetScript();
+        site->clearRequests();
+        site->clearFaults();
+        FaultMatch match;
+        match.page = c.page;
+        if (c.page == O || c.page == V)
+            match.licenseKey = faulted;
+        site->setFault(match, c.fault, c.times);
+
+        tickPrefectures({QStringLiteral("沖縄県")});
+        QtPrompts::queueAnswer(MessageAnswer::No);
+        const QString fileName = QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral(".csv");
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(runToEnd(fileName, 60000)) << "the run did not end";
+        EXPECT_LT(clock.elapsed(), 45000);
+
+        ASSERT_FALSE(QtPrompts::shownMessages().isEmpty());
+        EXPECT_EQ(QtPrompts::shownMessages().last().title, c.lastTitle);
+
+        const QStringList keys = rowKeys(fileName);
+        EXPECT_EQ(keys.contains(faulted), c.rowKept);
+        if (c.lastTitle == ok) {
+            EXPECT_EQ(keys.size(), hits.size() - (c.rowKept ? 0 : 1));
+        } else {
+            EXPECT_TRUE(keys.isEmpty());
+        }
+        if (!c.brokerPages.isEmpty() || c.lastTitle == error) {
+            EXPECT_EQ(pagesOf(faulted), c.brokerPages);
+        }
+        if (!c.searchPages.isEmpty()) {
+            EXPECT_EQ(searchPages(), c.searchPages);
+        }
+        // No page is ever asked for more than three times in a row.
+        int run = 0;
+        SitePage previous = SitePage::Other;
+        for (const SiteRequest &request : site->requests()) {
+            run = request.page == previous ? run + 1 : 1;
+            previous = request.page;
+            if (request.page == O || request.page == V || request.page == R) {
+                EXPECT_LE(run, 3);
+            }
+        }
+    }
+}
+
+} // namespace
