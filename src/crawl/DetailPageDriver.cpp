@@ -66,12 +66,7 @@ void startNextBroker(RunContext &ctx)
             advanceArea(ctx);
         return;
     }
-    run.crawlState = CrawlState::OfficePage;
-    ++run.detailCount;
-    run.retryCount = 0;
-    run.officeRows.clear();
-    showProgress(ctx);
-    loadOfficePage(ctx);
+    startBroker(ctx);
 }
 
 void writeOverview(RunContext &ctx, const QString &pageText)
@@ -119,6 +114,17 @@ void afterOverviewPage(RunContext &ctx)
 }
 
 } // namespace
+
+void startBroker(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    run.crawlState = CrawlState::OfficePage;
+    ++run.detailCount;
+    run.retryCount = 0;
+    run.officeRows.clear();
+    showProgress(ctx);
+    loadOfficePage(ctx);
+}
 
 void officePageStep(RunContext &ctx, const QString &pageText)
 {

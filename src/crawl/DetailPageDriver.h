@@ -4,6 +4,10 @@
 
 class RunContext;
 
+// Begins the hit at queueIndex: counts it, shows the progress and asks for
+// its office page.
+void startBroker(RunContext &ctx);
+
 // Reads a captured office page of the current hit, then reloads it (at most
 // twice while it comes back incomplete) or goes on to the overview page.
 void officePageStep(RunContext &ctx, const QString &pageText);

@@ -1,12 +1,12 @@
 #include "crawl/ResultList.h"
 
 #include "crawl/BrowserRequests.h"
+#include "crawl/DetailPageDriver.h"
 #include "crawl/ResultPages.h"
 #include "crawl/RunContext.h"
 #include "crawl/SearchPageDriver.h"
 #include "crawl/TimeLeft.h"
 #include "extract/PageText.h"
-#include "extract/SiteAddresses.h"
 #include "extract/TextHelpers.h"
 #include "platform/Browser.h"
 #include "run/RunView.h"
@@ -52,12 +52,14 @@ QString summaryCell(const QString &line)
     return stripTags(trimmed(line));
 }
 
-void startClock(RunContext &ctx)
+// The clock of the time-left estimate starts with the prefecture's first
+// broker (firstBroker, counted from 1).
+void startClock(RunContext &ctx, int firstBroker)
 {
     HarvestRun &run = ctx.run();
     if (run.brokerClockFrom > 0)
         return;
-    run.brokerClockFrom = run.detailCount;
+    run.brokerClockFrom = firstBroker;
     run.brokerClockStartMs = ctx.clockMs();
 }
 
@@ -65,13 +67,8 @@ void startFirstBroker(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
     run.searchRetryCount = 0;
-    run.crawlState = CrawlState::OfficePage;
-    ++run.detailCount;
-    run.retryCount = 0;
-    run.officeRows.clear();
-    startClock(ctx);
-    showProgress(ctx);
-    navigate(ctx, BrowserId::Browser2, officeAddress(ctx.siteBaseAddress(), run.licenseQueue.value(run.queueIndex)));
+    startClock(ctx, run.detailCount + 1);
+    startBroker(ctx);
 }
 
 // The prefecture's first list has arrived: the run begins at the page that

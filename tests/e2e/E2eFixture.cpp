@@ -84,3 +84,14 @@ QByteArray E2eFixture::fileBytes(const QString &path) const
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+QStringList E2eFixture::rowKeys(const QByteArray &csv)
+{
+    QStringList keys;
+    const QList<QByteArray> lines = csv.split('\n');
+    for (int i = 1; i < lines.size(); ++i) {
+        if (!lines[i].isEmpty())
+            keys << QString::fromLatin1(lines[i].mid(1, lines[i].indexOf('"', 1) - 1));
+    }
+    return keys;
+}

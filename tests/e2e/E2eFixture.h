@@ -32,6 +32,8 @@ protected:
     bool runToEnd(const QString &fileName, int timeoutMs = 240000);
     QString outputPath(const QString &fileName) const;
     QByteArray fileBytes(const QString &path) const;
+    // The licence keys of the rows of a CSV file, in file order.
+    static QStringList rowKeys(const QByteArray &csv);
 
     static SiteServer *site;
     QTemporaryDir folder;

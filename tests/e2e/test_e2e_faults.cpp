@@ -27,17 +27,6 @@ protected:
         qunsetenv("PERMORE_PAGE_TIMEOUT_MS");
     }
 
-    QStringList rowKeys(const QString &fileName) const
-    {
-        QStringList keys;
-        const QList<QByteArray> lines = fileBytes(outputPath(fileName)).split('\n');
-        for (int i = 1; i < lines.size(); ++i) {
-            if (!lines[i].isEmpty())
-                keys << QString::fromLatin1(lines[i].mid(1, lines[i].indexOf('"', 1) - 1));
-        }
-        return keys;
-    }
-
     // The pages the site served for one broker, in order.
     QList<SitePage> pagesOf(const QString &key) const
     {
@@ -122,7 +111,7 @@ TEST_F(SiteFaults, EveryRunEndsWithTheRowsThatCouldBeRead)
         ASSERT_FALSE(QtPrompts::shownMessages().isEmpty());
         EXPECT_EQ(QtPrompts::shownMessages().last().title, c.lastTitle);
 
-        const QStringList keys = rowKeys(fileName);
+        const QStringList keys = rowKeys(fileBytes(outputPath(fileName)));
         EXPECT_EQ(keys.contains(faulted), c.rowKept);
         if (c.lastTitle == ok) {
             EXPECT_EQ(keys.size(), hits.size() - (c.rowKept ? 0 : 1));

@@ -10,17 +10,6 @@ namespace {
 // pages), 神奈川県 exactly 50 (one page).
 using ResultPages = E2eFixture;
 
-QStringList rowKeys(const QByteArray &csv)
-{
-    QStringList keys;
-    const QList<QByteArray> lines = csv.split('\n');
-    for (int i = 1; i < lines.size(); ++i) {
-        if (!lines[i].isEmpty())
-            keys << QString::fromLatin1(lines[i].mid(1, lines[i].indexOf('"', 1) - 1));
-    }
-    return keys;
-}
-
 QStringList keysOf(const QList<SiteHit> &hits)
 {
     QStringList keys;
