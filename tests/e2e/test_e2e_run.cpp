@@ -5,7 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -106,6 +111,42 @@ TEST_F(EndToEnd, ThreePrefecturesGiveTheKeptBrokerList)
     for (int n = 1; n <= 5; ++n)
         EXPECT_TRUE(QFileInfo::exists(folder.path() + QStringLiteral("/db/file_%1.txt").arg(n, 3, 10, QLatin1Char('0'))));
     EXPECT_FALSE(QFileInfo::exists(folder.path() + QStringLiteral("/db/file_006.txt")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EndToEnd, StartLocksTheWindowAndAsksForTheSearchPage)
+{
+    tickPrefectures({QStringLiteral("沖縄県")});
+    // Hold the search page so that the run waits at its first step.
+    FaultMatch searchPage;
+    searchPage.page = SitePage::Search;
+    site->setFault(searchPage, Fault::Delay, 1);
+    QtPrompts::queueSaveFileName(outputPath(QStringLiteral("locked.csv")));
+    QTest::mouseClick(control<QAbstractButton>("btnAction"), Qt::LeftButton);
+
+    for (const char *name : {"edtName", "cmbLic", "clstArea", "chkArea", "btnAction", "btnClear"})
+        EXPECT_FALSE(control<QWidget>(name)->isEnabled()) << name;
+    EXPECT_TRUE(control<QAbstractButton>("btnCancel")->isEnabled());
+    EXPECT_EQ(control<QLabel>("lblStatus")->text(), QStringLiteral("ページ情報を取得中です。しばらくお待ちください。"));
+
+    QElapsedTimer clock;
+    clock.start();
+    while (site->requests().isEmpty() && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(site->requests().isEmpty());
+    EXPECT_EQ(site->requests().first().method, QStringLiteral("GET"));
+    EXPECT_EQ(site->requests().first().path, QStringLiteral("/ZIZORO/zizoroKensaku.do"));
+
+    // Two confirmed presses end the run at once.
+    QtPrompts::queueAnswer(MessageAnswer::Yes);
+    QtPrompts::queueAnswer(MessageAnswer::Yes);
+    QTest::mouseClick(control<QAbstractButton>("btnCancel"), Qt::LeftButton);
+    QTest::mouseClick(control<QAbstractButton>("btnCancel"), Qt::LeftButton);
+    EXPECT_TRUE(control<QAbstractButton>("btnAction")->isEnabled());
+    EXPECT_EQ(fileBytes(outputPath(QStringLiteral("locked.csv"))).count('\n'), 1);
 }
 
 } // namespace
