@@ -1,0 +1,222 @@
+#include "MeasuredRun.h"
+
+#include "Checkpoints.h"
+#include "ChromiumBaseline.h"
+#include "MemorySampler.h"
+#include "PageTimeline.h"
+#include "ProcFigures.h"
+#include "WindowWatches.h"
+#include "crawl/CaptureHandlers.h"
+#include "platform/QtPrompts.h"
+#include "platform/WebEngineBrowser.h"
+#include "shell/Application.h"
+#include "shell/ChromiumFlags.h"
+#include "shell/uniLogin.h"
+#include "shell/uniZizoro.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QListWidget>
+#include <QTimer>
+#include <QWebEnginePage>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+const QString TokyoItem = QStringLiteral("東京都");
+
+// The program's objects, made in the order its main() makes them. The
+// single-instance lock and the signal handlers are left out: the lock so
+// that a copy of the program the user runs meanwhile is not turned away.
+struct Program
+{
+    explicit Program(const QString &folder)
+        : frmMain(webBrowser1, webBrowser2, prompts, folder)
+        , frmLogin(&frmMain)
+    {
+        prompts.setOwner(&frmMain);
+    }
+
+    QtPrompts prompts;
+    WebEngineBrowser webBrowser1;
+    WebEngineBrowser webBrowser2;
+    TFrmMain frmMain;
+    TFrmLogin frmLogin;
+};
+
+void waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+// Shows the window and waits for its first paint.
+QJsonObject showWindow(Program &program, const QElapsedTimer &sinceMain)
+{
+    FirstPaintWatch firstPaint(&program.frmMain, sinceMain);
+    program.frmMain.show();
+    const qint64 showFromMainMs = sinceMain.elapsed();
+    waitUntil([&] { return firstPaint.painted(); }, 20000);
+    // The settings are loaded from the queue after the first show.
+    QCoreApplication::processEvents();
+    return QJsonObject{{QStringLiteral("showFromMainMs"), showFromMainMs},
+                       {QStringLiteral("exposeFromMainMs"), firstPaint.exposeFromMainMs},
+                       {QStringLiteral("paintFromMainMs"), firstPaint.paintFromMainMs},
+                       {QStringLiteral("paintFromExecMs"), firstPaint.paintFromExecMs}};
+}
+
+// Ticks the prefecture and scripts the save dialog and the closing question.
+bool prepareHarvest(Program &program, const MeasureOptions &options, const QString &csvPath)
+{
+    auto *areas = program.frmMain.findChild<QListWidget *>(QStringLiteral("clstArea"));
+    const QList<QListWidgetItem *> tokyo = areas->findItems(TokyoItem, Qt::MatchExactly);
+    if (tokyo.size() != 1)
+        return false;
+    tokyo.first()->setCheckState(Qt::Checked);
+    QtPrompts::queueSaveFileName(csvPath);
+    // "Open the saved file?" at the end.
+    QtPrompts::queueAnswer(MessageAnswer::No);
+    program.frmMain.harvest().run().pauseMs = options.pauseMs;
+    return true;
+}
+
+// The capture script once more on the last page, to time the trip into the
+// renderer and back on its own.
+QJsonObject captureRoundTrip(WebEngineBrowser &browser)
+{
+    QList<qint64> times;
+    qint64 size = 0;
+    for (int i = 0; i < 21; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        bool done = false;
+        browser.page()->runJavaScript(captureScript(), [&](const QVariant &value) {
+            size = value.toString().size();
+            done = true;
+        });
+        waitUntil([&] { return done; }, 10000);
+        times << clock.nsecsElapsed() / 1000;
+    }
+    std::sort(times.begin(), times.end());
+    return QJsonObject{{QStringLiteral("medianUs"), times.at(times.size() / 2)},
+                       {QStringLiteral("captureChars"), size}};
+}
+
+int rowsIn(const QString &csvPath)
+{
+    QFile file(csvPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return int(file.readAll().count('\n')) - 1;
+}
+
+// CPU of the program's browser processes, or with includeProgram of the program too.
+qint64 treeCpuMs(bool includeProgram)
+{
+    const QList<pid_t> tree = processTree(getpid());
+    qint64 sum = includeProgram ? selfCpuMs() : 0;
+    for (int i = 1; i < tree.size(); ++i)
+        sum += processCpuMs(tree.at(i));
+    return sum;
+}
+
+// Presses Start and waits for the end of the run, taking the checkpoints on the way.
+QJsonObject runHarvest(Program &program, const MeasureOptions &options, const QString &csvPath)
+{
+    MemorySampler sampler(getpid(), 1000);
+    Checkpoints checkpoints(sampler, options.brokers);
+    PageTimeline timeline(program.webBrowser1, program.webBrowser2, [&](int started) {
+        // The office page of broker 101 starts: 100 brokers are done.
+        if (started > 1 && (started - 1) % 100 == 0)
+            checkpoints.take(started - 1, timeline.elapsedMs());
+    });
+
+    auto *start = program.frmMain.findChild<QAbstractButton *>(QStringLiteral("btnAction"));
+    QEventLoop untilRunEnds;
+    RunEndWatch runEnd(start, untilRunEnds, timeline.clock());
+    // Far beyond any sane pace; a run that takes longer is reported as unfinished.
+    QTimer::singleShot(std::chrono::milliseconds(qint64(options.brokers) * 5000 + 300000), &untilRunEnds,
+                       &QEventLoop::quit);
+
+    checkpoints.take(0, 0);
+    const MachineCpuTime machineBefore = machineCpuTime();
+    const qint64 treeBefore = treeCpuMs(true);
+    timeline.start();
+    start->click();
+    untilRunEnds.exec();
+
+    const bool completed = runEnd.endMs >= 0;
+    const qint64 wallMs = completed ? runEnd.endMs : timeline.elapsedMs();
+    const qint64 processCpuMs = checkpoints.processCpuMs();
+    const qint64 uiCpuMs = checkpoints.uiThreadCpuMs();
+    const MachineCpuTime machineAfter = machineCpuTime();
+    const qint64 treeMs = treeCpuMs(true) - treeBefore;
+    checkpoints.take(options.brokers, wallMs);
+
+    QJsonObject figures{
+        {QStringLiteral("completed"), completed},
+        {QStringLiteral("rows"), rowsIn(csvPath)},
+        {QStringLiteral("wallMs"), wallMs},
+        {QStringLiteral("processCpuMs"), processCpuMs},
+        {QStringLiteral("uiCpuMs"), uiCpuMs},
+        {QStringLiteral("browserProcessesCpuMs"), treeCpuMs(false)},
+        {QStringLiteral("machineBusyMs"), machineAfter.busyMs - machineBefore.busyMs},
+        {QStringLiteral("machineTotalMs"), machineAfter.totalMs - machineBefore.totalMs},
+        {QStringLiteral("programTreeCpuMs"), treeMs},
+        {QStringLiteral("timeline"), timeline.summary(wallMs)},
+        {QStringLiteral("checkpoints"), checkpoints.list()},
+    };
+    figures.insert(QStringLiteral("capture"), captureRoundTrip(program.webBrowser2));
+    figures.insert(QStringLiteral("bare"), measureBareLoads(timeline.firstDetailAddresses(), options.pauseMs, [&] {
+                       return selfCpuMs() - sampler.ownCpuMs();
+                   }));
+    return figures;
+}
+
+bool writeJson(const QString &path, const QJsonObject &figures)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(figures).toJson()) > 0;
+}
+
+} // namespace
+
+int runMeasured(int &argc, char **argv, const MeasureOptions &options, const QElapsedTimer &sinceMain)
+{
+    const qint64 mainFromExecMs = msSinceProcessStart() - sinceMain.elapsed();
+    QDir(options.workFolder).mkpath(QStringLiteral("db"));
+
+    // As the program's main() starts.
+    prepareChromiumFlags();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    Application app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("permore"));
+    QApplication::setApplicationDisplayName(QStringLiteral("ペルモア"));
+    Program program(options.workFolder);
+    QJsonObject figures = showWindow(program, sinceMain);
+    figures.insert(QStringLiteral("mainFromExecMs"), mainFromExecMs);
+
+    const QString csvPath = options.workFolder + QStringLiteral("/brokers.csv");
+    if (!prepareHarvest(program, options, csvPath)) {
+        std::fprintf(stderr, "bench_harvest: no %s row in the prefecture list\n", qPrintable(TokyoItem));
+        return 2;
+    }
+    const QJsonObject run = runHarvest(program, options, csvPath);
+    for (auto it = run.begin(); it != run.end(); ++it)
+        figures.insert(it.key(), it.value());
+    if (!writeJson(options.resultPath, figures)) {
+        std::fprintf(stderr, "bench_harvest: cannot write %s\n", qPrintable(options.resultPath));
+        return 2;
+    }
+    return run.value(QStringLiteral("completed")).toBool() ? 0 : 1;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QWebEngineLoadingInfo;
+class WebEngineBrowser;
+
+// Where the time of a run goes, read from the browsers' own signals: how long
+// each detail page takes to load, how long from a loaded page to the request
+// of the next one (capture, extraction, the pause), and the detours through
+// the result list. The program is not touched.
+class PageTimeline : public QObject
+{
+    Q_OBJECT
+public:
+    // brokerStarted(n) runs when the office page of the n-th broker starts to load.
+    PageTimeline(WebEngineBrowser &webBrowser1, WebEngineBrowser &webBrowser2,
+                 std::function<void(int)> brokerStarted);
+
+    // Counts from now: Start is about to be pressed.
+    void start();
+    qint64 elapsedMs() const { return m_clock.elapsed(); }
+    const QElapsedTimer &clock() const { return m_clock; }
+    QJsonObject summary(qint64 endMs) const;
+    // The first detail pages of the run, in the order they were loaded.
+    QStringList firstDetailAddresses() const { return m_firstAddresses; }
+
+private:
+    void browser1LoadingChanged(const QWebEngineLoadingInfo &info);
+    void browser2LoadingChanged(const QWebEngineLoadingInfo &info);
+    void browser2LoadStarted(const QString &address);
+    void browser2LoadEnded();
+    void browser2ScriptHandled();
+
+    std::function<void(int)> m_brokerStarted;
+    QElapsedTimer m_clock;
+
+    QStringList m_firstAddresses;
+    QString m_lastOfficeKey;
+    int m_brokers = 0;
+
+    qint64 m_firstDetailStartMs = -1;
+    qint64 m_loadStartMs = -1;
+    qint64 m_loadEndMs = -1;
+    qint64 m_loadEndCpuMs = 0;
+    qint64 m_stepEndMs = -1;
+    bool m_resultListBetween = false;
+
+    int m_detailLoads = 0;
+    qint64 m_detailLoadMs = 0;
+    int m_steps = 0;
+    qint64 m_stepMs = 0;          // page loaded -> its step has returned (capture, extraction, pause, request)
+    qint64 m_stepCpuMs = 0;       // UI-thread CPU over the same spans
+    int m_requests = 0;
+    qint64 m_requestMs = 0;       // step returned -> the next load has started
+    int m_resultListLoads = 0;
+    int m_resultDetours = 0;
+    qint64 m_resultDetourMs = 0;  // step returned -> next detail load, when the result list came between
+    qint64 m_lastStepEndMs = -1;
+};
