@@ -104,8 +104,7 @@ void Harvest::btnActionClick()
         m_view.restoreCursor();
         m_view.setStatus(QString());
         m_view.releaseInputs();
-        m_prompts.messageBox(QStringLiteral("選択されたファイルが他のアプリケーションで使用中の為\n開くことができませんでした。"),
-                             ErrorTitle, MessageFlags::Information);
+        reportFileInUse();
         return;
     }
     m_run.outputFile.writeLine(csvHeader());
@@ -167,11 +166,16 @@ bool Harvest::chooseOutputPath()
             return false;
     }
     if (!QFile::remove(m_run.outputPath)) {
-        m_prompts.messageBox(QStringLiteral("選択されたファイルが他のアプリケーションで使用中の為\n開くことができませんでした。"),
-                             ErrorTitle, MessageFlags::Information);
+        reportFileInUse();
         return false;
     }
     return true;
+}
+
+void Harvest::reportFileInUse()
+{
+    m_prompts.messageBox(QStringLiteral("選択されたファイルが他のアプリケーションで使用中の為\n開くことができませんでした。"),
+                         ErrorTitle, MessageFlags::Information);
 }
 
 void Harvest::btnCancelClick()

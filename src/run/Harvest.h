@@ -45,6 +45,8 @@ public:
 private:
     bool readStartPosition(const SearchConditions &conditions);
     bool chooseOutputPath();
+    // The chosen file could not be replaced or created.
+    void reportFileInUse();
     void reportCompletedRun();
     void releaseWindow();
 
