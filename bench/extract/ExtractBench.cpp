@@ -112,7 +112,7 @@ OverviewInput overviewInput(const QString &pageText)
     input.hitSummary = u"東京都知事,本店"_s;
     input.officeRows = u"平成10年4月1日,〒100-0001,東京都千代田区千代田1-1,03-0000-0000"_s;
     input.detailCount = 9;
-    input.siteBaseAddress = u"https://etsuran2.mlit.go.jp"_s;
+    input.site = {u"https://etsuran2.mlit.go.jp"_s, u"/ZIZORO"_s};
     return input;
 }
 

@@ -6,7 +6,7 @@
 #include "PageTimeline.h"
 #include "ProcFigures.h"
 #include "WindowWatches.h"
-#include "crawl/CaptureHandlers.h"
+#include "crawl/BrowserRequests.h"
 #include "platform/QtPrompts.h"
 #include "platform/WebEngineBrowser.h"
 #include "shell/Application.h"

@@ -1,6 +1,5 @@
 #include "crawl/BrowserRequests.h"
 
-#include "crawl/CaptureHandlers.h"
 #include "crawl/RunContext.h"
 #include "platform/Browser.h"
 
@@ -25,6 +24,11 @@ void expectPage(RunContext &ctx, BrowserId id)
 }
 
 } // namespace
+
+QString captureScript()
+{
+    return QStringLiteral("encodeURI(document.documentElement.outerHTML)");
+}
 
 void navigate(RunContext &ctx, BrowserId id, const QString &address)
 {

@@ -10,6 +10,9 @@ constexpr int MaxReloads = 2;
 
 enum class BrowserId { Browser1, Browser2 };
 
+// The script that returns the whole page as one percent-encoded JSON string.
+QString captureScript();
+
 // Every request to a browser goes through here, so that the wait for its
 // answer is armed and the browser's late events can be told apart.
 

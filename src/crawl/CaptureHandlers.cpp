@@ -1,23 +1,20 @@
 #include "crawl/CaptureHandlers.h"
 
-#include "crawl/BrowserRequests.h"
-#include "crawl/DetailPageDriver.h"
-#include "crawl/ResultList.h"
+#include "crawl/CrawlRoad.h"
 #include "crawl/RunContext.h"
-#include "crawl/SearchPageDriver.h"
 #include "extract/PageText.h"
 #include "platform/Browser.h"
 
 namespace {
 
-// Ends the run when a stop was requested; true when it did.
-bool endRunOnStopRequest(RunContext &ctx)
+Browser &browserOf(RunContext &ctx, BrowserId id)
 {
-    const int stopCode = ctx.run().stopCode;
-    if (stopCode <= 0)
-        return false;
-    ctx.finishRun(stopCode);
-    return true;
+    return id == BrowserId::Browser1 ? ctx.webBrowser1() : ctx.webBrowser2();
+}
+
+void navigationCompleted(RunContext &ctx, BrowserId id)
+{
+    arrive(ctx, id, browserOf(ctx, id).lastNavigationFailed() ? Arrival::LoadFailed : Arrival::Loaded);
 }
 
 bool isValue(const QString &resultAsJson)
@@ -33,82 +30,38 @@ bool isCapture(const QString &resultAsJson)
     return !resultAsJson.contains(QLatin1Char('\\'));
 }
 
-} // namespace
-
-QString captureScript()
+void scriptDelivered(RunContext &ctx, BrowserId id, const QString &resultAsJson)
 {
-    return QStringLiteral("encodeURI(document.documentElement.outerHTML)");
+    if (!isValue(resultAsJson) || !isCapture(resultAsJson))
+        return;
+    // A result that does not decode comes as a null page.
+    arrive(ctx, id, Arrival::Captured, decodeCapture(resultAsJson).value_or(QString()));
 }
+
+} // namespace
 
 void webBrowser1NavigationCompleted(RunContext &ctx)
 {
-    if (endRunOnStopRequest(ctx) || !acceptCompletion(ctx, BrowserId::Browser1))
-        return;
-    const CrawlState state = ctx.run().crawlState;
-    if (state != CrawlState::SearchPage && state != CrawlState::ResultPage)
-        return;
-    // An HTTP error or a network failure shows the browser's own page, which
-    // is no answer of the site's.
-    if (ctx.webBrowser1().lastNavigationFailed()) {
-        ctx.pause();
-        reloadSearch(ctx);
-        return;
-    }
-    startCapture(ctx, BrowserId::Browser1);
+    navigationCompleted(ctx, BrowserId::Browser1);
 }
 
 void webBrowser2NavigationCompleted(RunContext &ctx)
 {
-    if (endRunOnStopRequest(ctx) || !acceptCompletion(ctx, BrowserId::Browser2))
-        return;
-    const CrawlState state = ctx.run().crawlState;
-    if (state != CrawlState::OfficePage && state != CrawlState::OverviewPage)
-        return;
-    if (ctx.webBrowser2().lastNavigationFailed()) {
-        ctx.pause();
-        detailPageLost(ctx);
-        return;
-    }
-    startCapture(ctx, BrowserId::Browser2);
+    navigationCompleted(ctx, BrowserId::Browser2);
 }
 
 void webBrowser1ExecuteScript(RunContext &ctx, const QString &resultAsJson)
 {
-    if (!isValue(resultAsJson))
-        return;
-    switch (ctx.run().crawlState) {
-    case CrawlState::SearchPage:
-        // The search page only has to be there; its text is not needed.
-        if (takeCapture(ctx, BrowserId::Browser1))
-            fillSearchForm(ctx);
-        break;
-    case CrawlState::ResultPage: {
-        // The echoes of the form scripts arrive here too; only the capture
-        // asked for at the list's completed navigation is read.
-        if (!isCapture(resultAsJson))
-            return;
-        const std::optional<QString> page = decodeCapture(resultAsJson);
-        if (page && takeCapture(ctx, BrowserId::Browser1))
-            parseResultList(ctx, splitPageLines(*page));
-        break;
-    }
-    default:
-        break;
-    }
+    scriptDelivered(ctx, BrowserId::Browser1, resultAsJson);
 }
 
 void webBrowser2ExecuteScript(RunContext &ctx, const QString &resultAsJson)
 {
-    if (!isValue(resultAsJson))
-        return;
-    const CrawlState state = ctx.run().crawlState;
-    if (state != CrawlState::OfficePage && state != CrawlState::OverviewPage)
-        return;
-    const std::optional<QString> page = decodeCapture(resultAsJson);
-    if (!page || !takeCapture(ctx, BrowserId::Browser2))
-        return;
-    if (state == CrawlState::OfficePage)
-        officePageStep(ctx, *page);
-    else
-        overviewPageStep(ctx, *page);
+    scriptDelivered(ctx, BrowserId::Browser2, resultAsJson);
+}
+
+void pageTimedOut(RunContext &ctx)
+{
+    // Whichever browser the state awaits.
+    arrive(ctx, BrowserId::Browser1, Arrival::TimedOut);
 }

@@ -4,17 +4,19 @@
 
 class RunContext;
 
-// The script that returns the whole page as one percent-encoded JSON string.
-QString captureScript();
+// The events of both browsers and of the page time-out, as the crawl hears
+// them. They pass what they bring to the road of the run (CrawlRoad.h),
+// which decides what follows.
 
-// A navigation of browser 1 / browser 2 has ended: a pending stop request ends
-// the run; otherwise the page is captured if the run expects one from it. A
-// load that failed is not captured but lost (reload rules), and the end of a
-// load that was stopped after a time-out is ignored.
+// A navigation of browser 1 / browser 2 has ended, successfully or not.
 void webBrowser1NavigationCompleted(RunContext &ctx);
 void webBrowser2NavigationCompleted(RunContext &ctx);
 
-// A script of browser 1 / browser 2 has delivered its value as JSON: the
-// capture now awaited goes to the step that the run's CrawlState names.
+// A script of browser 1 / browser 2 has delivered its value as JSON. Only a
+// capture of a page goes on, decoded; the echoes of the other scripts (form
+// filling, clicks) end here.
 void webBrowser1ExecuteScript(RunContext &ctx, const QString &resultAsJson);
 void webBrowser2ExecuteScript(RunContext &ctx, const QString &resultAsJson);
+
+// The page or script result last asked for has not come in time.
+void pageTimedOut(RunContext &ctx);

@@ -1,15 +1,9 @@
 #include "crawl/ResultList.h"
 
-#include "crawl/BrowserRequests.h"
-#include "crawl/DetailPageDriver.h"
 #include "crawl/ResultPages.h"
 #include "crawl/RunContext.h"
-#include "crawl/SearchPageDriver.h"
-#include "crawl/TimeLeft.h"
-#include "extract/PageText.h"
 #include "extract/TextHelpers.h"
-#include "platform/Browser.h"
-#include "run/RunView.h"
+#include "platform/Trimmed.h"
 
 #include <optional>
 
@@ -52,87 +46,15 @@ QString summaryCell(const QString &line)
     return stripTags(trimmed(line));
 }
 
-// The clock of the time-left estimate starts with the prefecture's first
-// broker (firstBroker, counted from 1).
-void startClock(RunContext &ctx, int firstBroker)
-{
-    HarvestRun &run = ctx.run();
-    if (run.brokerClockFrom > 0)
-        return;
-    run.brokerClockFrom = firstBroker;
-    run.brokerClockStartMs = ctx.clockMs();
-}
-
-void startFirstBroker(RunContext &ctx)
-{
-    HarvestRun &run = ctx.run();
-    run.searchRetryCount = 0;
-    startClock(ctx, run.detailCount + 1);
-    startBroker(ctx);
-}
-
-// The prefecture's first list has arrived: the run begins at the page that
-// holds the start position, and the status line counts from there.
-void chooseFirstPage(HarvestRun &run)
-{
-    if (run.resultPage > 0)
-        return;
-    run.resultPage = startResultPage(run.startPosition);
-    run.detailCount = (run.resultPage - 1) * HitsPerPage;
-}
-
-// The page of hits is there; its brokers are read, unless browser 1 still
-// has to move to the page wanted.
-void readPage(RunContext &ctx, int selectorPages)
-{
-    HarvestRun &run = ctx.run();
-    run.resultPageCount = selectorPages > 0 ? selectorPages : pagesForHits(run.hitCount);
-    chooseFirstPage(run);
-    if (run.resultPage > run.resultPageCount) {
-        // The start position lies beyond the last hit.
-        advanceArea(ctx);
-        return;
-    }
-    if (run.requestedResultPage != run.resultPage) {
-        goToResultPage(ctx, run.resultPage);
-        return;
-    }
-    startFirstBroker(ctx);
-}
-
-QString statusHead(const QString &area)
-{
-    return area + QStringLiteral(" 宅建業者情報 : ");
-}
-
-QString hitCounts(const HarvestRun &run)
-{
-    return QString::number(run.detailCount) + QLatin1Char('/') + QString::number(run.hitCount) + QStringLiteral("件 ");
-}
-
-QString reloadNote(int reload)
-{
-    return QStringLiteral("再読み込み中 (%1/%2)...").arg(reload).arg(MaxReloads);
-}
-
-QString timeLeft(RunContext &ctx)
-{
-    const HarvestRun &run = ctx.run();
-    if (run.brokerClockFrom <= 0)
-        return QString();
-    return timeLeftText(ctx.clockMs() - run.brokerClockStartMs, run.detailCount - run.brokerClockFrom,
-                        run.hitCount - run.detailCount + 1);
-}
-
 } // namespace
 
-void parseResultList(RunContext &ctx, const QStringList &lines)
+ResultListReading parseResultList(RunContext &ctx, const QStringList &lines)
 {
     HarvestRun &run = ctx.run();
     // One-line captures are the echoes of the form scripts.
     const int n = lines.size();
-    if (n < 2 || run.stopCode != StopCode::None)
-        return;
+    if (n < 2 || stopAsked(run))
+        return ResultListReading::Ignored;
 
     ctx.pause();
 
@@ -167,33 +89,8 @@ void parseResultList(RunContext &ctx, const QStringList &lines)
     }
 
     if (!run.licenseQueue.isEmpty()) {
-        readPage(ctx, selectorPages);
-        return;
+        run.resultPageCount = selectorPages > 0 ? selectorPages : pagesForHits(run.hitCount);
+        return ResultListReading::Hits;
     }
-    // A search that found nothing is not a failure of the site.
-    if (reportedNoHits) {
-        advanceArea(ctx);
-        return;
-    }
-    // An error page, or a list that lost its rows on the way.
-    reloadSearch(ctx);
-}
-
-void showProgress(RunContext &ctx)
-{
-    const HarvestRun &run = ctx.run();
-    ctx.view().setStatus(statusHead(run.areaName) + hitCounts(run) + QStringLiteral("取得中...") + timeLeft(ctx));
-}
-
-void showSearchReload(RunContext &ctx)
-{
-    // The search page may be reloaded before the form has named the
-    // prefecture, so the name comes from the queue.
-    ctx.view().setStatus(statusHead(queuedAreaName(ctx)) + reloadNote(ctx.run().searchRetryCount));
-}
-
-void showDetailReload(RunContext &ctx)
-{
-    const HarvestRun &run = ctx.run();
-    ctx.view().setStatus(statusHead(run.areaName) + hitCounts(run) + reloadNote(run.retryCount));
+    return reportedNoHits ? ResultListReading::NoHits : ResultListReading::NotAList;
 }

@@ -1,8 +1,5 @@
 #include "crawl/ResultPages.h"
 
-#include "crawl/BrowserRequests.h"
-#include "crawl/RunContext.h"
-
 #include <QRegularExpression>
 
 int selectorPageCount(const QStringList &lines)
@@ -31,23 +28,4 @@ QString pageChangeScript(int page)
 {
     return QStringLiteral("var s=document.getElementById('pageListNo1');s.value='") + QString::number(page)
         + QStringLiteral("';s.dispatchEvent(new Event('change'))");
-}
-
-void goToResultPage(RunContext &ctx, int page)
-{
-    HarvestRun &run = ctx.run();
-    run.resultPage = page;
-    run.requestedResultPage = page;
-    run.crawlState = CrawlState::ResultPage;
-    navigateByScript(ctx, pageChangeScript(page));
-}
-
-void resetResultPages(HarvestRun &run)
-{
-    run.resultPage = 0;
-    run.requestedResultPage = 0;
-    run.resultPageCount = 0;
-    run.searchRetryCount = 0;
-    run.brokerClockStartMs = 0;
-    run.brokerClockFrom = 0;
 }

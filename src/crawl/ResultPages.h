@@ -3,9 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-class RunContext;
-struct HarvestRun;
-
 // The site lists at most 50 hits a page.
 constexpr int HitsPerPage = 50;
 
@@ -22,9 +19,3 @@ int startResultPage(int startPosition);
 // The script that chooses page n in the selector above the list; its change
 // event submits the search again for that page.
 QString pageChangeScript(int page);
-
-// Browser 1 moves to page n of the result list.
-void goToResultPage(RunContext &ctx, int page);
-
-// A new prefecture: its result list is yet to be read and timed.
-void resetResultPages(HarvestRun &run);

@@ -1,14 +1,10 @@
 #include "crawl/SearchPageDriver.h"
 
-#include "crawl/BrowserRequests.h"
+#include "crawl/CrawlView.h"
 #include "crawl/JsLiteral.h"
-#include "crawl/ResultList.h"
-#include "crawl/ResultPages.h"
 #include "crawl/RunContext.h"
-#include "crawl/SitePaths.h"
-#include "extract/PageText.h"
 #include "platform/Browser.h"
-#include "run/RunView.h"
+#include "platform/Trimmed.h"
 
 #include <QtGlobal>
 
@@ -89,11 +85,6 @@ void fillPrefecture(RunContext &ctx)
         setValueScript(QStringLiteral("kenCode"), QString::asprintf("%2.2d", index + 1)));
 }
 
-void loadSearchPage(RunContext &ctx)
-{
-    navigate(ctx, BrowserId::Browser1, ctx.siteBaseAddress() + searchPagePath());
-}
-
 } // namespace
 
 QString queuedAreaName(RunContext &ctx)
@@ -102,19 +93,8 @@ QString queuedAreaName(RunContext &ctx)
     return index == -1 ? QString() : trimmed(ctx.view().areaItemText(index));
 }
 
-void startCrawl(RunContext &ctx)
-{
-    clearBrowserWaits(ctx.run());
-    resetResultPages(ctx.run());
-    loadSearchPage(ctx);
-}
-
 void fillSearchForm(RunContext &ctx)
 {
-    // Every result from here on, the form scripts' echoes included, belongs
-    // to the result page.
-    ctx.run().crawlState = CrawlState::ResultPage;
-
     Browser &browser = ctx.webBrowser1();
     const SearchConditions conditions = ctx.view().conditions();
     fillTradeName(browser, conditions);
@@ -123,46 +103,10 @@ void fillSearchForm(RunContext &ctx)
     fillSortOrder(browser, conditions);
     fillPrefecture(ctx);
     browser.ExecuteScript(QStringLiteral("document.getElementById('dispCount').value='50'"));
-
     ctx.pause();
-    // The search always answers with the first page of the list.
-    ctx.run().requestedResultPage = 1;
-    // The search button is an image without an id.
-    navigateByScript(ctx, QStringLiteral("document.getElementsByTagName('img')[13].click()"));
 }
 
-void advanceArea(RunContext &ctx)
+QString searchButtonScript()
 {
-    HarvestRun &run = ctx.run();
-    if (run.areaIndex + 1 >= run.areaQueue.size()) {
-        ctx.finishRun(run.stopCode);
-        return;
-    }
-
-    ++run.areaIndex;
-    run.hitCount = 0;
-    run.detailCount = 0;
-    run.crawlState = CrawlState::SearchPage;
-    resetResultPages(run);
-
-    RunView &view = ctx.view();
-    view.stepProgress();
-    if (run.taskbarProgress)
-        view.setTaskbarProgressValue(view.taskbarProgressValue() + 1);
-
-    loadSearchPage(ctx);
-}
-
-void reloadSearch(RunContext &ctx)
-{
-    HarvestRun &run = ctx.run();
-    if (run.searchRetryCount >= MaxReloads) {
-        run.stopCode = StopCode::SiteUnreachable;
-        ctx.finishRun(StopCode::SiteUnreachable);
-        return;
-    }
-    ++run.searchRetryCount;
-    showSearchReload(ctx);
-    run.crawlState = CrawlState::SearchPage;
-    loadSearchPage(ctx);
+    return QStringLiteral("document.getElementsByTagName('img')[13].click()");
 }

@@ -3,6 +3,7 @@
 #include "extract/PageText.h"
 #include "extract/TextHelpers.h"
 #include "extract/uniCommon.h"
+#include "platform/Trimmed.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ bool isSiteErrorPage(const QString &pageText)
     return pageText.contains(u"システムエラーが発生しました");
 }
 
-bool extractOffice(const QString &pageText, const QString &hitSummary, int stopCode, QString &officeRows)
+bool extractOffice(const QString &pageText, const QString &hitSummary, bool stopAsked, QString &officeRows)
 {
     if (isSiteErrorPage(pageText))
         return true;
@@ -53,7 +54,7 @@ bool extractOffice(const QString &pageText, const QString &hitSummary, int stopC
                 break;
             }
         }
-        if (stopCode > 0)
+        if (stopAsked)
             break;
     }
     return officeRows.isEmpty();

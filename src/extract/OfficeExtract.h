@@ -15,5 +15,5 @@ bool isSiteErrorPage(const QString &pageText);
 // "<br>") in officeRows, replacing what it held. Returns true when the page is
 // incomplete: no office was stored and officeRows is still empty, or the page
 // is the site's error page (officeRows is then left alone).
-// A stopCode above 0 ends the scan after the current line.
-bool extractOffice(const QString &pageText, const QString &hitSummary, int stopCode, QString &officeRows);
+// A stop asked for ends the scan after the current line.
+bool extractOffice(const QString &pageText, const QString &hitSummary, bool stopAsked, QString &officeRows);

@@ -2,10 +2,10 @@
 
 #include "extract/OfficeExtract.h"
 #include "extract/PageText.h"
-#include "extract/SiteAddresses.h"
 #include "extract/TextHelpers.h"
 #include "extract/uniCommon.h"
 #include "platform/AnsiCodePage.h"
+#include "platform/Trimmed.h"
 
 #include <QFile>
 
@@ -17,7 +17,7 @@ constexpr int kPageCopyLimit = 5;
 struct Scan
 {
     const QStringList &lines;
-    int stopCode;
+    bool stopAsked;
     QStringList &fields;
 };
 
@@ -76,7 +76,7 @@ QString collectList(const Scan &scan, qsizetype i)
 {
     const qsizetype count = scan.lines.size();
     QString list;
-    for (qsizetype j = i + 5; scan.stopCode <= 0 && j < count - 1; ++j) {
+    for (qsizetype j = i + 5; !scan.stopAsked && j < count - 1; ++j) {
         const QStringView line = trimmedView(scan.lines[j]);
         if (line == u"</tbody></table>" || line == u"</div>")
             break;
@@ -110,7 +110,7 @@ void scanPage(Scan &scan)
                 return;
             }
         }
-        if (scan.stopCode > 0)
+        if (scan.stopAsked)
             return;
     }
 }
@@ -157,12 +157,12 @@ OverviewResult extractOverview(const OverviewInput &input)
 
     fields[9] = officeNameOf(input.hitSummary);
     fields[0] = input.licenseKey;
-    fields[18] = overviewAddress(input.siteBaseAddress, input.licenseKey);
+    fields[18] = input.site.overviewPage(input.licenseKey);
 
     const QStringList lines = splitPageLines(input.pageText);
     writePageCopy(input.pageCopyFolder, input.detailCount, lines);
 
-    Scan scan{lines, input.stopCode, fields};
+    Scan scan{lines, input.stopAsked, fields};
     scanPage(scan);
     applyOffice(input.officeRows, fields);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "extract/SiteAddresses.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,8 +12,8 @@ struct OverviewInput
     QString hitSummary;      // the hit's summary from the result list
     QString officeRows;      // what the office page gave for this hit
     int detailCount = 0;     // 1-based number of the broker in its prefecture
-    int stopCode = 0;
-    QString siteBaseAddress;
+    bool stopAsked = false;  // a stop was asked for: nothing is read
+    SiteAddresses site;
     QString pageCopyFolder;  // "db" beside the executable; empty: no copies
 };
 

@@ -20,9 +20,3 @@ QStringList splitPageLines(const QString &pageText);
 // The same split with another delimiter character (the office fields are
 // split at commas this way).
 QStringList splitDelimited(const QString &text, QChar delimiter);
-
-// Removes leading and trailing characters up to U+0020; U+3000 and the
-// no-break space stay.
-QString trimmed(const QString &text);
-// The same without a copy, for scans over many lines.
-QStringView trimmedView(QStringView text);

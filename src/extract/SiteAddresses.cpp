@@ -1,22 +1,34 @@
 #include "extract/SiteAddresses.h"
 
+#include "platform/BuildSettings.h"
+
 #include <QUrl>
 
 namespace {
 
-QString withKey(const QString &base, const QString &path, const QString &key)
+QString withKey(const QString &page, const QString &key)
 {
-    return base + path + QString::fromLatin1(QUrl::toPercentEncoding(key));
+    return page + QStringLiteral("?sv_licenseNo=") + QString::fromLatin1(QUrl::toPercentEncoding(key));
 }
 
 } // namespace
 
-QString overviewAddress(const QString &base, const QString &key)
+SiteAddresses SiteAddresses::configured()
 {
-    return withKey(base, QStringLiteral("/ZIZORO/tkGaiyo.do?sv_licenseNo="), key);
+    return {siteBaseAddress(), siteFolder()};
 }
 
-QString officeAddress(const QString &base, const QString &key)
+QString SiteAddresses::searchPage() const
 {
-    return withKey(base, QStringLiteral("/ZIZORO/tkJimusyo.do?sv_licenseNo="), key);
+    return base + folder + QStringLiteral("/zizoroKensaku.do");
+}
+
+QString SiteAddresses::officePage(const QString &key) const
+{
+    return withKey(base + folder + QStringLiteral("/tkJimusyo.do"), key);
+}
+
+QString SiteAddresses::overviewPage(const QString &key) const
+{
+    return withKey(base + folder + QStringLiteral("/tkGaiyo.do"), key);
 }

@@ -1,13 +1,12 @@
 #include "run/Harvest.h"
 
 #include "crawl/CaptureHandlers.h"
-#include "crawl/PageTimeout.h"
-#include "crawl/SearchPageDriver.h"
+#include "crawl/CrawlRoad.h"
 #include "extract/CsvFile.h"
-#include "extract/PageText.h"
 #include "platform/Browser.h"
+#include "platform/BuildSettings.h"
 #include "platform/Prompts.h"
-#include "platform/SiteAddress.h"
+#include "platform/Trimmed.h"
 #include "run/RunView.h"
 
 #include <QFile>
@@ -96,7 +95,7 @@ void Harvest::btnActionClick()
     m_view.resetStatusColour();
     m_view.setStatus(QStringLiteral("ページ情報を取得中です。しばらくお待ちください。"));
     m_view.setProgressPosition(0);
-    m_run.rowsWritten = 0;
+    m_run.rowsWritten = false;
 
     if (!m_run.outputFile.open(m_run.outputPath)) {
         // Nothing is locked for long: the file could not be created, so
@@ -122,7 +121,6 @@ void Harvest::btnActionClick()
     m_run.hitCount = 0;
     m_run.detailCount = 0;
     m_run.areaIndex = 0;
-    m_run.crawlState = CrawlState::SearchPage;
     startCrawl(*this);
 }
 
@@ -185,9 +183,7 @@ void Harvest::btnCancelClick()
     if (answer != MessageAnswer::Yes)
         return;
     if (m_run.stopCode == StopCode::Cancel) {
-        m_run.crawlState = CrawlState::Stopped;
-        m_browser1.Stop();
-        m_browser2.Stop();
+        stopCrawl(*this);
         finishRun(StopCode::Cancel);
         return;
     }
@@ -195,21 +191,41 @@ void Harvest::btnCancelClick()
     m_run.stopCode = StopCode::Cancel;
 }
 
-void Harvest::finishRun(int code)
+bool Harvest::windowClosing()
 {
+    if (m_view.inputsLocked()) {
+        const int answer = m_prompts.messageBox(QStringLiteral("取得処理の実行中ですが終了しますか？"),
+                                                QStringLiteral("終了確認"), MessageFlags::Confirmation);
+        if (answer != MessageAnswer::Yes)
+            return false;
+        // A navigation still under way ends the run when it completes.
+        m_run.stopCode = StopCode::WindowClosing;
+    }
+    stopCrawl(*this);
+    m_run.areaQueue.clear();
+    m_run.licenseQueue.clear();
+    m_run.hitSummaries.clear();
+    return true;
+}
+
+void Harvest::finishRun(StopCode code)
+{
+    // An event that comes while the outcome is on screen finds the run
+    // already ending; the window stays locked until the user has read it.
+    if (m_finishing)
+        return;
+    m_finishing = true;
     // A navigation of a run that has already ended can still bring its stop
     // code here; the user has been told the outcome once.
     const bool alreadyEnded = !m_run.outputFile.isOpen() && m_run.crawlState == CrawlState::Stopped;
-    // Nothing is awaited any more, also while the outcome message is open.
-    disarmPageTimeout();
     m_run.outputFile.close();
     m_view.restoreCursor();
-    m_run.crawlState = CrawlState::Stopped;
+    // Nothing is awaited any more, also while the outcome message is open.
+    disarmPageTimeout();
+    stopCrawl(*this);
     m_view.setProgressPosition(m_view.progressMax());
     if (m_run.taskbarProgress)
         m_view.setTaskbarProgressValue(m_view.taskbarProgressMax());
-    m_browser1.Stop();
-    m_browser2.Stop();
 
     switch (code) {
     case StopCode::None:
@@ -225,17 +241,19 @@ void Harvest::finishRun(int code)
         m_view.disableCancel();
         m_view.saveSettings();
         m_view.terminateApplication();
+        m_finishing = false;
         return;
-    default:
+    case StopCode::Cancel:
         break;
     }
     releaseWindow();
+    m_finishing = false;
 }
 
 void Harvest::reportCompletedRun()
 {
     m_prompts.messageBeep();
-    if (m_run.rowsWritten != 1) {
+    if (!m_run.rowsWritten) {
         m_prompts.messageBox(QStringLiteral("該当する業者情報は見つかりませんでした。"), QStringLiteral("検索終了"),
                              MessageFlags::Information);
         return;
@@ -261,9 +279,9 @@ void Harvest::releaseWindow()
     m_view.releaseInputs();
 }
 
-QString Harvest::siteBaseAddress() const
+SiteAddresses Harvest::site() const
 {
-    return ::siteBaseAddress();
+    return SiteAddresses::configured();
 }
 
 QString Harvest::pageCopyFolder() const

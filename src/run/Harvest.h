@@ -28,14 +28,19 @@ public:
     void btnActionClick();
     // Cancel: the first confirmed press asks the run to end, the second ends it.
     void btnCancelClick();
+    // The main window is about to close. During a run the user is asked
+    // first; false when the close is refused. Otherwise the run is told to
+    // end (it ends at its next completed navigation) and its lists are
+    // released; the caller then keeps the settings and closes.
+    bool windowClosing();
 
     // RunContext
     HarvestRun &run() override { return m_run; }
     Browser &webBrowser1() override { return m_browser1; }
     Browser &webBrowser2() override { return m_browser2; }
-    RunView &view() override { return m_view; }
-    void finishRun(int code) override;
-    QString siteBaseAddress() const override;
+    CrawlView &view() override { return m_view; }
+    void finishRun(StopCode code) override;
+    SiteAddresses site() const override;
     QString pageCopyFolder() const override;
     void pause() override;
     void armPageTimeout() override;
@@ -59,4 +64,6 @@ private:
     // One wait at a time: each request of the crawl restarts it.
     QTimer m_pageTimer;
     QElapsedTimer m_clock;
+    // finishRun is showing the outcome; events that come meanwhile change nothing.
+    bool m_finishing = false;
 };

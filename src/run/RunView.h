@@ -1,33 +1,12 @@
 #pragma once
 
-#include <QString>
-#include <QVector>
+#include "crawl/CrawlView.h"
 
-// The search conditions as the main window holds them.
-struct SearchConditions
-{
-    QString name;              // edtName, as typed
-    bool kana = false;         // rdName2 chosen
-    int licenseIndex = -1;     // cmbLic
-    QString licenseItemText;   // text of the selected cmbLic item
-    QString numberFrom;        // edtNum1
-    QString numberTo;          // edtNum2
-    int sortIndex = 0;         // cmbSort
-    QVector<bool> areaTicked;  // clstArea, one entry per row
-    bool countTicked = false;  // chkCount
-    QString countText;         // edtCount
-};
-
-// What a run needs of the main window. The window implements it; tests use a
-// recording fake.
-class RunView
+// What a run needs of the main window beyond what the crawl shows in it. The
+// window implements it; tests use a recording fake.
+class RunView : public CrawlView
 {
 public:
-    virtual ~RunView() = default;
-
-    virtual SearchConditions conditions() const = 0;
-    // Text of row index of the prefecture list.
-    virtual QString areaItemText(int index) const = 0;
     virtual void setCountText(const QString &text) = 0;
 
     // Locks the inputs, enables Cancel and gives it the focus.
@@ -36,9 +15,9 @@ public:
     // and disables Cancel.
     virtual void releaseInputs() = 0;
     virtual void disableCancel() = 0;
+    // Whether the inputs are locked: the sign of a run under way.
+    virtual bool inputsLocked() const = 0;
 
-    // Status line; the text is on screen when the call returns.
-    virtual void setStatus(const QString &text) = 0;
     // Status line back to the window-text colour.
     virtual void resetStatusColour() = 0;
 
@@ -46,15 +25,10 @@ public:
     virtual int progressMax() const = 0;
     virtual void setProgressPosition(int position) = 0;
     virtual int progressPosition() const = 0;
-    // Advances the bar by one step and repaints it at once.
-    virtual void stepProgress() = 0;
 
-    // Taskbar button progress; only called when the run's taskbarProgress is set.
     virtual bool taskbarProgressAvailable() const = 0;
     virtual void setTaskbarProgressMax(qint64 max) = 0;
     virtual qint64 taskbarProgressMax() const = 0;
-    virtual void setTaskbarProgressValue(qint64 value) = 0;
-    virtual qint64 taskbarProgressValue() const = 0;
 
     virtual void setBusyCursor() = 0;
     virtual void restoreCursor() = 0;

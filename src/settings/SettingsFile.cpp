@@ -1,6 +1,7 @@
 #include "settings/SettingsFile.h"
 
 #include "platform/AnsiCodePage.h"
+#include "platform/Trimmed.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,19 +20,6 @@
 namespace {
 
 const char *const kSection = "Config";
-
-// Removes the characters up to U+0020 at both ends; the ideographic space
-// and the no-break space stay.
-QString trimmedText(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 QString readString(const CSimpleIniA &ini, const char *key)
 {
@@ -118,10 +106,10 @@ bool saveSettingsFile(const QString &path, const SettingsValues &values)
     loadExisting(ini, path);
 
     writeInteger(ini, "ChkCount", values.countTicked ? 1 : 0);
-    writeString(ini, "Count", trimmedText(values.count));
-    writeString(ini, "Name", trimmedText(values.name));
-    writeString(ini, "LicneseNo1", trimmedText(values.licenseNo1));
-    writeString(ini, "LicneseNo2", trimmedText(values.licenseNo2));
+    writeString(ini, "Count", trimmed(values.count));
+    writeString(ini, "Name", trimmed(values.name));
+    writeString(ini, "LicneseNo1", trimmed(values.licenseNo1));
+    writeString(ini, "LicneseNo2", trimmed(values.licenseNo2));
     writeInteger(ini, "License", values.license);
     writeInteger(ini, "Sort", values.sort);
     writeInteger(ini, "NameCheck", values.nameKana ? 1 : 0);

@@ -94,22 +94,9 @@ void TFrmMain::closeEvent(QCloseEvent *event)
 
 bool TFrmMain::FormCloseQuery()
 {
-    HarvestRun &run = m_harvest.run();
-    // A disabled Start button is the sign of a run in progress.
-    if (!btnAction->isEnabled()) {
-        const int answer = m_prompts.messageBox(QStringLiteral("取得処理の実行中ですが終了しますか？"),
-                                                QStringLiteral("終了確認"), MessageFlags::Confirmation);
-        if (answer != MessageAnswer::Yes)
-            return false;
-        run.stopCode = StopCode::WindowClosing;
-    }
-    run.crawlState = CrawlState::Stopped;
-    m_harvest.webBrowser1().Stop();
-    m_harvest.webBrowser2().Stop();
+    if (!m_harvest.windowClosing())
+        return false;
     saveSettings();
-    run.areaQueue.clear();
-    run.licenseQueue.clear();
-    run.hitSummaries.clear();
     return true;
 }
 

@@ -41,6 +41,7 @@ public:
     void lockInputs() override;
     void releaseInputs() override;
     void disableCancel() override;
+    bool inputsLocked() const override;
     void setStatus(const QString &text) override;
     void resetStatusColour() override;
     void setProgressMax(int max) override;

@@ -66,6 +66,11 @@ void TFrmMain::releaseInputs()
     chkCountClick();
 }
 
+bool TFrmMain::inputsLocked() const
+{
+    return !btnAction->isEnabled();
+}
+
 void TFrmMain::disableCancel()
 {
     btnCancel->setEnabled(false);

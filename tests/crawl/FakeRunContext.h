@@ -3,8 +3,9 @@
 #include "FakeRunView.h"
 #include "ScriptedBrowser.h"
 
+#include "crawl/BrowserRequests.h"
 #include "crawl/CaptureHandlers.h"
-#include "crawl/PageTimeout.h"
+#include "crawl/CrawlRoad.h"
 #include "crawl/RunContext.h"
 
 #include <QList>
@@ -13,10 +14,15 @@
 
 #include <ostream>
 
-// Readable texts in failure messages.
+// Readable texts and codes in failure messages.
 inline void PrintTo(const QString &text, std::ostream *os)
 {
     *os << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(StopCode code, std::ostream *os)
+{
+    *os << "StopCode " << int(code);
 }
 
 // A run as the crawl steps see it: two scripted browsers wired to the capture
@@ -40,15 +46,15 @@ public:
     HarvestRun &run() override { return state; }
     Browser &webBrowser1() override { return browser1; }
     Browser &webBrowser2() override { return browser2; }
-    RunView &view() override { return window; }
+    CrawlView &view() override { return window; }
 
-    void finishRun(int code) override
+    void finishRun(StopCode code) override
     {
         finishCodes << code;
         state.crawlState = CrawlState::Stopped;
         timeoutArmed = false;
     }
-    QString siteBaseAddress() const override { return QStringLiteral("https://site.test"); }
+    SiteAddresses site() const override { return {QStringLiteral("https://site.test"), QStringLiteral("/ZIZORO")}; }
     QString pageCopyFolder() const override { return copyFolder; }
 
     // Records how many scripts browser 1 had been given when the pause came.
@@ -74,10 +80,18 @@ public:
     ScriptedBrowser browser1;
     ScriptedBrowser browser2;
     FakeRunView window;
-    QList<int> finishCodes;
+    QList<StopCode> finishCodes;
     QList<int> pausedAfterScripts;
     QString copyFolder;
     bool timeoutArmed = false;
     int timeoutArms = 0;
     qint64 nowMs = 0;
 };
+
+// The page arrives in browser 1 as the capture it was asked for, whatever the
+// state awaits.
+inline void deliverCapture(FakeRunContext &ctx, const QStringList &lines)
+{
+    ctx.state.browser1Wait.capturing = true;
+    arrive(ctx, BrowserId::Browser1, Arrival::Captured, lines.join(QLatin1Char('\n')));
+}

@@ -11,8 +11,8 @@ struct NavigationCase
 {
     int browser;
     CrawlState state;
-    int stopCode;
-    QList<int> finish;
+    StopCode stopCode;
+    QList<StopCode> finish;
     int capturedBy; // 0: no capture script
 };
 
@@ -20,27 +20,27 @@ TEST(Capture, NavigationCompleted)
 {
     using S = CrawlState;
     const std::vector<NavigationCase> cases = {
-        {1, S::SearchPage, 0, {}, 1},
-        {1, S::ResultPage, 0, {}, 1},
-        {1, S::OfficePage, 0, {}, 0},
-        {1, S::OverviewPage, 0, {}, 0},
-        {1, S::Stopped, 0, {}, 0},
-        {2, S::OfficePage, 0, {}, 2},
-        {2, S::OverviewPage, 0, {}, 2},
-        {2, S::SearchPage, 0, {}, 0},
-        {2, S::ResultPage, 0, {}, 0},
-        {2, S::Stopped, 0, {}, 0},
+        {1, S::SearchPage, StopCode::None, {}, 1},
+        {1, S::ResultPage, StopCode::None, {}, 1},
+        {1, S::OfficePage, StopCode::None, {}, 0},
+        {1, S::OverviewPage, StopCode::None, {}, 0},
+        {1, S::Stopped, StopCode::None, {}, 0},
+        {2, S::OfficePage, StopCode::None, {}, 2},
+        {2, S::OverviewPage, StopCode::None, {}, 2},
+        {2, S::SearchPage, StopCode::None, {}, 0},
+        {2, S::ResultPage, StopCode::None, {}, 0},
+        {2, S::Stopped, StopCode::None, {}, 0},
         // A stop request ends the run at the next completed navigation,
         // whatever the page and browser, even after the run has ended.
-        {1, S::SearchPage, 2, {2}, 0},
-        {1, S::ResultPage, 2, {2}, 0},
-        {2, S::ResultPage, 2, {2}, 0},
-        {2, S::OfficePage, 5, {5}, 0},
-        {2, S::OverviewPage, 2, {2}, 0},
-        {1, S::Stopped, 2, {2}, 0},
+        {1, S::SearchPage, StopCode::Cancel, {StopCode::Cancel}, 0},
+        {1, S::ResultPage, StopCode::Cancel, {StopCode::Cancel}, 0},
+        {2, S::ResultPage, StopCode::Cancel, {StopCode::Cancel}, 0},
+        {2, S::OfficePage, StopCode::WindowClosing, {StopCode::WindowClosing}, 0},
+        {2, S::OverviewPage, StopCode::Cancel, {StopCode::Cancel}, 0},
+        {1, S::Stopped, StopCode::Cancel, {StopCode::Cancel}, 0},
     };
     for (const NavigationCase &c : cases) {
-        SCOPED_TRACE(testing::Message() << "browser " << c.browser << ", state " << int(c.state) << ", stop " << c.stopCode);
+        SCOPED_TRACE(testing::Message() << "browser " << c.browser << ", state " << int(c.state) << ", stop " << int(c.stopCode));
         FakeRunContext ctx;
         ctx.state.crawlState = c.state;
         ctx.state.stopCode = c.stopCode;
@@ -144,7 +144,7 @@ TEST(Capture, ScriptResultsGoToTheStepOfTheState)
             break;
         case Expect::OverviewRead:
             EXPECT_EQ(ctx.state.rowsWritten, 1);
-            EXPECT_EQ(ctx.finishCodes, QList<int>{StopCode::None}); // the only key of the only prefecture
+            EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::None}); // the only key of the only prefecture
             break;
         }
     }

@@ -155,7 +155,7 @@ TEST(DetailPages, IncompletePagesAreReloadedAtMostTwice)
         EXPECT_EQ(progress, (QStringList{QStringLiteral("東京都 宅建業者情報 : 1/2件 取得中..."),
                                          QStringLiteral("東京都 宅建業者情報 : 2/2件 取得中... 残り約1分")}));
         // The last overview page hands over exactly once: here the run ends.
-        EXPECT_EQ(ctx.finishCodes, QList<int>{StopCode::None});
+        EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::None});
         EXPECT_TRUE(ctx.browser1.navigations.isEmpty());
     }
 }
@@ -169,7 +169,7 @@ TEST(DetailPages, StopDuringALoadEndsTheRunWithoutReadingThePage)
 
     ctx.browser2.completeNavigation();
 
-    EXPECT_EQ(ctx.finishCodes, QList<int>{StopCode::Cancel});
+    EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::Cancel});
     EXPECT_EQ(ctx.browser2.scripts.size(), 1); // only the office page was captured
     EXPECT_EQ(lineCount(*csv), 0);
 }

@@ -1,6 +1,7 @@
 #include "FakeRunContext.h"
 
 #include "crawl/ResultList.h"
+#include "crawl/StatusLine.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ TEST(ResultList, TwoHitsStartTheFirstBroker)
     FakeRunContext ctx;
     prepare(ctx);
 
-    parseResultList(ctx, pageLines(TwoHits));
+    deliverCapture(ctx, pageLines(TwoHits));
 
     EXPECT_EQ(ctx.state.licenseQueue, (QStringList{QStringLiteral("13012345"), QStringLiteral("00000001")}));
     EXPECT_EQ(ctx.state.hitSummaries,
@@ -191,11 +192,11 @@ TEST(ResultList, OneLineCaptureOrStopRequestChangesNothing)
     {
         const char *label;
         QStringList lines;
-        int stopCode;
+        StopCode stopCode;
     };
     const std::vector<Case> cases = {
-        {"one line", QStringList{QStringLiteral("50")}, 0},
-        {"no line", QStringList{}, 0},
+        {"one line", QStringList{QStringLiteral("50")}, StopCode::None},
+        {"no line", QStringList{}, StopCode::None},
         {"cancel requested", pageLines(TwoHits), StopCode::Cancel},
         {"window closing", pageLines(TwoHits), StopCode::WindowClosing},
     };
@@ -205,7 +206,7 @@ TEST(ResultList, OneLineCaptureOrStopRequestChangesNothing)
         prepare(ctx);
         ctx.state.stopCode = c.stopCode;
 
-        parseResultList(ctx, c.lines);
+        deliverCapture(ctx, c.lines);
 
         EXPECT_EQ(ctx.state.licenseQueue, QStringList{QStringLiteral("old")});
         EXPECT_EQ(ctx.state.hitSummaries, QStringList{QStringLiteral("old,old")});
@@ -227,7 +228,7 @@ TEST(ResultList, PageWithoutHits)
         const char *page;
         int areaIndex;        // of two queued prefectures
         int searchRetries;    // reloads already made for this page
-        QList<int> finish;    // finishRun calls
+        QList<StopCode> finish; // finishRun calls
         int searchPageLoads;  // navigations of browser 1
         int areaAfter;        // areaIndex afterwards
     };
@@ -253,12 +254,12 @@ TEST(ResultList, PageWithoutHits)
         prepare(ctx);
         ctx.state.areaIndex = c.areaIndex;
         ctx.state.searchRetryCount = c.searchRetries;
-        ctx.state.rowsWritten = 1;
+        ctx.state.rowsWritten = true;
 
-        parseResultList(ctx, pageLines(c.page));
+        deliverCapture(ctx, pageLines(c.page));
 
         EXPECT_EQ(ctx.finishCodes, c.finish);
-        EXPECT_EQ(ctx.state.stopCode, c.finish.value(0));
+        EXPECT_EQ(ctx.state.stopCode, c.finish.value(0, StopCode::None));
         EXPECT_EQ(ctx.browser1.navigations.size(), c.searchPageLoads);
         EXPECT_TRUE(ctx.state.licenseQueue.isEmpty());
         EXPECT_TRUE(ctx.browser2.navigations.isEmpty());

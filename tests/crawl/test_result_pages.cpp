@@ -1,7 +1,7 @@
 #include "CrawlDriver.h"
 
 #include "crawl/ResultPages.h"
-#include "crawl/TimeLeft.h"
+#include "crawl/StatusLine.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -95,7 +95,7 @@ TEST(ResultPages, EveryPageOfThePrefectureFromTheStartPosition)
         EXPECT_EQ(rowKeys(*csv), expectedKeys);
         EXPECT_EQ(changes, c.changes);
         // The only prefecture is over: one hand-over, which ends the run.
-        EXPECT_EQ(ctx.finishCodes, QList<int>{StopCode::None});
+        EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::None});
         EXPECT_EQ(ctx.browser1.navigations.size(), 1);
         EXPECT_EQ(ctx.state.hitCount, c.hits);
         EXPECT_EQ(QDir(copies.path()).entryList(QDir::Files).size(), c.pageCopies);

@@ -101,8 +101,10 @@ TEST(SearchForm, ScriptsForConditions)
         ctx.state.areaQueue = QStringList{QStringLiteral("5"), c.areaEntry};
         ctx.state.areaIndex = 1;
         ctx.state.areaName = QStringLiteral("old");
+        ctx.state.crawlState = CrawlState::SearchPage;
 
-        fillSearchForm(ctx);
+        // The search page has come.
+        deliverCapture(ctx, {QStringLiteral("<html lang=\"ja\"><form></form></html>")});
 
         const QStringList expected = c.expected + QStringList{Fifty, Click};
         EXPECT_EQ(ctx.browser1.scripts, expected);
@@ -145,22 +147,30 @@ struct AdvanceCase
     bool taskbar;
 };
 
+// A search for the second of three prefectures, whose result list is awaited.
+void awaitSecondList(FakeRunContext &ctx)
+{
+    ctx.state.areaQueue = QStringList{QStringLiteral("0"), QStringLiteral("12"), QStringLiteral("46")};
+    ctx.state.areaIndex = 1;
+    ctx.state.detailCount = 120;
+    ctx.state.crawlState = CrawlState::ResultPage;
+}
+
+const QStringList NoHits = {QStringLiteral("<html lang=\"ja\">"), QStringLiteral("<div class=\"result clr\">"),
+                            QStringLiteral("検索結果：0件"), QStringLiteral("</div></html>")};
+
 TEST(AdvanceArea, StartsTheNextPrefecture)
 {
     for (const AdvanceCase &c : {AdvanceCase{"with taskbar", true}, AdvanceCase{"without taskbar", false}}) {
         SCOPED_TRACE(c.label);
         FakeRunContext ctx;
-        ctx.state.areaQueue = QStringList{QStringLiteral("0"), QStringLiteral("12"), QStringLiteral("46")};
-        ctx.state.areaIndex = 1;
-        ctx.state.hitCount = 120;
-        ctx.state.detailCount = 120;
-        ctx.state.crawlState = CrawlState::OverviewPage;
+        awaitSecondList(ctx);
         ctx.state.taskbarProgress = c.taskbar;
         ctx.window.progressMaxValue = 3;
         ctx.window.progress = 2;
         ctx.window.taskbarValue = 2;
 
-        advanceArea(ctx);
+        deliverCapture(ctx, NoHits);
 
         EXPECT_EQ(ctx.state.areaIndex, 2);
         EXPECT_EQ(ctx.state.hitCount, 0);
@@ -175,17 +185,26 @@ TEST(AdvanceArea, StartsTheNextPrefecture)
 
 TEST(AdvanceArea, EndsTheRunAfterTheLastPrefecture)
 {
-    for (const int stopCode : {StopCode::None, StopCode::Cancel}) {
-        SCOPED_TRACE(stopCode);
+    for (const StopCode stopCode : {StopCode::None, StopCode::Cancel}) {
+        SCOPED_TRACE(int(stopCode));
         FakeRunContext ctx;
+        // The last hit of the last prefecture, its overview page reloaded
+        // twice already.
         ctx.state.areaQueue = QStringList{QStringLiteral("0"), QStringLiteral("12")};
         ctx.state.areaIndex = 1;
+        ctx.state.licenseQueue = QStringList{QStringLiteral("13000001")};
+        ctx.state.hitSummaries = QStringList{QStringLiteral("東京都知事,本店")};
+        ctx.state.resultPage = 1;
+        ctx.state.resultPageCount = 1;
+        ctx.state.retryCount = 2;
+        ctx.state.crawlState = CrawlState::OverviewPage;
         ctx.state.stopCode = stopCode;
         ctx.window.progress = 2;
 
-        advanceArea(ctx);
+        ctx.state.browser2Wait.capturing = true;
+        ctx.browser2.deliverScriptResult(ScriptedBrowser::captureOf(QStringLiteral("<html lang=\"ja\"></html>")));
 
-        EXPECT_EQ(ctx.finishCodes, QList<int>{stopCode});
+        EXPECT_EQ(ctx.finishCodes, QList<StopCode>{stopCode});
         EXPECT_EQ(ctx.state.areaIndex, 1);
         EXPECT_EQ(ctx.window.progress, 2);
         EXPECT_TRUE(ctx.browser1.navigations.isEmpty());

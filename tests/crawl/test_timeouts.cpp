@@ -43,9 +43,9 @@ struct LostCase
     QStringList loads1;    // what browser 1 is then sent to
     QStringList loads2;    // the same for browser 2
     CrawlState state;
-    QList<int> finish;
+    QList<StopCode> finish;
     QString status;        // the status line afterwards
-    int stopCode = 0;      // asked for before the loss
+    StopCode stopCode = StopCode::None; // asked for before the loss
 };
 
 TEST(LostPages, EveryWaitEndsInAReloadTheNextPageOrTheEndOfTheRun)
@@ -63,12 +63,12 @@ TEST(LostPages, EveryWaitEndsInAReloadTheNextPageOrTheEndOfTheRun)
         {"search page times out", Await::SearchNavigation, T, 0, {Search}, {}, S::SearchPage, {}, searchReload1},
         {"search page not captured in time", Await::SearchCapture, T, 1, {Search}, {}, S::SearchPage, {}, searchReload2},
         {"search page fails", Await::SearchNavigation, F, 0, {Search}, {}, S::SearchPage, {}, searchReload1},
-        {"search page lost a third time", Await::SearchNavigation, T, 2, {}, {}, S::Stopped, {9}, QString()},
+        {"search page lost a third time", Await::SearchNavigation, T, 2, {}, {}, S::Stopped, {StopCode::SiteUnreachable}, QString()},
         {"result list times out", Await::ResultList, T, 0, {Search}, {}, S::SearchPage, {}, searchReload1},
         {"result list fails", Await::ResultList, F, 1, {Search}, {}, S::SearchPage, {}, searchReload2},
-        {"result list fails a third time", Await::ResultList, F, 2, {}, {}, S::Stopped, {9}, QString()},
+        {"result list fails a third time", Await::ResultList, F, 2, {}, {}, S::Stopped, {StopCode::SiteUnreachable}, QString()},
         {"next result page times out", Await::PageChange, T, 0, {Search}, {}, S::SearchPage, {}, searchReload1},
-        {"next result page fails a third time", Await::PageChange, F, 2, {}, {}, S::Stopped, {9}, QString()},
+        {"next result page fails a third time", Await::PageChange, F, 2, {}, {}, S::Stopped, {StopCode::SiteUnreachable}, QString()},
         {"office page times out", Await::OfficeNavigation, T, 0, {}, {office(1)}, S::OfficePage, {}, officeReload1},
         {"office page not captured in time", Await::OfficeCapture, T, 1, {}, {office(1)}, S::OfficePage, {}, officeReload2},
         {"office page fails", Await::OfficeNavigation, F, 0, {}, {office(1)}, S::OfficePage, {}, officeReload1},
@@ -76,8 +76,8 @@ TEST(LostPages, EveryWaitEndsInAReloadTheNextPageOrTheEndOfTheRun)
         {"overview page times out", Await::OverviewNavigation, T, 0, {}, {overview(1)}, S::OverviewPage, {}, officeReload1},
         {"overview page fails a third time", Await::OverviewNavigation, F, 2, {}, {office(2)}, S::OfficePage, {}, progress2},
         // A stop was asked for and no page will come to end the run.
-        {"cancel, office page not captured", Await::OfficeCapture, T, 0, {}, {}, S::Stopped, {2}, progress1, 2},
-        {"window closing, search page", Await::SearchNavigation, T, 0, {}, {}, S::Stopped, {5}, QString(), 5},
+        {"cancel, office page not captured", Await::OfficeCapture, T, 0, {}, {}, S::Stopped, {StopCode::Cancel}, progress1, StopCode::Cancel},
+        {"window closing, search page", Await::SearchNavigation, T, 0, {}, {}, S::Stopped, {StopCode::WindowClosing}, QString(), StopCode::WindowClosing},
     };
     for (const LostCase &c : cases) {
         SCOPED_TRACE(c.label);
@@ -114,7 +114,7 @@ TEST(LostPages, EveryWaitEndsInAReloadTheNextPageOrTheEndOfTheRun)
         // A lost page is never read, and a stopped load is not waited for.
         EXPECT_EQ(awaited.scripts.size(), scripts);
         EXPECT_EQ(ctx.state.rowsWritten, rows);
-        EXPECT_EQ(awaited.stops, c.loss == Loss::TimeOut && c.stopCode == 0 ? 1 : 0);
+        EXPECT_EQ(awaited.stops, c.loss == Loss::TimeOut && c.stopCode == StopCode::None ? 1 : 0);
         // Either the run has ended or it waits for the next page, with a limit.
         EXPECT_EQ(ctx.timeoutArmed, c.finish.isEmpty());
     }

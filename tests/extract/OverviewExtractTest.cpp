@@ -107,7 +107,7 @@ OverviewInput inputFor(const QString &pageText)
     input.hitSummary = u"東京都知事,本店"_s;
     input.officeRows = u"平成10年4月1日,〒100-0001,東京都千代田区千代田1-1,03-1234-5678"_s;
     input.detailCount = 7;
-    input.siteBaseAddress = u"https://example.test"_s;
+    input.site = {u"https://example.test"_s, u"/ZIZORO"_s};
     return input;
 }
 
@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ExtractOverview, stopOnEntryGivesNoRow)
 {
     OverviewInput input = inputFor(capturedPage(overviewLines()));
-    input.stopCode = 2;
+    input.stopAsked = true;
     EXPECT_TRUE(extractOverview(input).pageIncomplete);
 }
 

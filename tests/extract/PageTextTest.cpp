@@ -1,4 +1,5 @@
 #include "extract/PageText.h"
+#include "platform/Trimmed.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@ TEST_F(FinishTest, CancelAnsweredNoChangesNothing)
     EXPECT_EQ(prompts.shown[0].text, CancelQuestion);
     EXPECT_EQ(prompts.shown[0].title, QStringLiteral("終了確認"));
     EXPECT_EQ(prompts.shown[0].flags, 0x40024u);
-    EXPECT_EQ(harvest.run().stopCode, 0);
+    EXPECT_EQ(harvest.run().stopCode, StopCode::None);
     EXPECT_TRUE(view.locked);
 }
 
@@ -134,6 +134,24 @@ TEST_F(FinishTest, UnreachableSiteMessage)
               QStringLiteral("サイトへのアクセスができませんでした。\nしばらく時間を置いてから再度実行してください。"));
     EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Error"));
     EXPECT_EQ(prompts.beeps, 0);
+    EXPECT_FALSE(view.locked);
+}
+
+TEST_F(FinishTest, ALateEventWhileTheOutcomeIsOnScreenChangesNothing)
+{
+    startRun();
+    harvest.run().stopCode = StopCode::SiteUnreachable;
+    prompts.onMessage = [&] {
+        // The box runs its own event loop: the stopped load ends meanwhile.
+        browser1.completeNavigation();
+        EXPECT_TRUE(view.locked) << "the window stays locked behind the open box";
+        EXPECT_EQ(view.releases, 0);
+    };
+    harvest.finishRun(StopCode::SiteUnreachable);
+    prompts.onMessage = nullptr;
+
+    EXPECT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(view.releases, 1);
     EXPECT_FALSE(view.locked);
 }
 

@@ -107,7 +107,7 @@ TEST_F(StartTest, StartLocksTheWindowWritesTheHeaderAndLoadsTheSearchPage)
     EXPECT_EQ(view.progressMax(), 3);
     EXPECT_EQ(view.progressPosition(), 1);
     EXPECT_EQ(harvest.run().crawlState, CrawlState::SearchPage);
-    EXPECT_EQ(harvest.run().stopCode, 0);
+    EXPECT_EQ(harvest.run().stopCode, StopCode::None);
     EXPECT_EQ(harvest.run().rowsWritten, 0);
     EXPECT_EQ(browser1.navigations, QStringList{SearchPage});
     EXPECT_TRUE(browser2.navigations.isEmpty());

@@ -17,6 +17,7 @@ public:
     void lockInputs() override { locked = true; cancelEnabled = true; }
     void releaseInputs() override { locked = false; cancelEnabled = false; ++releases; }
     void disableCancel() override { cancelEnabled = false; }
+    bool inputsLocked() const override { return locked; }
 
     void setStatus(const QString &text) override { status = text; statusHistory << text; }
     void resetStatusColour() override {}

@@ -14,13 +14,13 @@ enum class CrawlState {
     Stopped = 99,
 };
 
-// Why a run is to end; 0 while nothing asks for an end.
-namespace StopCode {
-constexpr int None = 0;
-constexpr int Cancel = 2;
-constexpr int WindowClosing = 5;
-constexpr int SiteUnreachable = 9;
-} // namespace StopCode
+// Why a run is to end; None while nothing asks for an end.
+enum class StopCode {
+    None = 0,
+    Cancel = 2,
+    WindowClosing = 5,
+    SiteUnreachable = 9,
+};
 
 // What the run awaits from one browser. A request that was given up (a
 // time-out) can still send its events late; these flags keep them from being
@@ -37,7 +37,7 @@ struct BrowserWait
 struct HarvestRun
 {
     CrawlState crawlState = CrawlState::SearchPage;
-    int stopCode = StopCode::None;
+    StopCode stopCode = StopCode::None;
 
     QStringList areaQueue;   // item indexes of the ticked prefectures, as decimal text
     int areaIndex = 0;
@@ -70,10 +70,16 @@ struct HarvestRun
 
     QString outputPath;
     CsvFile outputFile;
-    int rowsWritten = 0;
+    bool rowsWritten = false;
 
     bool taskbarProgress = false;
 
     // The pause that paces requests to the site; tests set it to 0.
     int pauseMs = 500;
 };
+
+// A cancel or a closing window has asked the run to end.
+inline bool stopAsked(const HarvestRun &run)
+{
+    return run.stopCode != StopCode::None;
+}

@@ -1,4 +1,4 @@
-#include "platform/SiteAddress.h"
+#include "platform/BuildSettings.h"
 
 #include <QtGlobal>
 
@@ -8,6 +8,14 @@ QString siteBaseAddress()
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
     return QStringLiteral(PERMORE_SITE_BASE_ADDRESS);
+}
+
+QString siteFolder()
+{
+    const QString fromEnvironment = qEnvironmentVariable("PERMORE_SITE_FOLDER");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    return QStringLiteral(PERMORE_SITE_FOLDER);
 }
 
 int pageTimeoutMs()

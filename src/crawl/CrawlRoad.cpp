@@ -1,0 +1,362 @@
+#include "crawl/CrawlRoad.h"
+
+#include "crawl/CrawlView.h"
+#include "crawl/DetailPageDriver.h"
+#include "crawl/ResultList.h"
+#include "crawl/ResultPages.h"
+#include "crawl/RunContext.h"
+#include "crawl/SearchPageDriver.h"
+#include "crawl/StatusLine.h"
+#include "extract/PageText.h"
+#include "platform/Browser.h"
+
+namespace {
+
+// ---- Requests: the state is set before the browser is asked, so that every
+// event from here on is judged against the page now awaited.
+
+void awaitSearchPage(RunContext &ctx)
+{
+    ctx.run().crawlState = CrawlState::SearchPage;
+    navigate(ctx, BrowserId::Browser1, ctx.site().searchPage());
+}
+
+QString currentKey(const HarvestRun &run)
+{
+    return run.licenseQueue.value(run.queueIndex);
+}
+
+void awaitOfficePage(RunContext &ctx)
+{
+    ctx.run().crawlState = CrawlState::OfficePage;
+    navigate(ctx, BrowserId::Browser2, ctx.site().officePage(currentKey(ctx.run())));
+}
+
+void awaitOverviewPage(RunContext &ctx)
+{
+    ctx.run().crawlState = CrawlState::OverviewPage;
+    navigate(ctx, BrowserId::Browser2, ctx.site().overviewPage(currentKey(ctx.run())));
+}
+
+// Browser 1 moves to page n of the result list through its page selector.
+void awaitResultPage(RunContext &ctx, int page)
+{
+    HarvestRun &run = ctx.run();
+    run.resultPage = page;
+    run.requestedResultPage = page;
+    run.crawlState = CrawlState::ResultPage;
+    navigateByScript(ctx, pageChangeScript(page));
+}
+
+// ---- Moves between prefectures and hits.
+
+// A new prefecture: its result list is yet to be read and timed.
+void resetResultPages(HarvestRun &run)
+{
+    run.resultPage = 0;
+    run.requestedResultPage = 0;
+    run.resultPageCount = 0;
+    run.searchRetryCount = 0;
+    run.brokerClockStartMs = 0;
+    run.brokerClockFrom = 0;
+}
+
+// The next prefecture with the search page, or the end of the run after the
+// last one.
+void advanceArea(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    if (run.areaIndex + 1 >= run.areaQueue.size()) {
+        ctx.finishRun(run.stopCode);
+        return;
+    }
+
+    ++run.areaIndex;
+    run.hitCount = 0;
+    run.detailCount = 0;
+    resetResultPages(run);
+
+    CrawlView &view = ctx.view();
+    view.stepProgress();
+    if (run.taskbarProgress)
+        view.setTaskbarProgressValue(view.taskbarProgressValue() + 1);
+
+    awaitSearchPage(ctx);
+}
+
+// Begins the hit at queueIndex: counts it, shows the progress and asks for
+// its office page.
+void startBroker(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    ++run.detailCount;
+    run.retryCount = 0;
+    run.officeRows.clear();
+    showProgress(ctx);
+    awaitOfficePage(ctx);
+}
+
+// The clock of the time-left estimate starts with the prefecture's first
+// broker (firstBroker, counted from 1).
+void startClock(RunContext &ctx, int firstBroker)
+{
+    HarvestRun &run = ctx.run();
+    if (run.brokerClockFrom > 0)
+        return;
+    run.brokerClockFrom = firstBroker;
+    run.brokerClockStartMs = ctx.clockMs();
+}
+
+// After a hit: the next one on this result page, else the next result page,
+// else the next prefecture.
+void nextHit(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    ++run.queueIndex;
+    if (run.queueIndex < run.licenseQueue.size()) {
+        startBroker(ctx);
+        return;
+    }
+    if (run.resultPage < run.resultPageCount)
+        awaitResultPage(ctx, run.resultPage + 1);
+    else
+        advanceArea(ctx);
+}
+
+// The prefecture's first list has arrived: the run begins at the page that
+// holds the start position, and the status line counts from there.
+void chooseFirstPage(HarvestRun &run)
+{
+    if (run.resultPage > 0)
+        return;
+    run.resultPage = startResultPage(run.startPosition);
+    run.detailCount = (run.resultPage - 1) * HitsPerPage;
+}
+
+// A list with hits: its first hit is read, unless the page wanted is another.
+void hitsArrived(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    chooseFirstPage(run);
+    if (run.resultPage > run.resultPageCount) {
+        // The start position lies beyond the last hit.
+        advanceArea(ctx);
+        return;
+    }
+    if (run.requestedResultPage != run.resultPage) {
+        awaitResultPage(ctx, run.resultPage);
+        return;
+    }
+    run.searchRetryCount = 0;
+    startClock(ctx, run.detailCount + 1);
+    startBroker(ctx);
+}
+
+// ---- Failures.
+
+// The search page or the result page now wanted did not come: the search
+// page is loaded again for the same prefecture and result page, at most
+// twice per page; after that the run ends.
+void searchLost(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    if (run.searchRetryCount >= MaxReloads) {
+        run.stopCode = StopCode::SiteUnreachable;
+        ctx.finishRun(StopCode::SiteUnreachable);
+        return;
+    }
+    ++run.searchRetryCount;
+    showSearchReload(ctx);
+    awaitSearchPage(ctx);
+}
+
+bool reloadAllowed(const HarvestRun &run)
+{
+    return run.pageIncomplete && run.retryCount < MaxReloads;
+}
+
+void reloadDetailPage(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    ++run.retryCount;
+    showDetailReload(ctx);
+    if (run.crawlState == CrawlState::OfficePage) {
+        run.officeRows.clear();
+        awaitOfficePage(ctx);
+    } else {
+        // The office found before is read again with the new attempt.
+        awaitOverviewPage(ctx);
+    }
+}
+
+// A page that needed reloads leaves the reload note in the status line.
+void moveOnFromPage(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    if (run.retryCount > 0)
+        showProgress(ctx);
+    run.retryCount = 0;
+}
+
+void afterOfficePage(RunContext &ctx)
+{
+    if (reloadAllowed(ctx.run())) {
+        reloadDetailPage(ctx);
+        return;
+    }
+    // Without its office the row still gets the overview page's address.
+    moveOnFromPage(ctx);
+    awaitOverviewPage(ctx);
+}
+
+void afterOverviewPage(RunContext &ctx)
+{
+    if (reloadAllowed(ctx.run())) {
+        reloadDetailPage(ctx);
+        return;
+    }
+    moveOnFromPage(ctx);
+    nextHit(ctx);
+}
+
+// The office or overview page now awaited did not come: it counts as
+// incomplete, and the same reload rule applies.
+void detailLost(RunContext &ctx)
+{
+    ctx.run().pageIncomplete = true;
+    if (ctx.run().crawlState == CrawlState::OfficePage)
+        afterOfficePage(ctx);
+    else
+        afterOverviewPage(ctx);
+}
+
+// ---- Captured pages.
+
+void searchPageCaptured(RunContext &ctx, const QString &)
+{
+    HarvestRun &run = ctx.run();
+    // Every result from here on, the form scripts' echoes included, belongs
+    // to the result page.
+    run.crawlState = CrawlState::ResultPage;
+    fillSearchForm(ctx);
+    // The search always answers with the first page of the list.
+    run.requestedResultPage = 1;
+    navigateByScript(ctx, searchButtonScript());
+}
+
+void resultListCaptured(RunContext &ctx, const QString &page)
+{
+    switch (parseResultList(ctx, splitPageLines(page))) {
+    case ResultListReading::Ignored:
+        return;
+    case ResultListReading::Hits:
+        hitsArrived(ctx);
+        return;
+    case ResultListReading::NoHits:
+        // A search that found nothing is not a failure of the site.
+        advanceArea(ctx);
+        return;
+    case ResultListReading::NotAList:
+        // An error page, or a list that lost its rows on the way.
+        searchLost(ctx);
+        return;
+    }
+}
+
+void officePageCaptured(RunContext &ctx, const QString &page)
+{
+    readOfficePage(ctx, page);
+    ctx.pause();
+    afterOfficePage(ctx);
+}
+
+void overviewPageCaptured(RunContext &ctx, const QString &page)
+{
+    readOverviewPage(ctx, page);
+    ctx.pause();
+    afterOverviewPage(ctx);
+}
+
+// ---- The table.
+
+struct Stage
+{
+    CrawlState state;
+    BrowserId browser;
+    void (*captured)(RunContext &, const QString &);
+    void (*failed)(RunContext &);
+};
+
+const Stage stages[] = {
+    {CrawlState::SearchPage, BrowserId::Browser1, searchPageCaptured, searchLost},
+    {CrawlState::ResultPage, BrowserId::Browser1, resultListCaptured, searchLost},
+    {CrawlState::OfficePage, BrowserId::Browser2, officePageCaptured, detailLost},
+    {CrawlState::OverviewPage, BrowserId::Browser2, overviewPageCaptured, detailLost},
+};
+
+const Stage *stageOf(CrawlState state)
+{
+    for (const Stage &stage : stages) {
+        if (stage.state == state)
+            return &stage;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void arrive(RunContext &ctx, BrowserId from, Arrival arrival, const QString &page)
+{
+    HarvestRun &run = ctx.run();
+    if (arrival != Arrival::Captured && stopAsked(run)) {
+        ctx.finishRun(run.stopCode);
+        return;
+    }
+    if ((arrival == Arrival::Loaded || arrival == Arrival::LoadFailed) && !acceptCompletion(ctx, from))
+        return;
+
+    const Stage *stage = stageOf(run.crawlState);
+    if (!stage)
+        return;
+    if (arrival != Arrival::TimedOut && from != stage->browser)
+        return;
+
+    switch (arrival) {
+    case Arrival::Loaded:
+        startCapture(ctx, from);
+        return;
+    case Arrival::Captured:
+        // The search page only has to be there; the other pages are read,
+        // and a result that did not decode is none of them.
+        if (page.isNull() && run.crawlState != CrawlState::SearchPage)
+            return;
+        if (takeCapture(ctx, from))
+            stage->captured(ctx, page);
+        return;
+    case Arrival::LoadFailed:
+        // An HTTP error or a network failure shows the browser's own page,
+        // which is no answer of the site's.
+        ctx.pause();
+        stage->failed(ctx);
+        return;
+    case Arrival::TimedOut:
+        abandonRequest(ctx, stage->browser);
+        stage->failed(ctx);
+        return;
+    }
+}
+
+void startCrawl(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    clearBrowserWaits(run);
+    resetResultPages(run);
+    awaitSearchPage(ctx);
+}
+
+void stopCrawl(RunContext &ctx)
+{
+    ctx.run().crawlState = CrawlState::Stopped;
+    ctx.webBrowser1().Stop();
+    ctx.webBrowser2().Stop();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+// The search conditions as the main window holds them.
+struct SearchConditions
+{
+    QString name;              // edtName, as typed
+    bool kana = false;         // rdName2 chosen
+    int licenseIndex = -1;     // cmbLic
+    QString licenseItemText;   // text of the selected cmbLic item
+    QString numberFrom;        // edtNum1
+    QString numberTo;          // edtNum2
+    int sortIndex = 0;         // cmbSort
+    QVector<bool> areaTicked;  // clstArea, one entry per row
+    bool countTicked = false;  // chkCount
+    QString countText;         // edtCount
+};
+
+// What the crawl reads from and shows in the main window.
+class CrawlView
+{
+public:
+    virtual ~CrawlView() = default;
+
+    virtual SearchConditions conditions() const = 0;
+    // Text of row index of the prefecture list.
+    virtual QString areaItemText(int index) const = 0;
+
+    // Status line; the text is on screen when the call returns.
+    virtual void setStatus(const QString &text) = 0;
+
+    // Advances the bar by one step and repaints it at once.
+    virtual void stepProgress() = 0;
+    // Taskbar button progress; only used when the run's taskbarProgress is set.
+    virtual void setTaskbarProgressValue(qint64 value) = 0;
+    virtual qint64 taskbarProgressValue() const = 0;
+};

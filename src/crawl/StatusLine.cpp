@@ -1,0 +1,63 @@
+#include "crawl/StatusLine.h"
+
+#include "crawl/BrowserRequests.h"
+#include "crawl/CrawlView.h"
+#include "crawl/RunContext.h"
+#include "crawl/SearchPageDriver.h"
+
+namespace {
+
+QString statusHead(const QString &area)
+{
+    return area + QStringLiteral(" 宅建業者情報 : ");
+}
+
+QString hitCounts(const HarvestRun &run)
+{
+    return QString::number(run.detailCount) + QLatin1Char('/') + QString::number(run.hitCount) + QStringLiteral("件 ");
+}
+
+QString reloadNote(int reload)
+{
+    return QStringLiteral("再読み込み中 (%1/%2)...").arg(reload).arg(MaxReloads);
+}
+
+QString timeLeft(RunContext &ctx)
+{
+    const HarvestRun &run = ctx.run();
+    if (run.brokerClockFrom <= 0)
+        return QString();
+    return timeLeftText(ctx.clockMs() - run.brokerClockStartMs, run.detailCount - run.brokerClockFrom,
+                        run.hitCount - run.detailCount + 1);
+}
+
+} // namespace
+
+void showProgress(RunContext &ctx)
+{
+    const HarvestRun &run = ctx.run();
+    ctx.view().setStatus(statusHead(run.areaName) + hitCounts(run) + QStringLiteral("取得中...") + timeLeft(ctx));
+}
+
+void showSearchReload(RunContext &ctx)
+{
+    // The search page may be reloaded before the form has named the
+    // prefecture, so the name comes from the queue.
+    ctx.view().setStatus(statusHead(queuedAreaName(ctx)) + reloadNote(ctx.run().searchRetryCount));
+}
+
+void showDetailReload(RunContext &ctx)
+{
+    const HarvestRun &run = ctx.run();
+    ctx.view().setStatus(statusHead(run.areaName) + hitCounts(run) + reloadNote(run.retryCount));
+}
+
+QString timeLeftText(qint64 elapsedMs, int brokersDone, int hitsLeft)
+{
+    if (brokersDone <= 0 || hitsLeft <= 0 || elapsedMs < 0)
+        return QString();
+    constexpr qint64 MinuteMs = 60 * 1000;
+    const qint64 leftMs = elapsedMs * hitsLeft / brokersDone;
+    const qint64 minutes = qMax<qint64>(1, (leftMs + MinuteMs - 1) / MinuteMs);
+    return QStringLiteral(" 残り約") + QString::number(minutes) + QStringLiteral("分");
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class RunContext;
+
+// The texts of the status line while a run goes on.
+
+// "<prefecture> 宅建業者情報 : <detailCount>/<hitCount>件 取得中..." and, from
+// the second broker of the prefecture on, the time left (" 残り約12分").
+void showProgress(RunContext &ctx);
+
+// The search or result page is loaded again:
+// "<prefecture> 宅建業者情報 : 再読み込み中 (1/2)...".
+void showSearchReload(RunContext &ctx);
+
+// The current broker's page is loaded again:
+// "<prefecture> 宅建業者情報 : 3/120件 再読み込み中 (1/2)...".
+void showDetailReload(RunContext &ctx);
+
+// " 残り約N分": how long the hits left will take at the pace measured so far,
+// in whole minutes rounded up (at least 1). Empty while no broker has been
+// done yet or no hit is left.
+QString timeLeftText(qint64 elapsedMs, int brokersDone, int hitsLeft);
