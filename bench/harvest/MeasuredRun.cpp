@@ -200,8 +200,7 @@ int runMeasured(int &argc, char **argv, const MeasureOptions &options, const QEl
     prepareChromiumFlags();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     Application app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("permore"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ペルモア"));
+    Application::setIdentity();
     Program program(options.workFolder);
     QJsonObject figures = showWindow(program, sinceMain);
     figures.insert(QStringLiteral("mainFromExecMs"), mainFromExecMs);

@@ -17,25 +17,27 @@ void navigationCompleted(RunContext &ctx, BrowserId id)
     arrive(ctx, id, browserOf(ctx, id).lastNavigationFailed() ? Arrival::LoadFailed : Arrival::Loaded);
 }
 
-bool isValue(const QString &resultAsJson)
+// The capture is the page's whole markup as one encodeURI string, which JSON
+// never needs to escape: decoded, it runs from "<html" to "</html>" inside the
+// JSON quotes. The results of the other scripts never look like that, whenever
+// they come: a click's null, the page change's true, the echo of a form value
+// (with escapes when the typed value held a quote).
+std::optional<QString> capturedPage(const QString &resultAsJson)
 {
-    return !resultAsJson.isEmpty() && resultAsJson != QLatin1String("null");
-}
-
-// The capture is an encodeURI string, which JSON never needs to escape; a
-// backslash marks the echo of a form script whose typed value held a quote,
-// which would otherwise split into lines like a page without hits.
-bool isCapture(const QString &resultAsJson)
-{
-    return !resultAsJson.contains(QLatin1Char('\\'));
+    if (!resultAsJson.startsWith(QLatin1String("\"%3C")) || resultAsJson.contains(QLatin1Char('\\')))
+        return std::nullopt;
+    std::optional<QString> page = decodeCapture(resultAsJson);
+    if (!page || !page->startsWith(QLatin1String("\"<html"), Qt::CaseInsensitive)
+        || !page->endsWith(QLatin1String("</html>\""), Qt::CaseInsensitive))
+        return std::nullopt;
+    return page;
 }
 
 void scriptDelivered(RunContext &ctx, BrowserId id, const QString &resultAsJson)
 {
-    if (!isValue(resultAsJson) || !isCapture(resultAsJson))
-        return;
-    // A result that does not decode comes as a null page.
-    arrive(ctx, id, Arrival::Captured, decodeCapture(resultAsJson).value_or(QString()));
+    const std::optional<QString> page = capturedPage(resultAsJson);
+    if (page)
+        arrive(ctx, id, Arrival::Captured, *page);
 }
 
 } // namespace

@@ -13,8 +13,9 @@ void webBrowser1NavigationCompleted(RunContext &ctx);
 void webBrowser2NavigationCompleted(RunContext &ctx);
 
 // A script of browser 1 / browser 2 has delivered its value as JSON. Only a
-// capture of a page goes on, decoded; the echoes of the other scripts (form
-// filling, clicks) end here.
+// capture of a page goes on, decoded and recognised by its content; the
+// results of the other scripts (form filling, clicks, the page change) end
+// here, whenever they arrive.
 void webBrowser1ExecuteScript(RunContext &ctx, const QString &resultAsJson);
 void webBrowser2ExecuteScript(RunContext &ctx, const QString &resultAsJson);
 

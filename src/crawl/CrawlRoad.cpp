@@ -74,6 +74,9 @@ void advanceArea(RunContext &ctx)
     ++run.areaIndex;
     run.hitCount = 0;
     run.detailCount = 0;
+    // The start position resumes the first prefecture where an earlier run
+    // stopped; the prefectures after it are read from their first hit.
+    run.startPosition = 0;
     resetResultPages(run);
 
     CrawlView &view = ctx.view();
@@ -232,9 +235,15 @@ void detailLost(RunContext &ctx)
 
 // ---- Captured pages.
 
-void searchPageCaptured(RunContext &ctx, const QString &)
+void searchPageCaptured(RunContext &ctx, const QString &page)
 {
     HarvestRun &run = ctx.run();
+    // A refusal or a crowded-site notice in place of the form is a failed page.
+    if (!isSearchForm(page)) {
+        ctx.pause();
+        searchLost(ctx);
+        return;
+    }
     // Every result from here on, the form scripts' echoes included, belongs
     // to the result page.
     run.crawlState = CrawlState::ResultPage;
@@ -326,10 +335,6 @@ void arrive(RunContext &ctx, BrowserId from, Arrival arrival, const QString &pag
         startCapture(ctx, from);
         return;
     case Arrival::Captured:
-        // The search page only has to be there; the other pages are read,
-        // and a result that did not decode is none of them.
-        if (page.isNull() && run.crawlState != CrawlState::SearchPage)
-            return;
         if (takeCapture(ctx, from))
             stage->captured(ctx, page);
         return;

@@ -18,7 +18,8 @@ class RunContext;
 //                                           hit to read -> OfficePage
 //                                           hits, another page wanted: choose
 //                                           it in the page selector -> ResultPage
-//                                           "0 hits": next prefecture -> SearchPage
+//                                           "0 hits", or the form saying no data
+//                                           matches: next prefecture -> SearchPage
 //                                           anything else: as a failure
 // OfficePage    browser 2: the hit's        office found -> OverviewPage         reload -> OfficePage
 //               office page                 not found: reload -> OfficePage      (reloads used up: -> OverviewPage)
@@ -56,7 +57,7 @@ enum class Arrival {
 };
 
 // An event of a browser, or of the page time-out (then `from` is ignored),
-// with the decoded page of a capture (a null text when it did not decode).
+// with the decoded page of a capture.
 void arrive(RunContext &ctx, BrowserId from, Arrival arrival, const QString &page = QString());
 
 // Start of a run: nothing is awaited yet from either browser, and browser 1

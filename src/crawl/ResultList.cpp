@@ -9,7 +9,12 @@
 
 namespace {
 
-// The figure of a hit-count line ("検索結果：1,234件"), if it reads as a number.
+// The site answers a search that finds nothing with its search form and
+// this message instead of a list.
+const QString NoDataMessage = QStringLiteral("該当するデータが存在しません");
+
+// The figure of a hit-count line ("検索結果：1,234件"), if it reads as a
+// count: a number from 0 to MaxHitCount.
 std::optional<int> hitCountFigure(QString text)
 {
     const QString label = QStringLiteral("検索結果");
@@ -19,10 +24,10 @@ std::optional<int> hitCountFigure(QString text)
     for (const QString &marker : {label, QStringLiteral("："), QStringLiteral(","), QStringLiteral("件")})
         text.remove(marker, Qt::CaseInsensitive);
     bool ok = false;
-    const int figure = trimmed(text).toInt(&ok, 10);
-    if (!ok)
+    const qlonglong figure = trimmed(text).toLongLong(&ok, 10);
+    if (!ok || figure < 0 || figure > MaxHitCount)
         return std::nullopt;
-    return figure;
+    return int(figure);
 }
 
 // The key in "js_ShowDetail('13012345')", or nothing when the call is cut off.
@@ -62,9 +67,11 @@ ResultListReading parseResultList(RunContext &ctx, const QStringList &lines)
     run.hitSummaries.clear();
     run.queueIndex = 0;
     bool reportedNoHits = false;
+    bool saysNoData = false;
     const int selectorPages = selectorPageCount(lines);
 
     for (int i = 0; i < n; ++i) {
+        saysNoData = saysNoData || lines.at(i).contains(NoDataMessage);
         const QString line = trimmed(lines.at(i));
         const QStringView head = QStringView(line).left(3);
         if (head == QLatin1String("<di")) {
@@ -92,5 +99,5 @@ ResultListReading parseResultList(RunContext &ctx, const QStringList &lines)
         run.resultPageCount = selectorPages > 0 ? selectorPages : pagesForHits(run.hitCount);
         return ResultListReading::Hits;
     }
-    return reportedNoHits ? ResultListReading::NoHits : ResultListReading::NotAList;
+    return reportedNoHits || saysNoData ? ResultListReading::NoHits : ResultListReading::NotAList;
 }

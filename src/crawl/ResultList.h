@@ -8,7 +8,7 @@ class RunContext;
 enum class ResultListReading {
     Ignored,  // a one-line echo of a form script, or a stop was asked for
     Hits,     // licenseQueue holds its hits; resultPageCount is known
-    NoHits,   // the site reports 0 hits
+    NoHits,   // the site reports 0 hits, or that no data matches
     NotAList, // no hit and no hit count: an error page, or a list cut short
 };
 

@@ -93,6 +93,12 @@ QString queuedAreaName(RunContext &ctx)
     return index == -1 ? QString() : trimmed(ctx.view().areaItemText(index));
 }
 
+bool isSearchForm(const QString &page)
+{
+    // The prefecture is the one condition every search sets.
+    return page.contains(QLatin1String("id=\"kenCode\""));
+}
+
 void fillSearchForm(RunContext &ctx)
 {
     Browser &browser = ctx.webBrowser1();

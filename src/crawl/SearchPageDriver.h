@@ -4,6 +4,10 @@
 
 class RunContext;
 
+// Whether a captured page is the site's search form, and not a refusal or a
+// notice in its place.
+bool isSearchForm(const QString &page);
+
 // Fills the site's search form for the current prefecture of the run by
 // scripts in browser 1, then pauses before the search button is clicked.
 void fillSearchForm(RunContext &ctx);

@@ -22,7 +22,17 @@ bool Application::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
+void Application::setIdentity()
+{
+    setApplicationName(QStringLiteral("permore"));
+}
+
+QString Application::title()
+{
+    return QStringLiteral("ペルモア");
+}
+
 void Application::showException(const QString &message)
 {
-    QMessageBox::critical(nullptr, applicationDisplayName(), message);
+    QMessageBox::critical(nullptr, title(), message);
 }

@@ -12,5 +12,12 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
+    // The program's name for the system: its data folders and desktop entry
+    // are named "permore". It sets no display name, which the desktop would
+    // append to every window title: message boxes carry exactly their titles.
+    static void setIdentity();
+    // The program's title, "ペルモア", as its window and the error box show it.
+    static QString title();
+
     static void showException(const QString &message);
 };

@@ -23,8 +23,7 @@ int main(int argc, char *argv[])
     prepareChromiumFlags();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     Application app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("permore"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ペルモア"));
+    Application::setIdentity();
     // The toolkit's own dialogs (the save dialog) speak Japanese like the rest.
     QTranslator toolkitTexts;
     if (toolkitTexts.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -13,11 +13,6 @@ inline void showPage(ScriptedBrowser &browser, const QString &html)
     browser.deliverScriptResult(ScriptedBrowser::captureOf(html));
 }
 
-inline QString searchPageHtml()
-{
-    return QStringLiteral("<html lang=\"ja\">\n<body>\n<form></form>\n</body>\n</html>");
-}
-
 // Where a run waits, reached the way a run gets there.
 enum class Await {
     SearchNavigation,   // browser 1 loads the search page
@@ -40,7 +35,7 @@ inline void reach(FakeRunContext &ctx, Await await)
     ctx.browser1.completeNavigation();
     if (await == Await::SearchCapture)
         return;
-    ctx.browser1.deliverScriptResult(ScriptedBrowser::captureOf(searchPageHtml()));
+    ctx.browser1.deliverScriptResult(ScriptedBrowser::captureOf(CrawlPages::searchPage()));
     if (await == Await::ResultList)
         return;
     showPage(ctx.browser1, CrawlPages::resultList(1, 2, 52, 2, 1));

@@ -5,6 +5,12 @@
 // Small pages in the site's markup, as the browsers would show them.
 namespace CrawlPages {
 
+// The search page: a form with the prefecture list every search sets.
+inline QString searchPage()
+{
+    return QStringLiteral("<html lang=\"ja\">\n<body>\n<form>\n<select id=\"kenCode\"></select>\n</form>\n</body>\n</html>");
+}
+
 // A result list with two hits of the same broker's office "本店".
 inline QString resultPage()
 {

@@ -78,14 +78,15 @@ void prepare(FakeRunContext &ctx, CrawlState state)
 TEST(Capture, ScriptResultsGoToTheStepOfTheState)
 {
     using S = CrawlState;
+    const QString searchPage = ScriptedBrowser::captureOf(CrawlPages::searchPage());
     const QString resultPage = ScriptedBrowser::captureOf(CrawlPages::resultPage());
     const QString officePage = ScriptedBrowser::captureOf(CrawlPages::officePage(QStringLiteral("本店")));
     const QString overviewPage = ScriptedBrowser::captureOf(CrawlPages::overviewPage(true));
     const QString undecodable = QStringLiteral("\"<html lang=\n\"ja\">%zz\n</html>\"");
     const QString null = QStringLiteral("null");
     const std::vector<ResultCase> cases = {
-        {"search page", 1, S::SearchPage, resultPage, Expect::FormFilled},
-        {"search page, not decoded", 1, S::SearchPage, undecodable, Expect::FormFilled},
+        {"search page", 1, S::SearchPage, searchPage, Expect::FormFilled},
+        {"search page, not decoded", 1, S::SearchPage, undecodable, Expect::Nothing},
         {"result page", 1, S::ResultPage, resultPage, Expect::ResultRead},
         {"office page", 2, S::OfficePage, officePage, Expect::OfficeRead},
         {"overview page", 2, S::OverviewPage, overviewPage, Expect::OverviewRead},
@@ -105,7 +106,7 @@ TEST(Capture, ScriptResultsGoToTheStepOfTheState)
         {"undecodable overview page", 2, S::OverviewPage, undecodable, Expect::Nothing},
         // A result that no capture of the browser's present page asked for
         // comes from a request that was given up.
-        {"search page, no capture", 1, S::SearchPage, resultPage, Expect::Nothing, false},
+        {"search page, no capture", 1, S::SearchPage, searchPage, Expect::Nothing, false},
         {"result page, no capture", 1, S::ResultPage, resultPage, Expect::Nothing, false},
         {"office page, no capture", 2, S::OfficePage, officePage, Expect::Nothing, false},
         {"overview page, no capture", 2, S::OverviewPage, overviewPage, Expect::Nothing, false},
@@ -162,6 +163,46 @@ TEST(Capture, EchoHoldingAQuoteIsNotTakenForAPage)
     EXPECT_TRUE(ctx.finishCodes.isEmpty());
     EXPECT_EQ(ctx.state.stopCode, StopCode::None);
     EXPECT_EQ(ctx.state.crawlState, CrawlState::ResultPage);
+}
+
+TEST(Capture, AResultOutOfTurnDoesNotTakeTheSlotOfTheCapture)
+{
+    // The list's navigation has completed and its capture runs; the echo of a
+    // form value and the page change's answer come late, before it.
+    FakeRunContext ctx;
+    prepare(ctx, CrawlState::ResultPage);
+    ctx.browser1.completeNavigation();
+    for (const char *late : {"\"50\"", "true", "\"%3Cb%3E\"", "\"\u003Chtml>\""})
+        ctx.browser1.deliverScriptResult(QString::fromUtf8(late));
+    EXPECT_TRUE(ctx.browser2.navigations.isEmpty());
+
+    ctx.browser1.deliverScriptResult(ScriptedBrowser::captureOf(CrawlPages::resultPage()));
+
+    EXPECT_EQ(ctx.state.licenseQueue.size(), 2);
+    EXPECT_EQ(ctx.state.crawlState, CrawlState::OfficePage);
+}
+
+TEST(Capture, SomethingElseInPlaceOfTheSearchFormIsSearchedAgain)
+{
+    const QString rejected = QStringLiteral(
+        "<html><head><title>Request Rejected</title></head><body>The requested URL was rejected. Please consult with "
+        "your administrator.<br><br>Your support ID is: 9876543210<br><br><a href='javascript:history.back();'>[Go "
+        "Back]</a></body></html>");
+    const QString crowded = QStringLiteral("<html lang=\"ja\"><body><p>ただいま混み合っています。</p></body></html>");
+    for (const QString &page : {rejected, crowded}) {
+        FakeRunContext ctx;
+        prepare(ctx, CrawlState::SearchPage);
+        ctx.browser1.completeNavigation();
+
+        ctx.browser1.deliverScriptResult(ScriptedBrowser::captureOf(page));
+
+        // Paced like every request, then the search page once more.
+        EXPECT_EQ(ctx.pausedAfterScripts, QList<int>{1});
+        EXPECT_EQ(ctx.browser1.scripts, QStringList{Capture}) << "no form script ran";
+        EXPECT_EQ(ctx.browser1.navigations, QStringList{QStringLiteral("https://site.test/ZIZORO/zizoroKensaku.do")});
+        EXPECT_EQ(ctx.state.searchRetryCount, 1);
+        EXPECT_EQ(ctx.state.crawlState, CrawlState::SearchPage);
+    }
 }
 
 } // namespace

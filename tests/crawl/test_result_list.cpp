@@ -167,6 +167,13 @@ TEST(ResultList, HitCount)
         {"not a number", {QStringLiteral("検索結果：多数")}, 0, 0},
         {"a later line still counts", {QStringLiteral("検索結果：--件"), QStringLiteral("検索結果：12件")}, 0, 12},
         {"the first figure stays", {QStringLiteral("検索結果：3件"), QStringLiteral("検索結果：12件")}, 0, 3},
+        {"the 2026 paragraph", {QStringLiteral("<p style=\"float : left ; line-height : 1 ; width : 192px ;\">検索結果：26906件")}, 0, 26906},
+        // Figures no real list shows read as no count.
+        {"the largest int", {QStringLiteral("検索結果：2,147,483,647件")}, 0, 0},
+        {"the smallest int", {QStringLiteral("検索結果：-2,147,483,648件")}, 0, 0},
+        {"beyond a 64-bit number", {QStringLiteral("検索結果：99999999999999999999件")}, 0, 0},
+        {"the largest count", {QStringLiteral("検索結果：9,999,999件")}, 0, 9999999},
+        {"above it", {QStringLiteral("検索結果：10,000,000件")}, 0, 0},
     };
     for (const CountCase &c : cases) {
         SCOPED_TRACE(c.label);
@@ -236,6 +243,14 @@ TEST(ResultList, PageWithoutHits)
     const char *noCount = "<html lang=\n\"ja\">\n<p>システムエラーが発生しました</p>\n</html>";
     const char *unreadable = "<html lang=\n\"ja\">\n<div class=\"result clr\">\n検索結果：?件\n</div>\n</html>";
     const char *countButNoLinks = "<html lang=\n\"ja\">\n<div class=\"result clr\">\n検索結果：5件\n</div>\n</html>";
+    // The site's answer when nothing matches: its search form again, with a message.
+    const char *noData = "<html lang=\n\"ja\">\n<form>\n<select id=\"kenCode\"></select>\n</form>\n"
+                         "<div id=\"messageText\">該当するデータが存在しません。</div>\n</html>";
+    // A long-idle session is sent back to the form, without the message.
+    const char *formAgain = "<html lang=\n\"ja\">\n<form>\n<select id=\"kenCode\"></select>\n</form>\n</html>";
+    const char *rejected = "<html lang=\n\"ja\">\n<body>The requested URL was rejected. Please consult with your "
+                           "administrator.<br><br>Your support ID is: 1234<br><br><a href='javascript:history.back();'>"
+                           "[Go Back]</a></body>\n</html>";
     const std::vector<Case> cases = {
         {"0 hits, next prefecture", zeroHits, 0, 0, {}, 1, 1},
         {"0 hits, last prefecture", zeroHits, 1, 0, {StopCode::None}, 0, 1},
@@ -247,6 +262,11 @@ TEST(ResultList, PageWithoutHits)
         {"figure unreadable, reloaded twice", unreadable, 1, 2, {StopCode::SiteUnreachable}, 0, 1},
         {"figure without links", countButNoLinks, 0, 0, {}, 1, 0},
         {"figure without links, reloaded twice", countButNoLinks, 0, 2, {StopCode::SiteUnreachable}, 0, 0},
+        {"no data matches, next prefecture", noData, 0, 0, {}, 1, 1},
+        {"no data matches, last prefecture", noData, 1, 0, {StopCode::None}, 0, 1},
+        {"the form without the message", formAgain, 0, 0, {}, 1, 0},
+        {"the firewall's refusal", rejected, 0, 1, {}, 1, 0},
+        {"the firewall's refusal, reloaded twice", rejected, 0, 2, {StopCode::SiteUnreachable}, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);

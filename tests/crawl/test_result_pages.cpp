@@ -124,7 +124,7 @@ TEST(ResultPages, AReloadedResultPageIsReachedAgainThroughTheSearch)
     ASSERT_EQ(ctx.browser1.scripts.last(), ToPage2);
 
     ctx.expirePageTimeout();
-    showPage(ctx.browser1, searchPageHtml());
+    showPage(ctx.browser1, CrawlPages::searchPage());
     showPage(ctx.browser1, listPage(c, 1));
 
     // The search answers with page 1; its hits were read already.
@@ -137,6 +137,31 @@ TEST(ResultPages, AReloadedResultPageIsReachedAgainThroughTheSearch)
     EXPECT_EQ(ctx.state.detailCount, 51);
     EXPECT_EQ(ctx.state.searchRetryCount, 0);
     EXPECT_EQ(ctx.browser2.navigations.last(), QStringLiteral("https://site.test/ZIZORO/tkJimusyo.do?sv_licenseNo=") + hitKey(51));
+}
+
+TEST(ResultPages, TheStartPositionCountsForTheFirstPrefectureOnly)
+{
+    const PagesCase c{"", 120, true, 0, 0, 0, {}, 0};
+    FakeRunContext ctx;
+    ctx.state.startPosition = 101;
+    reach(ctx, Await::ResultList); // 東京都, then 大阪府
+    showPage(ctx.browser1, listPage(c, 1));
+    ASSERT_EQ(ctx.browser1.scripts.last(), pageChangeScript(3));
+    showPage(ctx.browser1, listPage(c, 3));
+    for (int hit = 101; hit <= 120; ++hit) {
+        showPage(ctx.browser2, CrawlPages::officePage(QStringLiteral("本店")));
+        showPage(ctx.browser2, CrawlPages::overviewPage(true));
+    }
+    ASSERT_EQ(ctx.state.areaIndex, 1);
+    ASSERT_EQ(ctx.state.crawlState, CrawlState::SearchPage);
+
+    showPage(ctx.browser1, CrawlPages::searchPage());
+    showPage(ctx.browser1, listPage(c, 1));
+
+    // The second prefecture is read from its first hit.
+    EXPECT_EQ(ctx.state.crawlState, CrawlState::OfficePage);
+    EXPECT_EQ(ctx.state.detailCount, 1);
+    EXPECT_EQ(ctx.browser2.navigations.last(), QStringLiteral("https://site.test/ZIZORO/tkJimusyo.do?sv_licenseNo=") + hitKey(1));
 }
 
 TEST(ResultPages, SelectorPageCount)
@@ -153,6 +178,9 @@ TEST(ResultPages, SelectorPageCount)
         {"options on one line", {QStringLiteral("<select><option value=\"1\">1 / 12</option><option value=\"2\">2 / 12</option>")}, 12},
         {"other options only", {QStringLiteral("<option value=\"50\">50</option>")}, 0},
         {"no selector", {QStringLiteral("<td>1/3</td>")}, 0},
+        {"the 2026 list", {QStringLiteral("<select id=\"pageListNo1\" onchange=\"js_ChangePage(this)\"><option value=\"1\">1/539</option>")}, 539},
+        {"more pages than any count", {QStringLiteral("<option value=\"1\">1/99999999</option>")}, 0},
+        {"a garbled line of options", {QStringLiteral("<option").repeated(20000) + QStringLiteral(">1/4")}, 4},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);

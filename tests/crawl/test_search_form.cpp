@@ -1,3 +1,4 @@
+#include "CrawlPages.h"
 #include "FakeRunContext.h"
 
 #include "crawl/SearchPageDriver.h"
@@ -104,7 +105,7 @@ TEST(SearchForm, ScriptsForConditions)
         ctx.state.crawlState = CrawlState::SearchPage;
 
         // The search page has come.
-        deliverCapture(ctx, {QStringLiteral("<html lang=\"ja\"><form></form></html>")});
+        deliverCapture(ctx, {CrawlPages::searchPage()});
 
         const QStringList expected = c.expected + QStringList{Fifty, Click};
         EXPECT_EQ(ctx.browser1.scripts, expected);
@@ -125,7 +126,7 @@ TEST(SearchForm, ScriptResultsAfterTheFormChangeNothing)
     ctx.state.areaQueue = QStringList{QStringLiteral("0")};
     ctx.state.crawlState = CrawlState::SearchPage;
     ctx.browser1.completeNavigation();
-    ctx.browser1.deliverScriptResult(ScriptedBrowser::captureOf(QStringLiteral("<html lang=\"ja\"></html>")));
+    ctx.browser1.deliverScriptResult(ScriptedBrowser::captureOf(CrawlPages::searchPage()));
     ASSERT_EQ(ctx.state.crawlState, CrawlState::ResultPage);
 
     for (const char *echo : {"null", "\"50\"", "\"a\\\"b\"", "\"テスト\"", "\"100%\"", "\"\\\"\\n\\\"\"", "true"})

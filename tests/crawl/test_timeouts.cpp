@@ -158,7 +158,7 @@ TEST(LostPages, LateEventsOfAGivenUpRequestAreNotTakenForTheNextPage)
             awaited.completeNavigation(true);
         else if (c.late == Late::CaptureArrives)
             awaited.deliverScriptResult(ScriptedBrowser::captureOf(
-                awaitsBrowser1(c.await) ? searchPageHtml() : CrawlPages::officePage(QStringLiteral("本店"))));
+                awaitsBrowser1(c.await) ? CrawlPages::searchPage() : CrawlPages::officePage(QStringLiteral("本店"))));
 
         EXPECT_EQ(ctx.browser1.navigations, loads1);
         EXPECT_EQ(ctx.browser2.navigations, loads2);
