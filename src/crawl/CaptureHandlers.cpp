@@ -67,3 +67,8 @@ void pageTimedOut(RunContext &ctx)
     // Whichever browser the state awaits.
     arrive(ctx, BrowserId::Browser1, Arrival::TimedOut);
 }
+
+void waitTicked(RunContext &ctx)
+{
+    arrive(ctx, BrowserId::Browser1, Arrival::Tick);
+}

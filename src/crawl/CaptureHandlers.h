@@ -4,8 +4,8 @@
 
 class RunContext;
 
-// The events of both browsers and of the page time-out, as the crawl hears
-// them. They pass what they bring to the road of the run (CrawlRoad.h),
+// The events of both browsers, of the page time-out and of the wait for a
+// busy site, as the crawl hears them. They pass what they bring to the road of the run (CrawlRoad.h),
 // which decides what follows.
 
 // A navigation of browser 1 / browser 2 has ended, successfully or not.
@@ -21,3 +21,6 @@ void webBrowser2ExecuteScript(RunContext &ctx, const QString &resultAsJson);
 
 // The page or script result last asked for has not come in time.
 void pageTimedOut(RunContext &ctx);
+
+// A second of the wait for a busy site has passed.
+void waitTicked(RunContext &ctx);

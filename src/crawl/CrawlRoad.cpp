@@ -2,6 +2,7 @@
 
 #include "crawl/CrawlView.h"
 #include "crawl/DetailPageDriver.h"
+#include "crawl/LostHits.h"
 #include "crawl/ResultList.h"
 #include "crawl/ResultPages.h"
 #include "crawl/RunContext.h"
@@ -11,6 +12,12 @@
 #include "platform/Browser.h"
 
 namespace {
+
+// So many hits lost one after another mean that the site is failing, not
+// the brokers.
+constexpr int LostInARowLimit = 20;
+
+const QString OverviewWithoutLicence = QStringLiteral("概要ページに免許証番号がありません（3回読み込み）");
 
 // ---- Requests: the state is set before the browser is asked, so that every
 // event from here on is judged against the page now awaited.
@@ -57,6 +64,7 @@ void resetResultPages(HarvestRun &run)
     run.requestedResultPage = 0;
     run.resultPageCount = 0;
     run.searchRetryCount = 0;
+    run.firstQueueIndex = 0;
     run.brokerClockStartMs = 0;
     run.brokerClockFrom = 0;
 }
@@ -74,9 +82,11 @@ void advanceArea(RunContext &ctx)
     ++run.areaIndex;
     run.hitCount = 0;
     run.detailCount = 0;
-    // The start position resumes the first prefecture where an earlier run
-    // stopped; the prefectures after it are read from their first hit.
+    // The start position, and the place of a resumed run, belong to the
+    // first prefecture; the prefectures after it are read from their first
+    // hit.
     run.startPosition = 0;
+    run.resumeHit = 0;
     resetResultPages(run);
 
     CrawlView &view = ctx.view();
@@ -84,6 +94,7 @@ void advanceArea(RunContext &ctx)
     if (run.taskbarProgress)
         view.setTaskbarProgressValue(view.taskbarProgressValue() + 1);
 
+    ctx.placeReached();
     awaitSearchPage(ctx);
 }
 
@@ -126,21 +137,27 @@ void nextHit(RunContext &ctx)
         advanceArea(ctx);
 }
 
-// The prefecture's first list has arrived: the run begins at the page that
-// holds the start position, and the status line counts from there.
-void chooseFirstPage(HarvestRun &run)
+// The prefecture's first list has arrived: the hit to begin with is the one
+// after those a resumed run had done, or the first of the page that holds
+// the start position. The status line counts from there.
+void chooseFirstHit(HarvestRun &run)
 {
     if (run.resultPage > 0)
         return;
-    run.resultPage = startResultPage(run.startPosition);
-    run.detailCount = (run.resultPage - 1) * HitsPerPage;
+    const int firstHit =
+        run.resumeHit > 0 ? run.resumeHit + 1 : (startResultPage(run.startPosition) - 1) * HitsPerPage + 1;
+    run.resultPage = (firstHit - 1) / HitsPerPage + 1;
+    run.firstQueueIndex = (firstHit - 1) % HitsPerPage;
+    run.detailCount = firstHit - 1;
 }
 
-// A list with hits: its first hit is read, unless the page wanted is another.
+// A list with hits: the hit to begin with is read, unless it stands on
+// another page.
 void hitsArrived(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
-    chooseFirstPage(run);
+    run.siteWaits = 0;
+    chooseFirstHit(run);
     if (run.resultPage > run.resultPageCount) {
         // The start position lies beyond the last hit.
         advanceArea(ctx);
@@ -151,21 +168,97 @@ void hitsArrived(RunContext &ctx)
         return;
     }
     run.searchRetryCount = 0;
+    run.queueIndex = run.firstQueueIndex;
+    run.firstQueueIndex = 0;
+    if (run.queueIndex >= run.licenseQueue.size()) {
+        // The list is shorter than when the hits before were read.
+        run.queueIndex = run.licenseQueue.size() - 1;
+        nextHit(ctx);
+        return;
+    }
     startClock(ctx, run.detailCount + 1);
     startBroker(ctx);
+}
+
+// ---- Waiting out a busy site.
+
+void siteUnreachable(RunContext &ctx)
+{
+    ctx.run().stopCode = StopCode::SiteUnreachable;
+    ctx.finishRun(StopCode::SiteUnreachable);
+}
+
+void outputFailed(RunContext &ctx)
+{
+    ctx.run().stopCode = StopCode::OutputFailed;
+    ctx.finishRun(StopCode::OutputFailed);
+}
+
+void retryAfterWait(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    // One attempt each time: a failure leads to the next wait.
+    switch (run.retryState) {
+    case CrawlState::OfficePage:
+        run.retryCount = MaxReloads;
+        run.officeRows.clear();
+        showProgress(ctx);
+        awaitOfficePage(ctx);
+        break;
+    case CrawlState::OverviewPage:
+        run.retryCount = MaxReloads;
+        showProgress(ctx);
+        awaitOverviewPage(ctx);
+        break;
+    default:
+        run.searchRetryCount = MaxReloads;
+        showSearchReload(ctx);
+        awaitSearchPage(ctx);
+        break;
+    }
+}
+
+// Counts the wait down in the status line, a tick a second, then asks for
+// the page again.
+void tickWait(RunContext &ctx)
+{
+    const qint64 leftMs = ctx.run().waitEndsMs - ctx.clockMs();
+    if (leftMs <= 0) {
+        retryAfterWait(ctx);
+        return;
+    }
+    showBusyWait(ctx, int((leftMs + 999) / 1000));
+    const qint64 toNextSecond = leftMs % 1000;
+    ctx.armTick(int(toNextSecond > 0 ? toNextSecond : 1000));
+}
+
+// The page `retry` failed, its reloads used up: the run waits, longer each
+// time, then asks for it again; after the last wait it gives up.
+void waitForSite(RunContext &ctx, CrawlState retry)
+{
+    HarvestRun &run = ctx.run();
+    if (run.siteWaits >= run.busyWaits.size()) {
+        siteUnreachable(ctx);
+        return;
+    }
+    ctx.disarmPageTimeout();
+    run.retryState = retry;
+    run.crawlState = CrawlState::SiteBusy;
+    run.waitEndsMs = ctx.clockMs() + qint64(run.busyWaits.at(run.siteWaits)) * 1000;
+    ++run.siteWaits;
+    tickWait(ctx);
 }
 
 // ---- Failures.
 
 // The search page or the result page now wanted did not come: the search
 // page is loaded again for the same prefecture and result page, at most
-// twice per page; after that the run ends.
+// twice per page; after that the run waits for the site.
 void searchLost(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
     if (run.searchRetryCount >= MaxReloads) {
-        run.stopCode = StopCode::SiteUnreachable;
-        ctx.finishRun(StopCode::SiteUnreachable);
+        waitForSite(ctx, CrawlState::SearchPage);
         return;
     }
     ++run.searchRetryCount;
@@ -173,9 +266,9 @@ void searchLost(RunContext &ctx)
     awaitSearchPage(ctx);
 }
 
-bool reloadAllowed(const HarvestRun &run)
+bool reloadAllowed(const HarvestRun &run, PageOutcome outcome)
 {
-    return run.pageIncomplete && run.retryCount < MaxReloads;
+    return outcome != PageOutcome::Read && run.retryCount < MaxReloads;
 }
 
 void reloadDetailPage(RunContext &ctx)
@@ -201,10 +294,44 @@ void moveOnFromPage(RunContext &ctx)
     run.retryCount = 0;
 }
 
-void afterOfficePage(RunContext &ctx)
+// The hit has its row: the site answers again, and the run goes on.
+void hitDone(RunContext &ctx)
 {
-    if (reloadAllowed(ctx.run())) {
+    HarvestRun &run = ctx.run();
+    run.lostInARow = 0;
+    run.siteWaits = 0;
+    moveOnFromPage(ctx);
+    ctx.placeReached();
+    nextHit(ctx);
+}
+
+// The hit's overview page came without its licence number, reloads and all:
+// the hit is listed as lost, and the run goes on. Many in a row are the site
+// failing: the run waits and asks for this one again.
+void hitLost(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    if (++run.lostInARow >= LostInARowLimit) {
+        waitForSite(ctx, CrawlState::OverviewPage);
+        return;
+    }
+    if (!recordLostHit(run, OverviewWithoutLicence)) {
+        outputFailed(ctx);
+        return;
+    }
+    moveOnFromPage(ctx);
+    ctx.placeReached();
+    nextHit(ctx);
+}
+
+void afterOfficePage(RunContext &ctx, PageOutcome outcome)
+{
+    if (reloadAllowed(ctx.run(), outcome)) {
         reloadDetailPage(ctx);
+        return;
+    }
+    if (outcome == PageOutcome::SiteFailed) {
+        waitForSite(ctx, CrawlState::OfficePage);
         return;
     }
     // Without its office the row still gets the overview page's address.
@@ -212,25 +339,38 @@ void afterOfficePage(RunContext &ctx)
     awaitOverviewPage(ctx);
 }
 
-void afterOverviewPage(RunContext &ctx)
+void afterOverviewPage(RunContext &ctx, PageOutcome outcome)
 {
-    if (reloadAllowed(ctx.run())) {
+    if (outcome == PageOutcome::OutputFailed) {
+        outputFailed(ctx);
+        return;
+    }
+    if (reloadAllowed(ctx.run(), outcome)) {
         reloadDetailPage(ctx);
         return;
     }
-    moveOnFromPage(ctx);
-    nextHit(ctx);
+    switch (outcome) {
+    case PageOutcome::Read:
+        hitDone(ctx);
+        break;
+    case PageOutcome::Incomplete:
+        hitLost(ctx);
+        break;
+    default:
+        waitForSite(ctx, CrawlState::OverviewPage);
+        break;
+    }
 }
 
-// The office or overview page now awaited did not come: it counts as
-// incomplete, and the same reload rule applies.
+// The office or overview page now awaited did not come: the site failed to
+// answer, and the same reload rule applies.
 void detailLost(RunContext &ctx)
 {
     ctx.run().pageIncomplete = true;
     if (ctx.run().crawlState == CrawlState::OfficePage)
-        afterOfficePage(ctx);
+        afterOfficePage(ctx, PageOutcome::SiteFailed);
     else
-        afterOverviewPage(ctx);
+        afterOverviewPage(ctx, PageOutcome::SiteFailed);
 }
 
 // ---- Captured pages.
@@ -263,10 +403,11 @@ void resultListCaptured(RunContext &ctx, const QString &page)
         return;
     case ResultListReading::NoHits:
         // A search that found nothing is not a failure of the site.
+        ctx.run().siteWaits = 0;
         advanceArea(ctx);
         return;
     case ResultListReading::NotAList:
-        // An error page, or a list that lost its rows on the way.
+        // An error page, a refusal, or a list that lost its rows on the way.
         searchLost(ctx);
         return;
     }
@@ -274,16 +415,16 @@ void resultListCaptured(RunContext &ctx, const QString &page)
 
 void officePageCaptured(RunContext &ctx, const QString &page)
 {
-    readOfficePage(ctx, page);
+    const PageOutcome outcome = readOfficePage(ctx, page);
     ctx.pause();
-    afterOfficePage(ctx);
+    afterOfficePage(ctx, outcome);
 }
 
 void overviewPageCaptured(RunContext &ctx, const QString &page)
 {
-    readOverviewPage(ctx, page);
+    const PageOutcome outcome = readOverviewPage(ctx, page);
     ctx.pause();
-    afterOverviewPage(ctx);
+    afterOverviewPage(ctx, outcome);
 }
 
 // ---- The table.
@@ -321,6 +462,11 @@ void arrive(RunContext &ctx, BrowserId from, Arrival arrival, const QString &pag
         ctx.finishRun(run.stopCode);
         return;
     }
+    if (arrival == Arrival::Tick) {
+        if (run.crawlState == CrawlState::SiteBusy)
+            tickWait(ctx);
+        return;
+    }
     if ((arrival == Arrival::Loaded || arrival == Arrival::LoadFailed) && !acceptCompletion(ctx, from))
         return;
 
@@ -348,6 +494,8 @@ void arrive(RunContext &ctx, BrowserId from, Arrival arrival, const QString &pag
         abandonRequest(ctx, stage->browser);
         stage->failed(ctx);
         return;
+    case Arrival::Tick:
+        return;
     }
 }
 
@@ -356,11 +504,23 @@ void startCrawl(RunContext &ctx)
     HarvestRun &run = ctx.run();
     clearBrowserWaits(run);
     resetResultPages(run);
+    run.siteWaits = 0;
+    run.lostInARow = 0;
+    run.pageCopyFailureShown = false;
+    ctx.placeReached();
     awaitSearchPage(ctx);
+}
+
+void stopRequested(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    if (run.crawlState == CrawlState::SiteBusy && stopAsked(run))
+        ctx.finishRun(run.stopCode);
 }
 
 void stopCrawl(RunContext &ctx)
 {
+    ctx.disarmTick();
     ctx.run().crawlState = CrawlState::Stopped;
     ctx.webBrowser1().Stop();
     ctx.webBrowser2().Stop();

@@ -10,32 +10,41 @@ class RunContext;
 // leads. Every decision about the next page is taken in CrawlRoad.cpp; the
 // drivers only read pages and run the site's scripts.
 //
-// State         Awaits                      The page is captured                 The page fails: load failed,
-//                                                                                 time-out, no list
+// State         Awaits                      The page is captured                 The site fails: load failed,
+//                                                                                 time-out, error page, refusal
 // ------------  --------------------------  -----------------------------------  ------------------------------
-// SearchPage    browser 1: the search page  fill the form, click -> ResultPage    search again -> SearchPage
-// ResultPage    browser 1: a result list    hits, on the page wanted: the first   search again -> SearchPage
-//                                           hit to read -> OfficePage
-//                                           hits, another page wanted: choose
-//                                           it in the page selector -> ResultPage
+// SearchPage    browser 1: the search page  the form: fill it, click             search again -> SearchPage
+//                                           -> ResultPage                        (reloads used up: wait)
+//                                           anything else: as a failure
+// ResultPage    browser 1: a result list    hits: the hit to begin with          search again -> SearchPage
+//                                           -> OfficePage, or the page that      (reloads used up: wait)
+//                                           holds it -> ResultPage
 //                                           "0 hits", or the form saying no data
 //                                           matches: next prefecture -> SearchPage
 //                                           anything else: as a failure
 // OfficePage    browser 2: the hit's        office found -> OverviewPage         reload -> OfficePage
-//               office page                 not found: reload -> OfficePage      (reloads used up: -> OverviewPage)
+//               office page                 not found: reload -> OfficePage      (reloads used up: wait)
 //                                           (reloads used up: -> OverviewPage,
 //                                           the row keeps the main office)
-// OverviewPage  browser 2: the hit's        row written, or reloads used up:     reload -> OverviewPage
-//               overview page               next hit -> OfficePage, or the next  (reloads used up: no row,
-//                                           result page -> ResultPage, or the    on to the next hit)
-//                                           next prefecture -> SearchPage, or
-//                                           the end of the run
+// OverviewPage  browser 2: the hit's        row written: next hit -> OfficePage, reload -> OverviewPage
+//               overview page               or the next result page              (reloads used up: wait)
+//                                           -> ResultPage, or the next
+//                                           prefecture -> SearchPage, or the end
 //                                           no licence number: reload
+//                                           (reloads used up: the hit is listed
+//                                           as lost, next hit; the 20th lost in
+//                                           a row: wait)
+//                                           the row cannot be written: the run
+//                                           ends (StopCode::OutputFailed)
+// SiteBusy      nothing: the run waits      -                                    -
+//               a tick a second, counting down; at the end the page that failed
+//               once more (the search page for the search and result pages): one
+//               attempt, and a failure leads to the next, longer wait. When the
+//               last wait is used up: the end (StopCode::SiteUnreachable).
 // Stopped       nothing                     ignored                              ignored
 //
-// Reloads: two per page, then the reloads are used up. The search and result
-// pages are reached again through the search page; when their reloads are
-// used up the run ends with StopCode::SiteUnreachable.
+// Reloads: two per page, at once. A list read or a row written shows that the
+// site answers again: the next wait is the first again.
 //
 // Arrivals:
 // - Loaded: the awaited browser's navigation has ended with a page; its
@@ -43,10 +52,11 @@ class RunContext;
 // - Captured: the capture came back: the middle column.
 // - LoadFailed (after the pause) and TimedOut (after the request is given
 //   up): the right-hand column.
+// - Tick: the wait of SiteBusy counts down.
 // - A stop (Cancel, a closing window) takes effect at the next Loaded,
-//   LoadFailed or TimedOut arrival in any state: the run ends with its stop
-//   code. A capture that comes while a stop is asked for is still read, but
-//   the readers write nothing.
+//   LoadFailed, TimedOut or Tick arrival in any state: the run ends with its
+//   stop code. A capture that comes while a stop is asked for is still read,
+//   but the readers write nothing.
 // - Late events of a request that was given up, and events of the browser the
 //   state does not await, are no arrivals.
 enum class Arrival {
@@ -54,17 +64,22 @@ enum class Arrival {
     LoadFailed,
     Captured,
     TimedOut,
+    Tick,
 };
 
-// An event of a browser, or of the page time-out (then `from` is ignored),
-// with the decoded page of a capture.
+// An event of a browser, or of the page time-out or the wait's tick (then
+// `from` is ignored), with the decoded page of a capture.
 void arrive(RunContext &ctx, BrowserId from, Arrival arrival, const QString &page = QString());
 
 // Start of a run: nothing is awaited yet from either browser, and browser 1
-// loads the search page for the first prefecture.
+// loads the search page for the prefecture at areaIndex.
 void startCrawl(RunContext &ctx);
 
-// The run is to end: no page is awaited any more, and both browsers stop
-// loading. A time-out still armed comes as an arrival, so a stop asked for
-// still ends the run should no navigation complete.
+// A stop has just been asked for. While the run waits out a busy site no
+// navigation will come to end it, so it ends at once.
+void stopRequested(RunContext &ctx);
+
+// The run is to end: no page is awaited any more, no wait ticks, and both
+// browsers stop loading. A time-out still armed comes as an arrival, so a
+// stop asked for still ends the run should no navigation complete.
 void stopCrawl(RunContext &ctx);

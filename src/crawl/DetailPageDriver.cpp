@@ -1,16 +1,37 @@
 #include "crawl/DetailPageDriver.h"
 
+#include "crawl/CrawlView.h"
 #include "crawl/RunContext.h"
 #include "extract/OfficeExtract.h"
 #include "extract/OverviewExtract.h"
+#include "extract/SiteFailure.h"
 
-void readOfficePage(RunContext &ctx, const QString &pageText)
+namespace {
+
+PageOutcome incompleteOutcome(const QString &pageText)
+{
+    return isSiteFailurePage(pageText) ? PageOutcome::SiteFailed : PageOutcome::Incomplete;
+}
+
+void showPageCopyFailure(RunContext &ctx, const QString &error)
+{
+    HarvestRun &run = ctx.run();
+    if (error.isEmpty() || run.pageCopyFailureShown)
+        return;
+    run.pageCopyFailureShown = true;
+    ctx.view().setStatus(QStringLiteral("ページの控えを保存できませんでした（取得は続けます）: ") + error);
+}
+
+} // namespace
+
+PageOutcome readOfficePage(RunContext &ctx, const QString &pageText)
 {
     HarvestRun &run = ctx.run();
     run.pageIncomplete = extractOffice(pageText, run.hitSummaries.value(run.queueIndex), stopAsked(run), run.officeRows);
+    return run.pageIncomplete ? incompleteOutcome(pageText) : PageOutcome::Read;
 }
 
-void readOverviewPage(RunContext &ctx, const QString &pageText)
+PageOutcome readOverviewPage(RunContext &ctx, const QString &pageText)
 {
     HarvestRun &run = ctx.run();
     OverviewInput input;
@@ -24,9 +45,15 @@ void readOverviewPage(RunContext &ctx, const QString &pageText)
     input.pageCopyFolder = ctx.pageCopyFolder();
 
     const OverviewResult result = extractOverview(input);
+    showPageCopyFailure(ctx, result.pageCopyError);
     run.pageIncomplete = result.pageIncomplete;
     if (result.pageIncomplete)
-        return;
-    run.outputFile.writeLine(result.fields);
+        return incompleteOutcome(pageText);
+    if (!run.outputFile.writeLine(result.fields)) {
+        run.failedPath = run.outputPath;
+        run.failedReason = run.outputFile.errorString();
+        return PageOutcome::OutputFailed;
+    }
     run.rowsWritten = true;
+    return PageOutcome::Read;
 }

@@ -4,11 +4,19 @@
 
 class RunContext;
 
+// What a broker's page turned out to be.
+enum class PageOutcome {
+    Read,         // the office was found, or the row written
+    Incomplete,   // the site's page, without what was looked for
+    SiteFailed,   // the site's error page, a refusal, a gateway time-out
+    OutputFailed, // the row did not reach the output file
+};
+
 // Reads a captured office page of the current hit: its office goes to
-// officeRows, or the page is marked incomplete.
-void readOfficePage(RunContext &ctx, const QString &pageText);
+// officeRows.
+PageOutcome readOfficePage(RunContext &ctx, const QString &pageText);
 
 // Reads a captured overview page of the current hit into its CSV row and
-// writes the row, or marks the page incomplete. Keeps the page copy of the
-// prefecture's first brokers.
-void readOverviewPage(RunContext &ctx, const QString &pageText);
+// writes the row. Keeps the page copy of the prefecture's first brokers; a
+// copy that cannot be written is told once in the status line.
+PageOutcome readOverviewPage(RunContext &ctx, const QString &pageText);

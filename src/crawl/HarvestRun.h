@@ -11,6 +11,7 @@ enum class CrawlState {
     ResultPage = 1,
     OverviewPage = 11,
     OfficePage = 12,
+    SiteBusy = 50, // no page: the run waits before it asks the site again
     Stopped = 99,
 };
 
@@ -19,6 +20,7 @@ enum class StopCode {
     None = 0,
     Cancel = 2,
     WindowClosing = 5,
+    OutputFailed = 7, // a line did not reach the output or the list of lost hits
     SiteUnreachable = 9,
 };
 
@@ -65,6 +67,31 @@ struct HarvestRun
 
     BrowserWait browser1Wait;
     BrowserWait browser2Wait;
+
+    // Where the first prefecture begins when a stopped run is resumed: the
+    // hits of it that ended in the earlier run. 0: from the start position.
+    int resumeHit = 0;
+    // The hit of the wanted result page that the prefecture begins with.
+    int firstQueueIndex = 0;
+
+    // Waiting out a busy site: the seconds of each wait in turn, the waits
+    // made since the site last answered properly, and the page to ask for
+    // again when the wait now under way (CrawlState::SiteBusy) is over.
+    QList<int> busyWaits;
+    int siteWaits = 0;
+    CrawlState retryState = CrawlState::Stopped;
+    qint64 waitEndsMs = 0;
+
+    // Hits that ended without a row: in a row, in the whole run, and the
+    // file that lists them ("<output>_未取得.csv"), made at the first one.
+    int lostInARow = 0;
+    int lostHits = 0;
+    CsvFile lostHitsFile;
+    // The file that could not be written, and the system's reason.
+    QString failedPath;
+    QString failedReason;
+    // A page copy that could not be written is told once per run.
+    bool pageCopyFailureShown = false;
 
     QString officeRows;      // the current hit's office: "D,P,A,T" or "D,T"
 

@@ -56,9 +56,8 @@ QString summaryCell(const QString &line)
 ResultListReading parseResultList(RunContext &ctx, const QStringList &lines)
 {
     HarvestRun &run = ctx.run();
-    // One-line captures are the echoes of the form scripts.
     const int n = lines.size();
-    if (n < 2 || stopAsked(run))
+    if (stopAsked(run))
         return ResultListReading::Ignored;
 
     ctx.pause();

@@ -6,7 +6,7 @@ class RunContext;
 
 // What a captured result page turned out to be.
 enum class ResultListReading {
-    Ignored,  // a one-line echo of a form script, or a stop was asked for
+    Ignored,  // a stop was asked for: the page is not read
     Hits,     // licenseQueue holds its hits; resultPageCount is known
     NoHits,   // the site reports 0 hits, or that no data matches
     NotAList, // no hit and no hit count: an error page, or a list cut short

@@ -32,6 +32,17 @@ public:
     virtual void armPageTimeout() = 0;
     virtual void disarmPageTimeout() = 0;
 
-    // A monotonic clock in milliseconds, for the estimate of the time left.
+    // A monotonic clock in milliseconds, for the estimate of the time left
+    // and the waits.
     virtual qint64 clockMs() const = 0;
+
+    // A tick of the wait for a busy site after ms milliseconds; it comes to
+    // the crawl as Arrival::Tick.
+    virtual void armTick(int ms) = 0;
+    virtual void disarmTick() = 0;
+
+    // The run has reached a new place (a hit has ended, a prefecture has
+    // begun): the controller keeps it, so that a run that stops for any
+    // reason can go on from there.
+    virtual void placeReached() = 0;
 };

@@ -52,6 +52,15 @@ void showDetailReload(RunContext &ctx)
     ctx.view().setStatus(statusHead(run.areaName) + hitCounts(run) + reloadNote(run.retryCount));
 }
 
+void showBusyWait(RunContext &ctx, int secondsLeft)
+{
+    const HarvestRun &run = ctx.run();
+    ctx.view().setStatus(QStringLiteral("サイトが混み合っています。%1秒後に再試行します (%2/%3)")
+                             .arg(secondsLeft)
+                             .arg(run.siteWaits)
+                             .arg(run.busyWaits.size()));
+}
+
 QString timeLeftText(qint64 elapsedMs, int brokersDone, int hitsLeft)
 {
     if (brokersDone <= 0 || hitsLeft <= 0 || elapsedMs < 0)

@@ -18,6 +18,10 @@ void showSearchReload(RunContext &ctx);
 // "<prefecture> 宅建業者情報 : 3/120件 再読み込み中 (1/2)...".
 void showDetailReload(RunContext &ctx);
 
+// The run waits out a busy site:
+// "サイトが混み合っています。30秒後に再試行します (1/5)".
+void showBusyWait(RunContext &ctx, int secondsLeft);
+
 // " 残り約N分": how long the hits left will take at the pace measured so far,
 // in whole minutes rounded up (at least 1). Empty while no broker has been
 // done yet or no hit is left.

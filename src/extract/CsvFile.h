@@ -17,22 +17,36 @@ public:
     CsvFile(const CsvFile &) = delete;
     CsvFile &operator=(const CsvFile &) = delete;
 
-    // Creates or truncates the file at path. False when it cannot be created.
+    // Creates or truncates the file at path. False when it cannot be created
+    // (errorString() says why).
     bool open(const QString &path);
+    // Opens the file at path to go on writing after its first `length`
+    // bytes, and cuts off what follows them. False when it cannot be opened or
+    // is shorter than that.
+    bool openToAppend(const QString &path, qint64 length);
     // Writes to a device the caller supplies (tests hand in buffers or
     // devices that fail).
     void attach(std::unique_ptr<QIODevice> device);
     bool isOpen() const;
     void close();
 
-    // Writes one line. The outcome of the write is not reported.
-    void writeLine(const QStringList &fields);
+    // Writes one line. False when it did not reach the device whole (a full
+    // disk, a drive removed): a file is then cut back to its last whole line
+    // where the system still allows it, and errorString() says why.
+    bool writeLine(const QStringList &fields);
+
+    // Bytes of the whole lines written, from the start of the file.
+    qint64 length() const { return m_length; }
+    // The system's reason for the last open or write that failed.
+    QString errorString() const { return m_error; }
 
     // The line as it goes to disk, without the line end.
     static QString formatLine(const QStringList &fields);
 
 private:
     std::unique_ptr<QIODevice> m_device;
+    qint64 m_length = 0;
+    QString m_error;
 };
 
 // The 19 column names of the header line.

@@ -129,11 +129,12 @@ void applyOffice(const QString &officeRows, QStringList &fields)
 }
 
 // A copy of the page as the program read it, kept for looking into a run.
-// It is a help only: a copy that cannot be written is skipped.
-void writePageCopy(const QString &folder, int detailCount, const QStringList &lines)
+// It is a help only: a copy that cannot be written is skipped, and the
+// reason returned.
+QString writePageCopy(const QString &folder, int detailCount, const QStringList &lines)
 {
     if (folder.isEmpty() || detailCount < 1 || detailCount > kPageCopyLimit)
-        return;
+        return QString();
     QString text;
     for (const QString &line : lines) {
         text += line;
@@ -141,8 +142,10 @@ void writePageCopy(const QString &folder, int detailCount, const QStringList &li
     }
     const QString number = QStringLiteral("%1").arg(detailCount, 3, 10, QLatin1Char('0'));
     QFile file(folder + QStringLiteral("/file_") + number + QStringLiteral(".txt"));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(toAnsi(text));
+    const QByteArray bytes = toAnsi(text);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        return file.fileName() + QStringLiteral(": ") + file.errorString();
+    return QString();
 }
 
 } // namespace
@@ -160,7 +163,7 @@ OverviewResult extractOverview(const OverviewInput &input)
     fields[18] = input.site.overviewPage(input.licenseKey);
 
     const QStringList lines = splitPageLines(input.pageText);
-    writePageCopy(input.pageCopyFolder, input.detailCount, lines);
+    result.pageCopyError = writePageCopy(input.pageCopyFolder, input.detailCount, lines);
 
     Scan scan{lines, input.stopAsked, fields};
     scanPage(scan);

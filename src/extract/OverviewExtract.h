@@ -21,6 +21,7 @@ struct OverviewResult
 {
     bool pageIncomplete = true;
     QStringList fields;      // the 19 fields as read; a row only when complete
+    QString pageCopyError;   // why the page copy could not be written; empty when it was, or none was due
 };
 
 // Reads a broker's overview page into the 19 fields of its CSV row, and keeps

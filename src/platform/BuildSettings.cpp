@@ -26,3 +26,28 @@ int pageTimeoutMs()
         return fromEnvironment;
     return PERMORE_PAGE_TIMEOUT_MS;
 }
+
+namespace {
+
+QList<int> secondsList(const QString &text)
+{
+    QList<int> seconds;
+    for (const QString &item : text.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int value = item.trimmed().toInt(&ok);
+        if (!ok || value <= 0)
+            return {};
+        seconds << value;
+    }
+    return seconds;
+}
+
+} // namespace
+
+QList<int> busyWaitSeconds()
+{
+    const QList<int> fromEnvironment = secondsList(qEnvironmentVariable("PERMORE_BUSY_WAITS"));
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    return secondsList(QStringLiteral(PERMORE_BUSY_WAITS));
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // Settings of the build that the environment can override at run time, so
@@ -15,3 +16,8 @@ QString siteFolder();
 // How long a page load or a script result is awaited, in milliseconds
 // (PERMORE_PAGE_TIMEOUT_MS).
 int pageTimeoutMs();
+
+// The waits, in seconds and in order, before a page that the site keeps
+// failing is tried again (PERMORE_BUSY_WAITS, "30,60,120,240,480"). A list
+// that does not read as whole seconds above 0 counts as not given.
+QList<int> busyWaitSeconds();

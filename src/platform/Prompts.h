@@ -5,7 +5,9 @@
 // Message box flags and answers, with the values the desktop convention uses.
 namespace MessageFlags {
 constexpr unsigned YesNo = 0x4;
+constexpr unsigned IconMask = 0xF0;
 constexpr unsigned IconQuestion = 0x20;
+constexpr unsigned IconWarning = 0x30;
 constexpr unsigned IconInformation = 0x40;
 constexpr unsigned DefaultButton2 = 0x100;
 constexpr unsigned TopMost = 0x40000;
@@ -13,6 +15,8 @@ constexpr unsigned TopMost = 0x40000;
 constexpr unsigned Information = TopMost | IconInformation;               // 0x40040
 constexpr unsigned Confirmation = TopMost | IconQuestion | YesNo;          // 0x40024
 constexpr unsigned ClosingQuestion = Confirmation | DefaultButton2;        // 0x40124
+constexpr unsigned Warning = TopMost | IconWarning;                       // 0x40030
+constexpr unsigned WarningQuestion = Warning | YesNo | DefaultButton2;     // 0x40134
 } // namespace MessageFlags
 
 namespace MessageAnswer {

@@ -23,13 +23,24 @@ QQueue<QString> &queuedSaveNames()
     return names;
 }
 
+bool &scriptedOnly()
+{
+    static bool scripted = false;
+    return scripted;
+}
+
 QMessageBox::Icon iconFor(unsigned flags)
 {
-    if (flags & MessageFlags::IconQuestion)
+    switch (flags & MessageFlags::IconMask) {
+    case MessageFlags::IconQuestion:
         return QMessageBox::Question;
-    if (flags & MessageFlags::IconInformation)
+    case MessageFlags::IconWarning:
+        return QMessageBox::Warning;
+    case MessageFlags::IconInformation:
         return QMessageBox::Information;
-    return QMessageBox::NoIcon;
+    default:
+        return QMessageBox::NoIcon;
+    }
 }
 
 } // namespace
@@ -39,6 +50,8 @@ int QtPrompts::messageBox(const QString &text, const QString &title, unsigned fl
     shownMessages().append({text, title, flags});
     if (!queuedAnswers().isEmpty())
         return queuedAnswers().dequeue();
+    if (scriptedOnly())
+        return (flags & MessageFlags::YesNo) ? MessageAnswer::No : MessageAnswer::Ok;
 
     QMessageBox box(iconFor(flags), title, text, QMessageBox::NoButton, m_owner);
     if (flags & MessageFlags::TopMost)
@@ -90,6 +103,11 @@ void QtPrompts::openDocument(const QString &path)
     if (qEnvironmentVariableIsSet("PERMORE_NO_DESKTOP_OPEN"))
         return;
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void QtPrompts::setScriptedOnly(bool scripted)
+{
+    scriptedOnly() = scripted;
 }
 
 void QtPrompts::queueAnswer(int answer)

@@ -27,6 +27,9 @@ public:
         QString title;
         unsigned flags;
     };
+    // Every box is answered from the queue; one the queue has no answer for
+    // gets No (or OK) at once instead of waiting for a user.
+    static void setScriptedOnly(bool scripted);
     static void queueAnswer(int answer);
     // An empty name answers the next save dialog with Cancel.
     static void queueSaveFileName(const QString &fileName);

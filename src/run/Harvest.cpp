@@ -2,43 +2,16 @@
 
 #include "crawl/CaptureHandlers.h"
 #include "crawl/CrawlRoad.h"
-#include "extract/CsvFile.h"
+#include "crawl/LostHits.h"
 #include "platform/Browser.h"
 #include "platform/BuildSettings.h"
 #include "platform/Prompts.h"
-#include "platform/Trimmed.h"
-#include "run/RunView.h"
+#include "run/RunMessages.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
-namespace {
-
-const QString ErrorTitle = QStringLiteral("Error");
-
-QStringList tickedAreas(const QVector<bool> &ticked)
-{
-    QStringList queue;
-    for (int row = 0; row < ticked.size(); ++row) {
-        if (ticked.at(row))
-            queue << QString::number(row);
-    }
-    return queue;
-}
-
-// The extension is the text from the last "." after the last folder
-// separator; the file gets ".csv" unless it already ends so, in any case.
-bool hasCsvExtension(const QString &path)
-{
-    const int separator = path.lastIndexOf(QLatin1Char('/'));
-    const int dot = path.lastIndexOf(QLatin1Char('.'));
-    if (dot <= separator)
-        return false;
-    return path.mid(dot).compare(QLatin1String(".csv"), Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
+using namespace RunMessages;
 
 Harvest::Harvest(Browser &browser1, Browser &browser2, RunView &view, Prompts &prompts,
                  const QString &executableDir, QObject *parent)
@@ -48,6 +21,7 @@ Harvest::Harvest(Browser &browser1, Browser &browser2, RunView &view, Prompts &p
     , m_view(view)
     , m_prompts(prompts)
     , m_executableDir(executableDir)
+    , m_resumeFile(executableDir + QStringLiteral("/db/resume.json"))
 {
     connect(&m_browser1, &Browser::NavigationCompleted, this, [this] { webBrowser1NavigationCompleted(*this); });
     connect(&m_browser2, &Browser::NavigationCompleted, this, [this] { webBrowser2NavigationCompleted(*this); });
@@ -57,6 +31,8 @@ Harvest::Harvest(Browser &browser1, Browser &browser2, RunView &view, Prompts &p
             [this](const QString &json) { webBrowser2ExecuteScript(*this, json); });
     m_pageTimer.setSingleShot(true);
     connect(&m_pageTimer, &QTimer::timeout, this, [this] { pageTimedOut(*this); });
+    m_tickTimer.setSingleShot(true);
+    connect(&m_tickTimer, &QTimer::timeout, this, [this] { waitTicked(*this); });
     m_clock.start();
 }
 
@@ -72,110 +48,6 @@ void Harvest::FormCreate()
         m_view.setTaskbarProgressValue(0);
 }
 
-void Harvest::btnActionClick()
-{
-    const SearchConditions conditions = m_view.conditions();
-
-    m_run.areaQueue = tickedAreas(conditions.areaTicked);
-    if (m_run.areaQueue.isEmpty()) {
-        m_prompts.messageBox(QStringLiteral("都道府県は１つ以上を選択してください。"), ErrorTitle,
-                             MessageFlags::Information);
-        return;
-    }
-
-    if (!readStartPosition(conditions))
-        return;
-
-    if (!chooseOutputPath())
-        return;
-
-    m_run.stopCode = StopCode::None;
-    m_view.setBusyCursor();
-    m_view.lockInputs();
-    m_view.resetStatusColour();
-    m_view.setStatus(QStringLiteral("ページ情報を取得中です。しばらくお待ちください。"));
-    m_view.setProgressPosition(0);
-    m_run.rowsWritten = false;
-
-    if (!m_run.outputFile.open(m_run.outputPath)) {
-        // Nothing is locked for long: the file could not be created, so
-        // there is no run to start.
-        m_view.restoreCursor();
-        m_view.setStatus(QString());
-        m_view.releaseInputs();
-        reportFileInUse();
-        return;
-    }
-    m_run.outputFile.writeLine(csvHeader());
-
-    const int areas = m_run.areaQueue.size();
-    m_view.setProgressMax(areas);
-    m_view.setProgressPosition(0);
-    // The first prefecture counts as begun.
-    m_view.stepProgress();
-    if (m_run.taskbarProgress) {
-        m_view.setTaskbarProgressMax(areas);
-        m_view.setTaskbarProgressValue(m_view.taskbarProgressValue() + 1);
-    }
-
-    m_run.hitCount = 0;
-    m_run.detailCount = 0;
-    m_run.areaIndex = 0;
-    startCrawl(*this);
-}
-
-bool Harvest::readStartPosition(const SearchConditions &conditions)
-{
-    m_run.startPosition = 0;
-    if (!conditions.countTicked)
-        return true;
-    bool ok = false;
-    const int position = trimmed(conditions.countText).toInt(&ok);
-    if (!ok || position <= 0) {
-        m_prompts.messageBox(QStringLiteral("開始位置の指定は0より大きい数値を入力してください。"), ErrorTitle,
-                             MessageFlags::Information);
-        return false;
-    }
-    m_view.setCountText(QString::number(position));
-    m_run.startPosition = position;
-    return true;
-}
-
-bool Harvest::chooseOutputPath()
-{
-    QString chosen = QStringLiteral("宅建業者一覧.csv");
-    if (!m_prompts.executeSaveDialog(chosen))
-        return false;
-
-    m_run.outputPath = chosen;
-    const bool appended = !hasCsvExtension(chosen);
-    if (appended)
-        m_run.outputPath += QStringLiteral(".csv");
-
-    if (!QFileInfo::exists(m_run.outputPath))
-        return true;
-    // The dialog asked about the name as typed; a file that only the added
-    // extension names is replaced only with the user's consent.
-    if (appended) {
-        const int answer = m_prompts.messageBox(
-            QStringLiteral("%1 は既に存在します。\n上書きしますか？").arg(QFileInfo(m_run.outputPath).fileName()),
-            QStringLiteral("上書き確認"), MessageFlags::Confirmation);
-        if (answer != MessageAnswer::Yes)
-            return false;
-    }
-    if (!QFile::remove(m_run.outputPath)) {
-        reportFileInUse();
-        return false;
-    }
-    return true;
-}
-
-void Harvest::reportFileInUse()
-{
-    m_prompts.messageBox(QStringLiteral("選択されたファイルが他のアプリケーションで使用中の為\n開くことができませんでした。"),
-                         ErrorTitle, MessageFlags::Information);
-}
-
 void Harvest::btnCancelClick()
 {
     const int answer = m_prompts.messageBox(QStringLiteral("取得処理を終了します。\nよろしいですか？"),
@@ -189,6 +61,7 @@ void Harvest::btnCancelClick()
     }
     // The run ends at the next completed navigation of either browser.
     m_run.stopCode = StopCode::Cancel;
+    stopRequested(*this);
 }
 
 bool Harvest::windowClosing()
@@ -200,6 +73,7 @@ bool Harvest::windowClosing()
             return false;
         // A navigation still under way ends the run when it completes.
         m_run.stopCode = StopCode::WindowClosing;
+        stopRequested(*this);
     }
     stopCrawl(*this);
     m_run.areaQueue.clear();
@@ -219,6 +93,7 @@ void Harvest::finishRun(StopCode code)
     // code here; the user has been told the outcome once.
     const bool alreadyEnded = !m_run.outputFile.isOpen() && m_run.crawlState == CrawlState::Stopped;
     m_run.outputFile.close();
+    m_run.lostHitsFile.close();
     m_view.restoreCursor();
     // Nothing is awaited any more, also while the outcome message is open.
     disarmPageTimeout();
@@ -229,13 +104,20 @@ void Harvest::finishRun(StopCode code)
 
     switch (code) {
     case StopCode::None:
-        if (!alreadyEnded)
+        if (!alreadyEnded) {
+            // A run that completed has no place to go on from.
+            m_resumeFile.remove();
             reportCompletedRun();
+        }
         break;
     case StopCode::SiteUnreachable:
         if (!alreadyEnded)
-            m_prompts.messageBox(QStringLiteral("サイトへのアクセスができませんでした。\nしばらく時間を置いてから再度実行してください。"),
-                             ErrorTitle, MessageFlags::Information);
+            m_prompts.messageBox(siteUnreachable(), ErrorTitle, MessageFlags::Information);
+        break;
+    case StopCode::OutputFailed:
+        if (!alreadyEnded)
+            m_prompts.messageBox(writeFailed(m_run.failedPath, m_run.failedReason), ErrorTitle,
+                                 MessageFlags::Information);
         break;
     case StopCode::WindowClosing:
         m_view.disableCancel();
@@ -253,21 +135,40 @@ void Harvest::finishRun(StopCode code)
 void Harvest::reportCompletedRun()
 {
     m_prompts.messageBeep();
+    if (m_run.lostHits > 0) {
+        reportLostHits();
+        return;
+    }
     if (!m_run.rowsWritten) {
-        m_prompts.messageBox(QStringLiteral("該当する業者情報は見つかりませんでした。"), QStringLiteral("検索終了"),
-                             MessageFlags::Information);
+        m_prompts.messageBox(nothingFound(), QStringLiteral("検索終了"), MessageFlags::Information);
         return;
     }
     m_view.flashWindow();
-    const int answer = m_prompts.messageBox(QStringLiteral("業者情報の取得処理が完了しました。\n保存したファイルを開きますか？"),
-                                            QStringLiteral("処理確認"), MessageFlags::ClosingQuestion);
+    const int answer = m_prompts.messageBox(completed(), CompletedTitle, MessageFlags::ClosingQuestion);
     if (answer != MessageAnswer::Yes)
         return;
     if (QFileInfo::exists(m_run.outputPath))
         m_prompts.openDocument(m_run.outputPath);
     else
-        m_prompts.messageBox(QStringLiteral("該当するファイルが見つかりませんでした。"), ErrorTitle,
-                             MessageFlags::Information);
+        m_prompts.messageBox(fileGone(), ErrorTitle, MessageFlags::Information);
+}
+
+// The run completed, but some hits have no row: the message says how many
+// and where they are listed.
+void Harvest::reportLostHits()
+{
+    const QString text = completedWithLostHits(m_run.lostHits, lostHitsPath(m_run.outputPath), m_run.rowsWritten);
+    if (!m_run.rowsWritten) {
+        m_prompts.messageBox(text, CompletedTitle, MessageFlags::Warning);
+        return;
+    }
+    m_view.flashWindow();
+    if (m_prompts.messageBox(text, CompletedTitle, MessageFlags::WarningQuestion) != MessageAnswer::Yes)
+        return;
+    if (QFileInfo::exists(m_run.outputPath))
+        m_prompts.openDocument(m_run.outputPath);
+    else
+        m_prompts.messageBox(fileGone(), ErrorTitle, MessageFlags::Information);
 }
 
 void Harvest::releaseWindow()
@@ -297,6 +198,30 @@ void Harvest::armPageTimeout()
 void Harvest::disarmPageTimeout()
 {
     m_pageTimer.stop();
+}
+
+void Harvest::armTick(int ms)
+{
+    m_tickTimer.start(ms);
+}
+
+void Harvest::disarmTick()
+{
+    m_tickTimer.stop();
+}
+
+void Harvest::placeReached()
+{
+    ResumePlace place;
+    place.outputPath = m_run.outputPath;
+    place.conditions = m_runConditions;
+    place.areaIndex = m_run.areaIndex;
+    // Until the resumed prefecture's list has come, the run stands where the
+    // earlier run stopped.
+    place.hitsDone = qMax(m_run.detailCount, m_run.resumeHit);
+    place.outputLength = m_run.outputFile.length();
+    place.lostHits = m_run.lostHits;
+    m_resumeFile.save(place);
 }
 
 void Harvest::pause()

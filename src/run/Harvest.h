@@ -1,6 +1,7 @@
 #pragma once
 
 #include "crawl/RunContext.h"
+#include "run/ResumeFile.h"
 #include "run/RunView.h"
 
 #include <QElapsedTimer>
@@ -18,13 +19,16 @@ class Harvest : public QObject, public RunContext
 {
     Q_OBJECT
 public:
-    // executableDir: the folder that holds "db" (settings and page copies).
+    // executableDir: the folder that holds "db" (settings, page copies and
+    // the place of a run under way).
     Harvest(Browser &browser1, Browser &browser2, RunView &view, Prompts &prompts,
             const QString &executableDir, QObject *parent = nullptr);
 
     // Prepares the run state when the main window is created.
     void FormCreate();
-    // Start: validates the conditions, creates the file, sends browser 1 to the search page.
+    // Start: offers to go on with a run that did not complete; otherwise
+    // validates the conditions, creates the file, sends browser 1 to the
+    // search page.
     void btnActionClick();
     // Cancel: the first confirmed press asks the run to end, the second ends it.
     void btnCancelClick();
@@ -46,13 +50,23 @@ public:
     void armPageTimeout() override;
     void disarmPageTimeout() override;
     qint64 clockMs() const override { return m_clock.elapsed(); }
+    void armTick(int ms) override;
+    void disarmTick() override;
+    void placeReached() override;
 
 private:
+    // Start (HarvestStart.cpp).
+    bool offerResume();
+    bool resume(const ResumePlace &place);
     bool readStartPosition(const SearchConditions &conditions);
     bool chooseOutputPath();
-    // The chosen file could not be replaced or created.
-    void reportFileInUse();
+    bool createOutput();
+    void lockForRun();
+    void unlockAfterFailedStart();
+    void beginCrawl(int areaIndex);
+
     void reportCompletedRun();
+    void reportLostHits();
     void releaseWindow();
 
     HarvestRun m_run;
@@ -61,8 +75,13 @@ private:
     RunView &m_view;
     Prompts &m_prompts;
     QString m_executableDir;
+    ResumeFile m_resumeFile;
+    // The conditions the run under way began with, kept with its place.
+    SearchConditions m_runConditions;
     // One wait at a time: each request of the crawl restarts it.
     QTimer m_pageTimer;
+    // The countdown of a wait for a busy site.
+    QTimer m_tickTimer;
     QElapsedTimer m_clock;
     // finishRun is showing the outcome; events that come meanwhile change nothing.
     bool m_finishing = false;

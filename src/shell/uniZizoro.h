@@ -38,6 +38,7 @@ public:
     SearchConditions conditions() const override;
     QString areaItemText(int index) const override;
     void setCountText(const QString &text) override;
+    void setConditions(const SearchConditions &conditions) override;
     void lockInputs() override;
     void releaseInputs() override;
     void disableCancel() override;

@@ -40,6 +40,22 @@ void TFrmMain::setCountText(const QString &text)
     edtCount->setText(text);
 }
 
+void TFrmMain::setConditions(const SearchConditions &conditions)
+{
+    edtName->setText(conditions.name);
+    (conditions.kana ? rdName2 : rdName1)->setChecked(true);
+    cmbLic->setCurrentIndex(conditions.licenseIndex);
+    edtNum1->setText(conditions.numberFrom);
+    edtNum2->setText(conditions.numberTo);
+    cmbSort->setCurrentIndex(conditions.sortIndex);
+    for (int row = 0; row < clstArea->count(); ++row)
+        setAreaRowTicked(row, conditions.areaTicked.value(row));
+    // The select-all box follows the rows, as when the user ticks them.
+    clstAreaClickCheck();
+    chkCount->setChecked(conditions.countTicked);
+    edtCount->setText(conditions.countText);
+}
+
 void TFrmMain::lockInputs()
 {
     const QList<QWidget *> inputs = {edtName, edtNum1, edtNum2, edtCount, rdName1, rdName2, cmbLic, cmbSort,

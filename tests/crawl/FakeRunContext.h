@@ -8,7 +8,9 @@
 #include "crawl/CrawlRoad.h"
 #include "crawl/RunContext.h"
 
+#include <QBuffer>
 #include <QList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,12 @@ public:
     FakeRunContext()
     {
         state.pauseMs = 0;
+        // Rows go to memory unless a test hands in a device of its own.
+        auto rows = std::make_unique<QBuffer>();
+        rows->open(QIODevice::WriteOnly);
+        state.outputFile.attach(std::move(rows));
+        state.outputPath = files.filePath(QStringLiteral("brokers.csv"));
+        state.busyWaits = {30, 60};
         QObject::connect(&browser1, &Browser::NavigationCompleted, [this] { webBrowser1NavigationCompleted(*this); });
         QObject::connect(&browser2, &Browser::NavigationCompleted, [this] { webBrowser2NavigationCompleted(*this); });
         QObject::connect(&browser1, &Browser::ExecuteScriptCompleted,
@@ -67,6 +75,18 @@ public:
     }
     void disarmPageTimeout() override { timeoutArmed = false; }
     qint64 clockMs() const override { return nowMs; }
+    void armTick(int ms) override { tickInMs = ms; }
+    void disarmTick() override { tickInMs = 0; }
+    void placeReached() override { places << qMakePair(state.areaIndex, state.detailCount); }
+
+    // The clock moves on to the tick armed, which then comes.
+    void tick()
+    {
+        ASSERT_GT(tickInMs, 0);
+        nowMs += tickInMs;
+        tickInMs = 0;
+        waitTicked(*this);
+    }
 
     // The wait runs out, as the run's timer would let it.
     void expirePageTimeout()
@@ -76,6 +96,7 @@ public:
         pageTimedOut(*this);
     }
 
+    QTemporaryDir files; // beside the output: the list of lost hits
     HarvestRun state;
     ScriptedBrowser browser1;
     ScriptedBrowser browser2;
@@ -86,6 +107,9 @@ public:
     bool timeoutArmed = false;
     int timeoutArms = 0;
     qint64 nowMs = 0;
+    int tickInMs = 0;
+    // (areaIndex, detailCount) at every place the run reached.
+    QList<QPair<int, int>> places;
 };
 
 // The page arrives in browser 1 as the capture it was asked for, whatever the

@@ -193,7 +193,7 @@ TEST(ResultList, HitCount)
     }
 }
 
-TEST(ResultList, OneLineCaptureOrStopRequestChangesNothing)
+TEST(ResultList, AStopRequestLeavesTheListUnread)
 {
     struct Case
     {
@@ -202,8 +202,6 @@ TEST(ResultList, OneLineCaptureOrStopRequestChangesNothing)
         StopCode stopCode;
     };
     const std::vector<Case> cases = {
-        {"one line", QStringList{QStringLiteral("50")}, StopCode::None},
-        {"no line", QStringList{}, StopCode::None},
         {"cancel requested", pageLines(TwoHits), StopCode::Cancel},
         {"window closing", pageLines(TwoHits), StopCode::WindowClosing},
     };
@@ -248,6 +246,9 @@ TEST(ResultList, PageWithoutHits)
                          "<div id=\"messageText\">該当するデータが存在しません。</div>\n</html>";
     // A long-idle session is sent back to the form, without the message.
     const char *formAgain = "<html lang=\n\"ja\">\n<form>\n<select id=\"kenCode\"></select>\n</form>\n</html>";
+    // The firewall writes its whole page on one line.
+    const char *oneLine = "<html><head><title>Request Rejected</title></head><body>The requested URL was rejected."
+                          "</body></html>";
     const char *rejected = "<html lang=\n\"ja\">\n<body>The requested URL was rejected. Please consult with your "
                            "administrator.<br><br>Your support ID is: 1234<br><br><a href='javascript:history.back();'>"
                            "[Go Back]</a></body>\n</html>";
@@ -266,6 +267,7 @@ TEST(ResultList, PageWithoutHits)
         {"no data matches, last prefecture", noData, 1, 0, {StopCode::None}, 0, 1},
         {"the form without the message", formAgain, 0, 0, {}, 1, 0},
         {"the firewall's refusal", rejected, 0, 1, {}, 1, 0},
+        {"a page of one line", oneLine, 1, 0, {}, 1, 1},
         {"the firewall's refusal, reloaded twice", rejected, 0, 2, {StopCode::SiteUnreachable}, 0, 0},
     };
     for (const Case &c : cases) {
@@ -274,6 +276,8 @@ TEST(ResultList, PageWithoutHits)
         prepare(ctx);
         ctx.state.areaIndex = c.areaIndex;
         ctx.state.searchRetryCount = c.searchRetries;
+        // No waits for the busy site: reloads used up end the run.
+        ctx.state.busyWaits.clear();
         ctx.state.rowsWritten = true;
 
         deliverCapture(ctx, pageLines(c.page));

@@ -23,6 +23,7 @@ struct PagesCase
     int rows;
     QList<int> changes;  // result pages chosen in the selector, in order
     int pageCopies;
+    int resumeHit = 0;   // hits a resumed run had done
 };
 
 // The site's answer to the page browser 1 was last asked for.
@@ -56,6 +57,12 @@ TEST(ResultPages, EveryPageOfThePrefectureFromTheStartPosition)
         {"start 101, third page", 120, true, 101, 101, 20, {3}, 0},
         {"start 120, third page", 120, true, 120, 101, 20, {3}, 0},
         {"start beyond the hits", 120, true, 151, 0, 0, {}, 0},
+        // A resumed run goes on at the very hit after the last it had done,
+        // whatever the start position.
+        {"resumed after hit 57", 120, true, 0, 58, 63, {2, 3}, 0, 57},
+        {"resumed after hit 50", 120, false, 101, 51, 70, {2, 3}, 0, 50},
+        {"resumed after hit 3", 120, true, 0, 4, 117, {2, 3}, 2, 3},
+        {"resumed after the last hit", 120, true, 0, 0, 0, {3}, 0, 120},
     };
     for (const PagesCase &c : cases) {
         SCOPED_TRACE(c.label);
@@ -64,6 +71,7 @@ TEST(ResultPages, EveryPageOfThePrefectureFromTheStartPosition)
         FakeRunContext ctx;
         ctx.copyFolder = copies.path();
         ctx.state.startPosition = c.startPosition;
+        ctx.state.resumeHit = c.resumeHit;
         auto buffer = std::make_unique<QBuffer>();
         buffer->open(QIODevice::WriteOnly);
         const QBuffer *csv = buffer.get();

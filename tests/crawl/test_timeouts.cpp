@@ -59,22 +59,24 @@ TEST(LostPages, EveryWaitEndsInAReloadTheNextPageOrTheEndOfTheRun)
     const QString officeReload2 = QStringLiteral("東京都 宅建業者情報 : 1/52件 再読み込み中 (2/2)...");
     const QString progress1 = QStringLiteral("東京都 宅建業者情報 : 1/52件 取得中...");
     const QString progress2 = QStringLiteral("東京都 宅建業者情報 : 2/52件 取得中... 残り約1分");
+    const QString firstWait = QStringLiteral("サイトが混み合っています。30秒後に再試行します (1/2)");
     const std::vector<LostCase> cases = {
         {"search page times out", Await::SearchNavigation, T, 0, {Search}, {}, S::SearchPage, {}, searchReload1},
         {"search page not captured in time", Await::SearchCapture, T, 1, {Search}, {}, S::SearchPage, {}, searchReload2},
         {"search page fails", Await::SearchNavigation, F, 0, {Search}, {}, S::SearchPage, {}, searchReload1},
-        {"search page lost a third time", Await::SearchNavigation, T, 2, {}, {}, S::Stopped, {StopCode::SiteUnreachable}, QString()},
+        // Reloads used up: the run waits out the busy site.
+        {"search page lost a third time", Await::SearchNavigation, T, 2, {}, {}, S::SiteBusy, {}, firstWait},
         {"result list times out", Await::ResultList, T, 0, {Search}, {}, S::SearchPage, {}, searchReload1},
         {"result list fails", Await::ResultList, F, 1, {Search}, {}, S::SearchPage, {}, searchReload2},
-        {"result list fails a third time", Await::ResultList, F, 2, {}, {}, S::Stopped, {StopCode::SiteUnreachable}, QString()},
+        {"result list fails a third time", Await::ResultList, F, 2, {}, {}, S::SiteBusy, {}, firstWait},
         {"next result page times out", Await::PageChange, T, 0, {Search}, {}, S::SearchPage, {}, searchReload1},
-        {"next result page fails a third time", Await::PageChange, F, 2, {}, {}, S::Stopped, {StopCode::SiteUnreachable}, QString()},
+        {"next result page fails a third time", Await::PageChange, F, 2, {}, {}, S::SiteBusy, {}, firstWait},
         {"office page times out", Await::OfficeNavigation, T, 0, {}, {office(1)}, S::OfficePage, {}, officeReload1},
         {"office page not captured in time", Await::OfficeCapture, T, 1, {}, {office(1)}, S::OfficePage, {}, officeReload2},
         {"office page fails", Await::OfficeNavigation, F, 0, {}, {office(1)}, S::OfficePage, {}, officeReload1},
-        {"office page lost a third time", Await::OfficeNavigation, T, 2, {}, {overview(1)}, S::OverviewPage, {}, progress1},
+        {"office page lost a third time", Await::OfficeNavigation, T, 2, {}, {}, S::SiteBusy, {}, firstWait},
         {"overview page times out", Await::OverviewNavigation, T, 0, {}, {overview(1)}, S::OverviewPage, {}, officeReload1},
-        {"overview page fails a third time", Await::OverviewNavigation, F, 2, {}, {office(2)}, S::OfficePage, {}, progress2},
+        {"overview page fails a third time", Await::OverviewNavigation, F, 2, {}, {}, S::SiteBusy, {}, firstWait},
         // A stop was asked for and no page will come to end the run.
         {"cancel, office page not captured", Await::OfficeCapture, T, 0, {}, {}, S::Stopped, {StopCode::Cancel}, progress1, StopCode::Cancel},
         {"window closing, search page", Await::SearchNavigation, T, 0, {}, {}, S::Stopped, {StopCode::WindowClosing}, QString(), StopCode::WindowClosing},
@@ -115,8 +117,10 @@ TEST(LostPages, EveryWaitEndsInAReloadTheNextPageOrTheEndOfTheRun)
         EXPECT_EQ(awaited.scripts.size(), scripts);
         EXPECT_EQ(ctx.state.rowsWritten, rows);
         EXPECT_EQ(awaited.stops, c.loss == Loss::TimeOut && c.stopCode == StopCode::None ? 1 : 0);
-        // Either the run has ended or it waits for the next page, with a limit.
-        EXPECT_EQ(ctx.timeoutArmed, c.finish.isEmpty());
+        // Either the run has ended, or it waits for the next page with a
+        // limit, or it counts a wait for the busy site down.
+        EXPECT_EQ(ctx.timeoutArmed, c.finish.isEmpty() && c.state != S::SiteBusy);
+        EXPECT_EQ(ctx.tickInMs > 0, c.state == S::SiteBusy);
     }
 }
 
@@ -191,6 +195,7 @@ TEST(LostPages, AReloadThatFailsAfterTheStoppedLoadEndedIsAFailureOfItsOwn)
 TEST(LostPages, HarvestEndsARunWhoseSearchPageNeverComes)
 {
     qputenv("PERMORE_PAGE_TIMEOUT_MS", "10");
+    qputenv("PERMORE_BUSY_WAITS", "1");
     qputenv("PERMORE_SITE_BASE_ADDRESS", "http://127.0.0.1:9");
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -209,13 +214,15 @@ TEST(LostPages, HarvestEndsARunWhoseSearchPageNeverComes)
     while (prompts.shown.isEmpty() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     qunsetenv("PERMORE_PAGE_TIMEOUT_MS");
+    qunsetenv("PERMORE_BUSY_WAITS");
     qunsetenv("PERMORE_SITE_BASE_ADDRESS");
 
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown[0].text,
               QStringLiteral("サイトへのアクセスができませんでした。\nしばらく時間を置いてから再度実行してください。"));
     const QString search = QStringLiteral("http://127.0.0.1:9/ZIZORO/zizoroKensaku.do");
-    EXPECT_EQ(browser1.navigations, (QStringList{search, search, search}));
+    // Three loads, a wait of a second, one more load.
+    EXPECT_EQ(browser1.navigations, (QStringList{search, search, search, search}));
     EXPECT_TRUE(browser1.scripts.isEmpty());
     EXPECT_FALSE(view.locked);
 }

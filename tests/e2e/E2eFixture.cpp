@@ -13,6 +13,7 @@ SiteServer *E2eFixture::site = nullptr;
 
 void E2eFixture::SetUpTestSuite()
 {
+    QtPrompts::setScriptedOnly(true);
     site = new SiteServer();
     ASSERT_TRUE(site->start());
     qputenv("PERMORE_SITE_BASE_ADDRESS", site->baseAddress().toUtf8());

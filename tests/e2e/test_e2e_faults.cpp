@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -16,8 +17,10 @@ class SiteFaults : public E2eFixture
 protected:
     static void SetUpTestSuite()
     {
-        // A page that takes longer than this is given up and loaded again.
+        // A page that takes longer than this is given up and loaded again;
+        // a page that keeps failing is tried again after two short waits.
         qputenv("PERMORE_PAGE_TIMEOUT_MS", "2500");
+        qputenv("PERMORE_BUSY_WAITS", "1,1");
         E2eFixture::SetUpTestSuite();
         site->setFaultDelayMs(6000);
     }
@@ -25,6 +28,7 @@ protected:
     {
         E2eFixture::TearDownTestSuite();
         qunsetenv("PERMORE_PAGE_TIMEOUT_MS");
+        qunsetenv("PERMORE_BUSY_WAITS");
     }
 
     // The pages the site served for one broker, in order.
@@ -60,6 +64,7 @@ struct FaultCase
     SitePage page;
     Fault fault;
     int times;
+    int rows;                     // rows in the file: every hit (-1), or so many
     bool rowKept;                 // the faulted broker's row is in the file
     QList<SitePage> brokerPages;  // what the site served for the faulted broker
     QList<SitePage> searchPages;  // search and result pages, in order
@@ -71,18 +76,21 @@ TEST_F(SiteFaults, EveryRunEndsWithTheRowsThatCouldBeRead)
     const QString ok = QStringLiteral("処理確認");
     const QString error = QStringLiteral("Error");
     const QList<FaultCase> cases = {
-        {"overview late once", V, Fault::Delay, 1, true, {O, V, V}, {S, R}, ok},
-        {"overview 500 always", V, Fault::Http500, SiteServer::Always, false, {O, V, V, V}, {S, R}, ok},
-        {"overview 503 once", V, Fault::Http503, 1, true, {O, V, V}, {S, R}, ok},
-        {"overview truncated always", V, Fault::Truncated, SiteServer::Always, false, {O, V, V, V}, {S, R}, ok},
-        {"overview error page always", V, Fault::ErrorPage, SiteServer::Always, false, {O, V, V, V}, {S, R}, ok},
-        {"overview incomplete twice", V, Fault::Incomplete, 2, true, {O, V, V, V}, {S, R}, ok},
-        {"office 500 always", O, Fault::Http500, SiteServer::Always, true, {O, O, O, V}, {S, R}, ok},
-        {"office late once", O, Fault::Delay, 1, true, {O, O, V}, {S, R}, ok},
-        {"result 503 once", R, Fault::Http503, 1, true, {O, V}, {S, R, S, R}, ok},
-        {"result error page always", R, Fault::ErrorPage, SiteServer::Always, false, {}, {S, R, S, R, S, R}, error},
-        {"search page late once", S, Fault::Delay, 1, true, {O, V}, {S, S, R}, ok},
-        {"result dropped always", R, Fault::Dropped, SiteServer::Always, false, {}, {}, error},
+        // Reloaded, then read.
+        {"overview late once", V, Fault::Delay, 1, -1, true, {O, V, V}, {S, R}, ok},
+        {"overview 503 once", V, Fault::Http503, 1, -1, true, {O, V, V}, {S, R}, ok},
+        {"overview incomplete twice", V, Fault::Incomplete, 2, -1, true, {O, V, V, V}, {S, R}, ok},
+        {"office late once", O, Fault::Delay, 1, -1, true, {O, O, V}, {S, R}, ok},
+        {"result 503 once", R, Fault::Http503, 1, -1, true, {O, V}, {S, R, S, R}, ok},
+        {"search page late once", S, Fault::Delay, 1, -1, true, {O, V}, {S, S, R}, ok},
+        // The site keeps failing: two reloads, then a try after each wait,
+        // then the run gives up with the rows of the brokers before.
+        {"overview 500 always", V, Fault::Http500, SiteServer::Always, 1, false, {O, V, V, V, V, V}, {S, R}, error},
+        {"overview truncated always", V, Fault::Truncated, SiteServer::Always, 1, false, {O, V, V, V, V, V}, {S, R}, error},
+        {"overview error page always", V, Fault::ErrorPage, SiteServer::Always, 1, false, {O, V, V, V, V, V}, {S, R}, error},
+        {"office 500 always", O, Fault::Http500, SiteServer::Always, 1, false, {O, O, O, O, O}, {S, R}, error},
+        {"result error page always", R, Fault::ErrorPage, SiteServer::Always, 0, false, {}, {S, R, S, R, S, R, S, R, S, R}, error},
+        {"result dropped always", R, Fault::Dropped, SiteServer::Always, 0, false, {}, {}, error},
     };
 
     const QList<SiteHit> hits = site->data().hitsIn(QStringLiteral("47"));
@@ -94,6 +102,8 @@ TEST_F(SiteFaults, EveryRunEndsWithTheRowsThatCouldBeRead)
         QtPrompts::resetScript();
         site->clearRequests();
         site->clearFaults();
+        // Each case is a run of its own, not the one before going on.
+        QFile::remove(folder.path() + QStringLiteral("/db/resume.json"));
         FaultMatch match;
         match.page = c.page;
         if (c.page == O || c.page == V)
@@ -113,25 +123,22 @@ TEST_F(SiteFaults, EveryRunEndsWithTheRowsThatCouldBeRead)
 
         const QStringList keys = rowKeys(fileBytes(outputPath(fileName)));
         EXPECT_EQ(keys.contains(faulted), c.rowKept);
-        if (c.lastTitle == ok) {
-            EXPECT_EQ(keys.size(), hits.size() - (c.rowKept ? 0 : 1));
-        } else {
-            EXPECT_TRUE(keys.isEmpty());
-        }
+        EXPECT_EQ(keys.size(), c.rows < 0 ? hits.size() : c.rows);
         if (!c.brokerPages.isEmpty() || c.lastTitle == error) {
             EXPECT_EQ(pagesOf(faulted), c.brokerPages);
         }
         if (!c.searchPages.isEmpty()) {
             EXPECT_EQ(searchPages(), c.searchPages);
         }
-        // No page is ever asked for more than three times in a row.
+        // No page is asked for more than three times in a row, and once
+        // more after each wait.
         int run = 0;
         SitePage previous = SitePage::Other;
         for (const SiteRequest &request : site->requests()) {
             run = request.page == previous ? run + 1 : 1;
             previous = request.page;
             if (request.page == O || request.page == V || request.page == R) {
-                EXPECT_LE(run, 3);
+                EXPECT_LE(run, 3 + 2);
             }
         }
     }

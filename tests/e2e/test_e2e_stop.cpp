@@ -75,6 +75,8 @@ TEST_F(StopDuringRun, CancelOrCloseInEveryStateEndsTheRunAndKeepsTheRows)
             start = control<QAbstractButton>("btnAction");
             cancel = control<QAbstractButton>("btnCancel");
             QFile::remove(folder.path() + QStringLiteral("/db/prm.ini"));
+            // Each case is a run of its own, not the one before going on.
+            QFile::remove(folder.path() + QStringLiteral("/db/resume.json"));
             QtPrompts::resetScript();
             site->clearRequests();
             site->clearFaults();

@@ -76,18 +76,40 @@ TEST(CsvFile, everyLineEndsInCrLf)
     EXPECT_EQ(writtenBytes({{u"a"_s}, {u"b"_s, u"c"_s}}), QByteArray("\"a\"\r\n\"b\",\"c\"\r\n"));
 }
 
-TEST(CsvFile, failingDeviceDoesNotStopWriting)
+TEST(CsvFile, aLineThatDoesNotReachTheDeviceWholeIsReported)
 {
-    auto device = std::make_unique<FailingDevice>(10);
+    auto device = std::make_unique<FailingDevice>(kHeaderBytes.size() + 10);
     FailingDevice *target = device.get();
     CsvFile csv;
     csv.attach(std::move(device));
-    for (int k = 0; k < 3; ++k)
-        csv.writeLine(csvHeader());
-    EXPECT_EQ(target->written, kHeaderBytes.left(10));
+    EXPECT_TRUE(csv.writeLine(csvHeader()));
+    EXPECT_EQ(csv.length(), kHeaderBytes.size());
+    EXPECT_FALSE(csv.writeLine(csvHeader()));
+    EXPECT_EQ(csv.length(), kHeaderBytes.size()) << "only whole lines count";
+    EXPECT_EQ(target->written, kHeaderBytes + kHeaderBytes.left(10));
     csv.close();
     EXPECT_FALSE(csv.isOpen());
-    csv.writeLine(csvHeader());
+    EXPECT_FALSE(csv.writeLine(csvHeader()));
+}
+
+TEST(CsvFile, appendingCutsWhatFollowsTheLastWholeLine)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"list.csv"_s);
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("\"a\"\r\n\"half");
+    }
+    CsvFile csv;
+    EXPECT_FALSE(csv.openToAppend(path, 100)) << "shorter than recorded";
+    ASSERT_TRUE(csv.openToAppend(path, 5));
+    EXPECT_TRUE(csv.writeLine({u"b"_s}));
+    EXPECT_EQ(csv.length(), 10);
+    csv.close();
+    QFile reader(path);
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+    EXPECT_EQ(reader.readAll(), QByteArray("\"a\"\r\n\"b\"\r\n"));
 }
 
 TEST(CsvFile, fileTruncatedAndEachLineOnDiskAtOnce)
@@ -113,6 +135,7 @@ TEST(CsvFile, openFailsWhereNoFileCanBeMade)
     CsvFile csv;
     EXPECT_FALSE(csv.open(u"/nonexistent-folder/out.csv"_s));
     EXPECT_FALSE(csv.isOpen());
+    EXPECT_FALSE(csv.errorString().isEmpty()) << "the system's reason";
 }
 
 } // namespace

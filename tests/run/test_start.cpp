@@ -4,6 +4,8 @@
 #include "platform/AnsiCodePage.h"
 
 #include <QFileInfo>
+
+#include <sys/file.h>
 #include <QDir>
 
 namespace {
@@ -164,19 +166,62 @@ TEST_F(StartTest, AppendedExtensionAsksBeforeReplacingTheLongerName)
     EXPECT_FALSE(fileBytes(QStringLiteral("list.csv")).contains("keep me"));
 }
 
-TEST_F(StartTest, FileThatCannotBeDeletedStopsWithInUseMessage)
+TEST_F(StartTest, FileThatCannotBeReplacedOrMadeStopsWithTheReason)
 {
-    // A folder of the chosen name cannot be deleted as a file, even by root.
+    // A folder of the chosen name cannot be deleted as a file, even by root;
+    // a file under a plain file cannot be made.
     QDir(folder.path()).mkpath(QStringLiteral("busy.csv/inside"));
-    startRun(QStringLiteral("busy.csv"));
+    QFile plain(path(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    for (const QString &name : {QStringLiteral("busy.csv"), QStringLiteral("plain/out.csv")}) {
+        SCOPED_TRACE(name.toStdString());
+        prompts.shown.clear();
+        startRun(name);
+
+        ASSERT_EQ(prompts.shown.size(), 1);
+        EXPECT_TRUE(prompts.shown[0].text.startsWith(
+            QStringLiteral("選択されたファイルを作成できませんでした。\n") + path(name) + QStringLiteral("\n（")))
+            << prompts.shown[0].text.toStdString();
+        EXPECT_GT(prompts.shown[0].text.size(), (QStringLiteral("選択されたファイルを作成できませんでした。\n") + path(name)).size() + 3)
+            << "the system's reason";
+        EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Error"));
+        EXPECT_EQ(prompts.shown[0].flags, MessageFlags::Information);
+        EXPECT_FALSE(view.locked);
+        EXPECT_TRUE(browser1.navigations.isEmpty());
+    }
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("busy.csv/inside"))).isDir());
+}
+
+TEST_F(StartTest, FileHeldByAnotherProgramStopsWithInUseMessage)
+{
+    const QString busy = path(QStringLiteral("held.csv"));
+    QFile held(busy);
+    ASSERT_TRUE(held.open(QIODevice::WriteOnly));
+    held.write("keep me");
+    held.flush();
+    // As a spreadsheet that has the file open locks it.
+    ASSERT_EQ(::flock(held.handle(), LOCK_EX), 0);
+    startRun(QStringLiteral("held.csv"));
+    ::flock(held.handle(), LOCK_UN);
 
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown[0].text,
               QStringLiteral("選択されたファイルが他のアプリケーションで使用中の為\n開くことができませんでした。"));
     EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Error"));
-    EXPECT_TRUE(QFileInfo(path(QStringLiteral("busy.csv/inside"))).isDir());
+    EXPECT_EQ(fileBytes(QStringLiteral("held.csv")), QByteArray("keep me"));
     EXPECT_FALSE(view.locked);
-    EXPECT_TRUE(browser1.navigations.isEmpty());
+
+    // An office suite's lock file beside the document says the same.
+    held.close();
+    QFile officeLock(path(QStringLiteral(".~lock.held.csv#")));
+    ASSERT_TRUE(officeLock.open(QIODevice::WriteOnly));
+    officeLock.close();
+    prompts.shown.clear();
+    startRun(QStringLiteral("held.csv"));
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown[0].text,
+              QStringLiteral("選択されたファイルが他のアプリケーションで使用中の為\n開くことができませんでした。"));
 }
 
 } // namespace

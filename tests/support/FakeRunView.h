@@ -13,6 +13,7 @@ public:
     SearchConditions conditions() const override { return conditionsValue; }
     QString areaItemText(int index) const override;
     void setCountText(const QString &text) override { conditionsValue.countText = text; }
+    void setConditions(const SearchConditions &conditions) override { conditionsValue = conditions; }
 
     void lockInputs() override { locked = true; cancelEnabled = true; }
     void releaseInputs() override { locked = false; cancelEnabled = false; ++releases; }

@@ -1,0 +1,53 @@
+#include "crawl/LostHits.h"
+
+#include "crawl/HarvestRun.h"
+#include "extract/OfficeExtract.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QStringList Header = {
+    QStringLiteral("都道府県"), QStringLiteral("件目"), QStringLiteral("業者ID"), QStringLiteral("事業所名"),
+    QStringLiteral("理由"),
+};
+
+bool openLostHits(HarvestRun &run, const QString &path)
+{
+    CsvFile &file = run.lostHitsFile;
+    if (file.isOpen())
+        return true;
+    const QFileInfo existing(path);
+    if (existing.exists())
+        return file.openToAppend(path, existing.size());
+    return file.open(path) && file.writeLine(Header);
+}
+
+} // namespace
+
+QString lostHitsPath(const QString &outputPath)
+{
+    QString base = outputPath;
+    if (base.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+        base.chop(4);
+    return base + QStringLiteral("_未取得.csv");
+}
+
+bool recordLostHit(HarvestRun &run, const QString &reason)
+{
+    const QString path = lostHitsPath(run.outputPath);
+    const QStringList line = {
+        run.areaName,
+        QString::number(run.detailCount),
+        run.licenseQueue.value(run.queueIndex),
+        officeNameOf(run.hitSummaries.value(run.queueIndex)),
+        reason,
+    };
+    if (!openLostHits(run, path) || !run.lostHitsFile.writeLine(line)) {
+        run.failedPath = path;
+        run.failedReason = run.lostHitsFile.errorString();
+        return false;
+    }
+    ++run.lostHits;
+    return true;
+}

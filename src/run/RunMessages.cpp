@@ -1,0 +1,89 @@
+#include "run/RunMessages.h"
+
+#include <QDir>
+
+namespace RunMessages {
+
+namespace {
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+QString noPrefecture()
+{
+    return QStringLiteral("都道府県は１つ以上を選択してください。");
+}
+
+QString badStartPosition()
+{
+    return QStringLiteral("開始位置の指定は0より大きい数値を入力してください。");
+}
+
+QString fileInUse()
+{
+    return QStringLiteral("選択されたファイルが他のアプリケーションで使用中の為\n開くことができませんでした。");
+}
+
+QString fileNotCreated(const QString &path, const QString &reason)
+{
+    return QStringLiteral("選択されたファイルを作成できませんでした。\n%1\n（%2）").arg(native(path), reason);
+}
+
+QString writeFailed(const QString &path, const QString &reason)
+{
+    return QStringLiteral("ファイルに書き込めなかったため、取得を中止しました。\n%1\n（%2）\n"
+                          "書き込めた行はそのまま残っています。原因を取り除いてから「取得開始」を押すと、"
+                          "続きから再開できます。")
+        .arg(native(path), reason);
+}
+
+QString siteUnreachable()
+{
+    return QStringLiteral("サイトへのアクセスができませんでした。\nしばらく時間を置いてから再度実行してください。");
+}
+
+QString completed()
+{
+    return QStringLiteral("業者情報の取得処理が完了しました。\n保存したファイルを開きますか？");
+}
+
+QString nothingFound()
+{
+    return QStringLiteral("該当する業者情報は見つかりませんでした。");
+}
+
+QString fileGone()
+{
+    return QStringLiteral("該当するファイルが見つかりませんでした。");
+}
+
+QString completedWithLostHits(int lostHits, const QString &listPath, bool rowsWritten)
+{
+    const QString lost = QStringLiteral("業者情報の取得処理が完了しましたが、%1件の業者情報を取得できませんでした。\n"
+                                        "取得できなかった業者の一覧:\n%2")
+                             .arg(lostHits)
+                             .arg(native(listPath));
+    return rowsWritten ? lost + QStringLiteral("\n\n保存したファイルを開きますか？") : lost;
+}
+
+QString resumeQuestion(const QString &outputPath, const QString &prefecture, int hitsDone)
+{
+    const QString place = hitsDone > 0 ? QStringLiteral("%1の%2件目まで取得済み").arg(prefecture).arg(hitsDone)
+                                       : QStringLiteral("%1の取得を始める前").arg(prefecture);
+    return QStringLiteral("前回の取得処理は完了していません。\n\n保存先: %1\n中断した位置: %2\n\n"
+                          "続きから再開しますか？\n（「いいえ」を選ぶと、最初から取得し直します）")
+        .arg(native(outputPath), place);
+}
+
+QString resumeOutputLost(const QString &outputPath)
+{
+    return QStringLiteral("前回の保存先のファイルが見つからないか、前回より短くなっているため、続きから再開できません。\n"
+                          "%1\n最初から取得し直します。")
+        .arg(native(outputPath));
+}
+
+} // namespace RunMessages

@@ -1,0 +1,139 @@
+#include "CrawlDriver.h"
+
+#include "crawl/LostHits.h"
+#include "platform/AnsiCodePage.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using CrawlPages::hitKey;
+
+QByteArray lostHitsBytes(const FakeRunContext &ctx)
+{
+    QFile file(lostHitsPath(ctx.state.outputPath));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray csvLine(const QStringList &fields)
+{
+    return toAnsi(CsvFile::formatLine(fields)) + "\r\n";
+}
+
+const QString Reason = QStringLiteral("概要ページに免許証番号がありません（3回読み込み）");
+const QStringList Header = {QStringLiteral("都道府県"), QStringLiteral("件目"), QStringLiteral("業者ID"),
+                            QStringLiteral("事業所名"), QStringLiteral("理由")};
+
+// A device that takes `budget` bytes, then reports a full disk.
+class FullDevice : public QIODevice
+{
+public:
+    explicit FullDevice(qint64 budget) : m_budget(budget) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        const qint64 taken = qMin(size, m_budget);
+        m_budget -= taken;
+        written.append(data, taken);
+        if (taken < size)
+            setErrorString(QStringLiteral("No space left on device"));
+        return taken < size ? -1 : size;
+    }
+
+public:
+    QByteArray written;
+
+private:
+    qint64 m_budget;
+};
+
+TEST(LostHits, PathBesideTheOutput)
+{
+    EXPECT_EQ(lostHitsPath(QStringLiteral("/home/u/宅建業者一覧.csv")), QStringLiteral("/home/u/宅建業者一覧_未取得.csv"));
+    EXPECT_EQ(lostHitsPath(QStringLiteral("/home/u/list.CSV")), QStringLiteral("/home/u/list_未取得.csv"));
+}
+
+TEST(LostHits, AnOverviewWithoutLicenceIsListedAndTheRunGoesOn)
+{
+    FakeRunContext ctx;
+    reach(ctx, Await::OverviewNavigation);
+    EXPECT_TRUE(lostHitsBytes(ctx).isEmpty()) << "made only when a hit is lost";
+    for (int load = 0; load < 3; ++load)
+        showPage(ctx.browser2, CrawlPages::overviewPage(false));
+
+    EXPECT_EQ(lostHitsBytes(ctx), csvLine(Header) + csvLine({QStringLiteral("東京都"), QStringLiteral("1"), hitKey(1),
+                                                             QStringLiteral("本店"), Reason}));
+    EXPECT_EQ(ctx.state.lostHits, 1);
+    EXPECT_FALSE(ctx.state.rowsWritten);
+    EXPECT_EQ(ctx.state.crawlState, CrawlState::OfficePage);
+    EXPECT_EQ(ctx.browser2.navigations.last(), QStringLiteral("https://site.test/ZIZORO/tkJimusyo.do?sv_licenseNo=") + hitKey(2));
+    // The place moves on with the lost hit, as with a row.
+    EXPECT_EQ(ctx.places.last(), qMakePair(0, 1));
+}
+
+TEST(LostHits, TwentyInARowAreTheSiteFailing)
+{
+    FakeRunContext ctx;
+    ctx.state.areaQueue = QStringList{QStringLiteral("12")};
+    startCrawl(ctx);
+    showPage(ctx.browser1, CrawlPages::searchPage());
+    showPage(ctx.browser1, CrawlPages::resultList(1, 30, 30, 1, 1));
+    for (int hit = 1; hit <= 20; ++hit) {
+        showPage(ctx.browser2, CrawlPages::officePage(QStringLiteral("本店")));
+        for (int load = 0; load < 3; ++load)
+            showPage(ctx.browser2, CrawlPages::overviewPage(false));
+    }
+
+    // Nineteen are listed; the twentieth is tried again after a wait.
+    EXPECT_EQ(lostHitsBytes(ctx).count('\n'), 1 + 19);
+    ASSERT_EQ(ctx.state.crawlState, CrawlState::SiteBusy);
+    while (ctx.state.crawlState == CrawlState::SiteBusy)
+        ctx.tick();
+    EXPECT_EQ(ctx.browser2.navigations.last(), QStringLiteral("https://site.test/ZIZORO/tkGaiyo.do?sv_licenseNo=") + hitKey(20));
+
+    showPage(ctx.browser2, CrawlPages::overviewPage(true));
+    EXPECT_TRUE(ctx.state.rowsWritten);
+    EXPECT_EQ(ctx.state.lostInARow, 0);
+    EXPECT_EQ(ctx.state.lostHits, 19);
+    EXPECT_EQ(ctx.state.detailCount, 21);
+}
+
+TEST(LostHits, ALineThatCannotBeWrittenEndsTheRun)
+{
+    struct Case
+    {
+        const char *label;
+        bool overviewComplete;
+        QString expectedFile;
+    };
+    const Case cases[] = {
+        {"the row, on a full disk", true, QStringLiteral("brokers.csv")},
+        {"the list of lost hits, in a folder that is gone", false, QStringLiteral("gone/brokers_未取得.csv")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        FakeRunContext ctx;
+        auto device = std::make_unique<FullDevice>(10);
+        FullDevice *disk = device.get();
+        ctx.state.outputFile.attach(std::move(device));
+        if (!c.overviewComplete)
+            ctx.state.outputPath = ctx.files.filePath(QStringLiteral("gone/brokers.csv"));
+        reach(ctx, Await::OverviewNavigation);
+        for (int load = 0; load < (c.overviewComplete ? 1 : 3); ++load)
+            showPage(ctx.browser2, CrawlPages::overviewPage(c.overviewComplete));
+
+        EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::OutputFailed});
+        EXPECT_EQ(ctx.state.stopCode, StopCode::OutputFailed);
+        EXPECT_EQ(ctx.state.failedPath, ctx.files.filePath(c.expectedFile));
+        EXPECT_FALSE(ctx.state.failedReason.isEmpty());
+        EXPECT_FALSE(ctx.state.rowsWritten);
+        EXPECT_TRUE(ctx.browser2.navigations.size() <= 4) << "nothing more is asked for";
+        EXPECT_EQ(disk->written.size(), c.overviewComplete ? 10 : 0);
+    }
+}
+
+} // namespace

@@ -1,0 +1,246 @@
+#include "RunFixture.h"
+
+#include "crawl/CrawlDriver.h"
+#include "crawl/LostHits.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <limits>
+
+namespace {
+
+using CrawlPages::hitKey;
+
+// Runs over 東京都 (row 12) whose list holds three hits.
+class ResumeTest : public RunFixture
+{
+protected:
+    void SetUp() override
+    {
+        RunFixture::SetUp();
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("db")));
+        qputenv("PERMORE_BUSY_WAITS", "60");
+    }
+    void TearDown() override { qunsetenv("PERMORE_BUSY_WAITS"); }
+
+    QString resumeFile() const { return path(QStringLiteral("db/resume.json")); }
+
+    // The site's answers up to the list; the first hit to be read comes next.
+    void serveList()
+    {
+        showPage(browser1, CrawlPages::searchPage());
+        showPage(browser1, CrawlPages::resultList(1, 3, 3, 0, 1));
+    }
+
+    void serveHit()
+    {
+        showPage(browser2, CrawlPages::officePage(QStringLiteral("本店")));
+        showPage(browser2, CrawlPages::overviewPage(true));
+    }
+
+    void cancelTwice()
+    {
+        prompts.answers.enqueue(MessageAnswer::Yes);
+        harvest.btnCancelClick();
+        prompts.answers.enqueue(MessageAnswer::Yes);
+        harvest.btnCancelClick();
+        ASSERT_FALSE(view.locked);
+    }
+
+    QStringList rowKeysOf(const QString &name) const
+    {
+        QStringList keys;
+        const QList<QByteArray> lines = fileBytes(name).split('\n');
+        for (int i = 1; i < lines.size(); ++i) {
+            if (!lines[i].isEmpty())
+                keys << QString::fromLatin1(lines[i].mid(1, 8));
+        }
+        return keys;
+    }
+};
+
+TEST_F(ResumeTest, AStoppedRunGoesOnFromItsPlace)
+{
+    tick({12});
+    view.conditionsValue.name = QStringLiteral("テスト");
+    startRun(QStringLiteral("list.csv"));
+    serveList();
+    serveHit();
+    serveHit();
+    cancelTwice();
+    ASSERT_TRUE(QFileInfo::exists(resumeFile())) << "a cancelled run can go on";
+    // Half a row, as a write cut short would leave it.
+    {
+        QFile output(path(QStringLiteral("list.csv")));
+        ASSERT_TRUE(output.open(QIODevice::Append));
+        output.write("\"13000003\",\"half");
+    }
+    view.conditionsValue = SearchConditions();
+    view.conditionsValue.areaTicked = QVector<bool>(47, false);
+    const int dialogs = prompts.proposedNames.size();
+    prompts.shown.clear();
+
+    prompts.answers.enqueue(MessageAnswer::Yes);
+    harvest.btnActionClick();
+
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown[0].title, QStringLiteral("再開確認"));
+    EXPECT_EQ(prompts.shown[0].flags, MessageFlags::Confirmation) << "Yes is the default answer";
+    EXPECT_TRUE(prompts.shown[0].text.contains(path(QStringLiteral("list.csv"))));
+    EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("東京都の2件目まで取得済み")));
+    // The run's conditions are back in the window; no file is asked for.
+    EXPECT_TRUE(view.conditionsValue.areaTicked.value(12));
+    EXPECT_EQ(view.conditionsValue.name, QStringLiteral("テスト"));
+    EXPECT_EQ(prompts.proposedNames.size(), dialogs);
+    EXPECT_TRUE(view.locked);
+
+    serveList();
+    EXPECT_EQ(browser2.navigations.last(), QStringLiteral("http://127.0.0.1:9/ZIZORO/tkJimusyo.do?sv_licenseNo=") + hitKey(3));
+    EXPECT_EQ(view.status, QStringLiteral("東京都 宅建業者情報 : 3/3件 取得中..."));
+    serveHit();
+
+    EXPECT_EQ(prompts.shown.last().title, QStringLiteral("処理確認"));
+    EXPECT_EQ(rowKeysOf(QStringLiteral("list.csv")), (QStringList{hitKey(1), hitKey(2), hitKey(3)}));
+    EXPECT_FALSE(fileBytes(QStringLiteral("list.csv")).contains("half"));
+    EXPECT_FALSE(QFileInfo::exists(resumeFile())) << "a completed run leaves no place";
+}
+
+TEST_F(ResumeTest, NoForgetsThePlaceAndStartsAnew)
+{
+    tick({12});
+    startRun(QStringLiteral("list.csv"));
+    cancelTwice();
+    const int dialogs = prompts.proposedNames.size();
+
+    prompts.answers.enqueue(MessageAnswer::No);
+    startRun(QStringLiteral("other.csv"));
+
+    EXPECT_EQ(prompts.proposedNames.size(), dialogs + 1) << "the file is asked for";
+    EXPECT_EQ(harvest.run().outputPath, path(QStringLiteral("other.csv")));
+    EXPECT_EQ(harvest.run().resumeHit, 0);
+}
+
+TEST_F(ResumeTest, AnOutputGoneOrShorterIsSaidPlainlyAndTheRunStartsAnew)
+{
+    for (const bool removed : {true, false}) {
+        SCOPED_TRACE(removed ? "gone" : "shorter");
+        tick({12});
+        startRun(QStringLiteral("list.csv"));
+        serveList();
+        serveHit();
+        cancelTwice();
+        QFile output(path(QStringLiteral("list.csv")));
+        if (removed)
+            ASSERT_TRUE(output.remove());
+        else
+            ASSERT_TRUE(output.resize(output.size() - 1));
+        prompts.shown.clear();
+
+        prompts.answers.enqueue(MessageAnswer::Yes);
+        startRun(QStringLiteral("again.csv"));
+
+        ASSERT_GE(prompts.shown.size(), 2);
+        EXPECT_EQ(prompts.shown[1].title, QStringLiteral("再開確認"));
+        EXPECT_TRUE(prompts.shown[1].text.startsWith(QStringLiteral("前回の保存先のファイルが見つからないか")));
+        EXPECT_EQ(harvest.run().outputPath, path(QStringLiteral("again.csv")));
+        EXPECT_EQ(harvest.run().resumeHit, 0);
+        harvest.finishRun(StopCode::Cancel);
+    }
+}
+
+TEST_F(ResumeTest, AStopDuringAWaitForTheSiteEndsTheRunAtOnce)
+{
+    tick({12});
+    startRun(QStringLiteral("list.csv"));
+    for (int load = 0; load < 3; ++load)
+        browser1.completeNavigation(true);
+    ASSERT_EQ(harvest.run().crawlState, CrawlState::SiteBusy);
+    EXPECT_EQ(view.status, QStringLiteral("サイトが混み合っています。60秒後に再試行します (1/1)"));
+
+    prompts.answers.enqueue(MessageAnswer::Yes);
+    harvest.btnCancelClick();
+    EXPECT_FALSE(view.locked) << "one press ends it: no navigation would";
+
+    startRun(QStringLiteral("list2.csv"));
+    for (int load = 0; load < 3; ++load)
+        browser1.completeNavigation(true);
+    prompts.answers.enqueue(MessageAnswer::Yes);
+    ASSERT_TRUE(harvest.windowClosing());
+    EXPECT_EQ(view.terminations, 1);
+    EXPECT_GE(view.settingsSaves, 1);
+}
+
+// A file on a disk that fills up once `budget` more bytes are written.
+class FillingFile : public QFile
+{
+public:
+    using QFile::QFile;
+    void fillUpAfter(qint64 budget) { m_budget = budget; }
+
+protected:
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        const qint64 taken = qMin(size, m_budget);
+        m_budget -= taken;
+        QFile::writeData(data, taken);
+        if (taken == size)
+            return size;
+        setErrorString(QStringLiteral("No space left on device"));
+        return -1;
+    }
+
+private:
+    qint64 m_budget = std::numeric_limits<qint64>::max();
+};
+
+TEST_F(ResumeTest, AFailedWriteEndsTheRunAndKeepsTheRowsBeforeIt)
+{
+    tick({12});
+    startRun(QStringLiteral("list.csv"));
+    const QString output = path(QStringLiteral("list.csv"));
+    auto file = std::make_unique<FillingFile>(output);
+    FillingFile *disk = file.get();
+    ASSERT_TRUE(disk->open(QIODevice::ReadWrite | QIODevice::Unbuffered));
+    ASSERT_TRUE(disk->seek(disk->size()));
+    harvest.run().outputFile.attach(std::move(file));
+    serveList();
+    serveHit();
+    const QByteArray oneRow = fileBytes(QStringLiteral("list.csv"));
+    ASSERT_EQ(rowKeysOf(QStringLiteral("list.csv")), QStringList{hitKey(1)});
+    disk->fillUpAfter(10);
+
+    serveHit(); // its row needs more than the disk has left
+
+    ASSERT_FALSE(prompts.shown.isEmpty());
+    EXPECT_EQ(prompts.shown.last().title, QStringLiteral("Error"));
+    EXPECT_TRUE(prompts.shown.last().text.contains(output));
+    EXPECT_TRUE(prompts.shown.last().text.contains(QStringLiteral("No space left on device")));
+    EXPECT_EQ(fileBytes(QStringLiteral("list.csv")), oneRow) << "no half row stays";
+    EXPECT_FALSE(view.locked);
+    EXPECT_EQ(browser2.navigations.size(), 4) << "nothing is asked for after the failure";
+    EXPECT_TRUE(QFileInfo::exists(resumeFile())) << "the run can go on once there is room";
+}
+
+TEST_F(ResumeTest, LostHitsAreToldAtTheEndWithTheWarningIcon)
+{
+    for (const bool rows : {true, false}) {
+        SCOPED_TRACE(rows ? "with rows" : "without rows");
+        prompts.shown.clear();
+        tick({12});
+        startRun(QStringLiteral("list.csv"));
+        harvest.run().lostHits = 2;
+        harvest.run().rowsWritten = rows;
+        harvest.finishRun(StopCode::None);
+
+        ASSERT_EQ(prompts.shown.size(), 1);
+        const auto &shown = prompts.shown[0];
+        EXPECT_EQ(shown.title, QStringLiteral("処理確認"));
+        EXPECT_EQ(shown.flags, rows ? 0x40134u : 0x40030u);
+        EXPECT_TRUE(shown.text.contains(QStringLiteral("2件")));
+        EXPECT_TRUE(shown.text.contains(lostHitsPath(path(QStringLiteral("list.csv")))));
+        EXPECT_EQ(shown.text.contains(QStringLiteral("開きますか")), rows);
+    }
+}
+
+} // namespace
