@@ -1,3 +1,4 @@
+#include "platform/DataFolder.h"
 #include "platform/QtPrompts.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationRequest.h"
@@ -35,7 +36,7 @@ int main(int argc, char *argv[])
         QtPrompts prompts;
         WebEngineBrowser webBrowser1;
         WebEngineBrowser webBrowser2;
-        TFrmMain frmMain(webBrowser1, webBrowser2, prompts, QCoreApplication::applicationDirPath());
+        TFrmMain frmMain(webBrowser1, webBrowser2, prompts, dataFolder(QCoreApplication::applicationDirPath()));
         prompts.setOwner(&frmMain);
         TFrmLogin frmLogin(&frmMain);
         TerminationRequest termination;
