@@ -5,6 +5,7 @@
 #include "platform/WebEngineBrowser.h"
 #include "shell/Application.h"
 #include "shell/ChromiumFlags.h"
+#include "shell/LoggingRules.h"
 #include "shell/uniLogin.h"
 #include "shell/uniZizoro.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
     if (!instance.claim())
         return 1;
 
+    applyLoggingRules();
     prepareChromiumFlags();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     Application app(argc, argv);
