@@ -9,6 +9,7 @@
 #include "shell/uniLogin.h"
 #include "shell/uniZizoro.h"
 
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -28,6 +29,10 @@ int main(int argc, char *argv[])
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("permore"));
     QApplication::setApplicationDisplayName(QStringLiteral("ペルモア"));
+    // Ties the window to the menu entry of an installed copy, and gives it
+    // the entry's icon (none when run from the build folder).
+    QGuiApplication::setDesktopFileName(QStringLiteral("permore"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("permore")));
     // The toolkit's own dialogs (the save dialog) speak Japanese like the rest.
     QTranslator toolkitTexts;
     if (toolkitTexts.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
