@@ -25,6 +25,8 @@ bool Application::notify(QObject *receiver, QEvent *event)
 void Application::setIdentity()
 {
     setApplicationName(QStringLiteral("permore"));
+    // Ties the window to the menu entry of an installed copy.
+    setDesktopFileName(QStringLiteral("permore"));
 }
 
 QString Application::title()

@@ -13,10 +13,16 @@ void prepareChromiumFlags()
         "--disable-backgrounding-occluded-windows",
         "--disable-background-networking",
         "--disable-component-update",
+        // Chromium's own log lines (a helper process that loses its parent
+        // when the window closes early) mean nothing to a user; fatal ones
+        // still show.
+        "--log-level=3",
     };
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     for (const QByteArray &flag : required) {
-        if (!flags.contains(flag))
+        // A switch given in the environment keeps the value given there.
+        const qsizetype equals = flag.indexOf('=');
+        if (!flags.contains(equals < 0 ? flag : flag.first(equals)))
             flags += ' ' + flag;
     }
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());

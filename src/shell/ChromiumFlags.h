@@ -2,5 +2,6 @@
 
 // Adds the switches the hidden browsers need to the Chromium command line:
 // no throttling of hidden pages during hours-long runs, no background
-// traffic to services the program never uses.
+// traffic to services the program never uses, no Chromium log lines short of
+// fatal ones.
 void prepareChromiumFlags();

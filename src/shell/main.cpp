@@ -1,12 +1,15 @@
+#include "platform/DataFolder.h"
 #include "platform/QtPrompts.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationRequest.h"
 #include "platform/WebEngineBrowser.h"
 #include "shell/Application.h"
 #include "shell/ChromiumFlags.h"
+#include "shell/LoggingRules.h"
 #include "shell/uniLogin.h"
 #include "shell/uniZizoro.h"
 
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -20,10 +23,14 @@ int main(int argc, char *argv[])
     if (!instance.claim())
         return 1;
 
+    applyLoggingRules();
     prepareChromiumFlags();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     Application app(argc, argv);
     Application::setIdentity();
+    // The window shows the icon of the menu entry of an installed copy (none
+    // when run from the build folder).
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("permore")));
     // The toolkit's own dialogs (the save dialog) speak Japanese like the rest.
     QTranslator toolkitTexts;
     if (toolkitTexts.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -34,7 +41,7 @@ int main(int argc, char *argv[])
         QtPrompts prompts;
         WebEngineBrowser webBrowser1;
         WebEngineBrowser webBrowser2;
-        TFrmMain frmMain(webBrowser1, webBrowser2, prompts, QCoreApplication::applicationDirPath());
+        TFrmMain frmMain(webBrowser1, webBrowser2, prompts, dataFolder(QCoreApplication::applicationDirPath()));
         prompts.setOwner(&frmMain);
         TFrmLogin frmLogin(&frmMain);
         TerminationRequest termination;

@@ -31,12 +31,12 @@ void setFieldColour(QLineEdit *field, QPalette::ColorRole desktopRole)
 
 } // namespace
 
-TFrmMain::TFrmMain(Browser &webBrowser1, Browser &webBrowser2, Prompts &prompts, const QString &executableDir,
+TFrmMain::TFrmMain(Browser &webBrowser1, Browser &webBrowser2, Prompts &prompts, const QString &dataFolder,
                    QWidget *parent)
     : QWidget(parent)
     , m_prompts(prompts)
-    , m_executableDir(executableDir)
-    , m_harvest(webBrowser1, webBrowser2, *this, prompts, executableDir)
+    , m_dataFolder(dataFolder)
+    , m_harvest(webBrowser1, webBrowser2, *this, prompts, dataFolder)
 {
     setObjectName(QStringLiteral("FrmMain"));
     createControls();
@@ -154,7 +154,7 @@ void TFrmMain::btnClearClick()
 
 void TFrmMain::loadSettings()
 {
-    const std::optional<SettingsValues> values = loadSettingsFile(settingsPath(m_executableDir));
+    const std::optional<SettingsValues> values = loadSettingsFile(settingsPath(m_dataFolder));
     if (!values) {
         clstArea->setCurrentRow(0);
         return;
@@ -203,7 +203,7 @@ void TFrmMain::saveSettings()
     values.area = areaText(areaTicks());
     // A file that cannot be written loses this session's conditions; the
     // window closes all the same.
-    saveSettingsFile(settingsPath(m_executableDir), values);
+    saveSettingsFile(settingsPath(m_dataFolder), values);
 }
 
 QVector<bool> TFrmMain::areaTicks() const

@@ -21,11 +21,12 @@ class QRadioButton;
 // The main window: the search conditions, the prefecture list, Start, Clear
 // and Cancel, the status line and the progress bar. The two browsers are
 // windowless pages handed in from outside; they take no room in the window.
+// dataFolder is the folder that holds "db".
 class TFrmMain : public QWidget, public RunView
 {
     Q_OBJECT
 public:
-    TFrmMain(Browser &webBrowser1, Browser &webBrowser2, Prompts &prompts, const QString &executableDir,
+    TFrmMain(Browser &webBrowser1, Browser &webBrowser2, Prompts &prompts, const QString &dataFolder,
              QWidget *parent = nullptr);
     ~TFrmMain() override;
 
@@ -87,7 +88,7 @@ private:
     int firstTickedAreaRow() const;
 
     Prompts &m_prompts;
-    QString m_executableDir;
+    QString m_dataFolder;
     TaskbarProgress m_taskbar;
     bool m_shown = false;
     bool m_busyCursor = false;
