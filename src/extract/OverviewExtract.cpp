@@ -25,7 +25,7 @@ struct Scan
 // its cells.
 QString cellValue(const QString &line)
 {
-    return stripTags(trimmed(line));
+    return cellText(trimmed(line));
 }
 
 // "<p class="phonetic">reading</p>name" gives the name and its reading; a
@@ -36,8 +36,8 @@ void readNameAndReading(const QString &line, QString &name, QString &reading)
     splitText(trimmed(line), QStringLiteral("</p>"), pieces);
     if (pieces.size() < 2)
         return;
-    name = stripTags(pieces[1]);
-    reading = stripTags(pieces[0]);
+    name = cellText(pieces[1]);
+    reading = cellText(pieces[0]);
 }
 
 void readLabelledValue(Scan &scan, qsizetype i, int column)
@@ -48,7 +48,7 @@ void readLabelledValue(Scan &scan, qsizetype i, int column)
         // The association's cell sits one line further down; its value keeps
         // the line's white space.
         if (i + 2 < count)
-            fields[14] = stripTags(scan.lines[i + 2]);
+            fields[14] = cellText(scan.lines[i + 2]);
         return;
     }
     if (i + 1 >= count)
@@ -62,7 +62,7 @@ void readLabelledValue(Scan &scan, qsizetype i, int column)
         readNameAndReading(next, fields[7], fields[8]);
         break;
     case 12:
-        fields[12] = trimmed(normalizeWidth(stripTags(next)));
+        fields[12] = decodeReferences(trimmed(normalizeWidth(stripTags(next))));
         break;
     default:
         fields[column] = cellValue(next);
@@ -82,7 +82,7 @@ QString collectList(const Scan &scan, qsizetype i)
             break;
         if (!line.startsWith(u"<td"))
             continue;
-        const QString entry = stripTags(line.toString());
+        const QString entry = cellText(line.toString());
         if (entry.isEmpty())
             continue;
         if (!list.isEmpty())
