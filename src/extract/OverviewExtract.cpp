@@ -45,10 +45,10 @@ void readLabelledValue(Scan &scan, qsizetype i, int column)
     const qsizetype count = scan.lines.size();
     QStringList &fields = scan.fields;
     if (column == 14) {
-        // The association's cell sits one line further down; its value keeps
-        // the line's white space.
+        // The association's name stands on a line of its own below the cell's
+        // opening tag, indented.
         if (i + 2 < count)
-            fields[14] = cellText(scan.lines[i + 2]);
+            fields[14] = cellValue(scan.lines[i + 2]);
         return;
     }
     if (i + 1 >= count)
