@@ -11,16 +11,27 @@ namespace {
 // address, telephone.
 constexpr qsizetype kOfficeRowTail = 5;
 
+// One field of officeRows. A field with a comma or a double quote is quoted,
+// its quotes doubled, so that it reads back whole; any other stays bare.
+QString officeField(const QString &value)
+{
+    if (!value.contains(u',') && !value.contains(u'"'))
+        return value;
+    QString quoted = value;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
 QString officeFields(const QStringList &lines, qsizetype i)
 {
-    QString rows = decodeReferences(trimmed(stripTags(trimmed(lines[i + 3]))));
+    QString rows = officeField(decodeReferences(trimmed(stripTags(trimmed(lines[i + 3])))));
     QStringList parts;
     splitText(trimmed(lines[i + 4]), QStringLiteral("<br>"), parts);
     if (parts.size() >= 2) {
-        rows += u',' + decodeReferences(trimmed(stripTags(parts[0])));
-        rows += u',' + decodeReferences(trimmed(normalizeWidth(stripTags(parts[1]))));
+        rows += u',' + officeField(decodeReferences(trimmed(stripTags(parts[0]))));
+        rows += u',' + officeField(decodeReferences(trimmed(normalizeWidth(stripTags(parts[1])))));
     }
-    rows += u',' + decodeReferences(trimmed(stripTags(lines[i + 5])));
+    rows += u',' + officeField(decodeReferences(trimmed(stripTags(lines[i + 5]))));
     return rows;
 }
 

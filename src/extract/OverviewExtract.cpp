@@ -116,7 +116,8 @@ void scanPage(Scan &scan)
 }
 
 // The office page's "D,P,A,T" replaces the address and telephone of the main
-// office; any other shape of officeRows is left unused.
+// office (a quoted field reads back whole); any other shape of officeRows is
+// left unused.
 void applyOffice(const QString &officeRows, QStringList &fields)
 {
     if (officeRows.isEmpty())
