@@ -92,9 +92,13 @@ QString collectList(const Scan &scan, qsizetype i)
     return trimmed(list);
 }
 
+// A later "兼業" cell's list replaces an earlier one's, so only the last
+// cell's list is collected, once the scan is over: a damaged page with
+// thousands of such cells is still read in one pass.
 void scanPage(Scan &scan)
 {
     const qsizetype count = scan.lines.size();
+    qsizetype sideBusinesses = -1;
     for (qsizetype i = 0; i < count; ++i) {
         const QStringView line = trimmedView(scan.lines[i]);
         if (line.startsWith(u"<th")) {
@@ -104,15 +108,17 @@ void scanPage(Scan &scan)
         } else if (line.startsWith(u"<td")) {
             const QString cell = stripTags(line.toString());
             if (cell == u"兼業") {
-                scan.fields[16] = collectList(scan, i);
+                sideBusinesses = i;
             } else if (cell == u"所属団体") {
                 scan.fields[17] = collectList(scan, i);
-                return;
+                break;
             }
         }
         if (scan.stopAsked)
-            return;
+            break;
     }
+    if (sideBusinesses >= 0)
+        scan.fields[16] = collectList(scan, sideBusinesses);
 }
 
 // The office page's "D,P,A,T" replaces the address and telephone of the main
