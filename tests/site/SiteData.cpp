@@ -24,6 +24,7 @@ SiteData::SiteData(QList<SiteBroker> brokers) : m_brokers(std::move(brokers))
     m_resultTemplate2026 = encoder.page(SitePages::resultTemplate2026());
     m_systemErrorPage = encoder.page(SitePages::systemErrorPage());
     m_noDataPage = encoder.page(SitePages::noDataPage());
+    m_busyPage = encoder.page(SitePages::busyPage());
     m_encoded.reserve(m_brokers.size());
     for (int i = 0; i < m_brokers.size(); ++i) {
         const SiteBroker &broker = m_brokers.at(i);

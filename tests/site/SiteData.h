@@ -138,6 +138,8 @@ public:
     const QByteArray &systemErrorPage() const { return m_systemErrorPage; }
     // The search form again with the message that nothing matched (2026).
     const QByteArray &noDataPage() const { return m_noDataPage; }
+    // The notice the site shows under load in place of the page asked for.
+    const QByteArray &busyPage() const { return m_busyPage; }
 
 private:
     struct EncodedBroker
@@ -163,4 +165,5 @@ private:
     QByteArray m_resultTemplate2026;
     QByteArray m_systemErrorPage;
     QByteArray m_noDataPage;
+    QByteArray m_busyPage;
 };

@@ -300,6 +300,14 @@ QString noDataPage()
     return searchPageWith(true, QStringLiteral("<p id=\"messageText\" class=\"message\">該当するデータが存在しません。</p>\n"));
 }
 
+QString busyPage()
+{
+    return head(QStringLiteral("宅地建物取引業者 検索")) + pageHeader()
+        + QStringLiteral("<div id=\"contents\">\n<p class=\"notice\">ただいまアクセスが集中しております。<br>\n"
+                         "しばらく時間をおいてから、再度アクセスしてください。</p>\n</div>\n")
+        + pageFooter() + foot;
+}
+
 QString resultTemplate()
 {
     return head(QStringLiteral("宅地建物取引業者 検索結果"), resultScript) + pageHeader()

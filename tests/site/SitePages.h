@@ -27,5 +27,7 @@ QString systemErrorPage();
 // The 2026 answer to a search without hits: the search form again, with the
 // message "該当するデータが存在しません。" in the element "messageText".
 QString noDataPage();
+// A notice under load: neither the list, nor the form, nor an error page.
+QString busyPage();
 
 } // namespace SitePages

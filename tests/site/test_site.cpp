@@ -177,12 +177,20 @@ TEST_F(SiteTest, FaultsHitTheMatchingRequestsOnly)
         int status;           // 0: no answer reaches the client
         bool errorPage;
         bool complete;
+        QStringList marks = {};   // texts the answer shows
+        bool searchForm = false;
     };
     const Case cases[] = {
         {Fault::Http500, 500, false, false},  {Fault::Http503, 503, false, false},
         {Fault::ErrorPage, 200, true, false}, {Fault::Incomplete, 200, false, false},
         {Fault::Truncated, 0, false, false},  {Fault::Dropped, 0, false, false},
         {Fault::Delay, 0, false, false},
+        {Fault::GatewayTimeout, 504, false, false, {QStringLiteral("<title>504 Gateway Time-out</title>")}},
+        {Fault::Rejected, 200, false, false,
+         {QStringLiteral("The requested URL was rejected. Please consult with your administrator."),
+          QStringLiteral("Your support ID is: "), QStringLiteral("[Go Back]</a>")}},
+        {Fault::Busy, 200, false, false, {QStringLiteral("ただいまアクセスが集中しております。")}},
+        {Fault::SearchFormAgain, 200, false, false, {}, true},
     };
     server->setFaultDelayMs(3000);
     const std::string path = "/ZIZORO/tkGaiyo.do?sv_licenseNo=" + SiteCases::emptyLists.toStdString();
@@ -200,8 +208,13 @@ TEST_F(SiteTest, FaultsHitTheMatchingRequestsOnly)
         } else {
             ASSERT_TRUE(first) << faultName(c.fault);
             EXPECT_EQ(first->status, c.status) << faultName(c.fault);
-            EXPECT_EQ(text(first).contains(QStringLiteral("システムエラーが発生しました")), c.errorPage);
-            EXPECT_EQ(text(first).contains(QStringLiteral("免許証番号")), c.complete);
+            const QString page = text(first);
+            EXPECT_EQ(page.contains(QStringLiteral("システムエラーが発生しました")), c.errorPage);
+            EXPECT_EQ(page.contains(QStringLiteral(">免許証番号</th>")), c.complete);
+            EXPECT_EQ(page.contains(QStringLiteral("id=\"searchForm\"")), c.searchForm) << faultName(c.fault);
+            EXPECT_FALSE(page.contains(QStringLiteral("js_ShowDetail(")));
+            for (const QString &mark : c.marks)
+                EXPECT_TRUE(page.contains(mark)) << faultName(c.fault) << ' ' << qPrintable(mark);
         }
         // The fault was set for one request: the next one is answered in full.
         const auto second = client().Get(path);
