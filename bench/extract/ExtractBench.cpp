@@ -171,6 +171,58 @@ void BM_ExtractOffice30(benchmark::State &state)
 }
 BENCHMARK(BM_ExtractOffice30);
 
+// A damaged overview page: 8,000 cells naming the "兼業" list, none of whose
+// tables is ever closed, then two entries. The row still has to come in well
+// under a second.
+QString sideBusinessFlood()
+{
+    QString page = u"<th>免許証番号</th>\n<td>福岡県知事免許　(1)第000001号</td>\n"_s;
+    for (int k = 0; k < 8000; ++k)
+        page += u"<td>兼業</td>\n"_s;
+    return page + u"\n\n\n\n<td>建設業</td>\n<td>賃貸業</td>\n</html>"_s;
+}
+
+// A damaged page with a cell line of 100,000 "<" and no ">" anywhere after.
+QString tagOpenerFlood()
+{
+    return u"<th>免許証番号</th>\n<td>福岡県知事免許　(1)第000001号</td>\n<td"_s + QString(100000, u'<')
+        + u"\n</html>"_s;
+}
+
+void garbledOverview(benchmark::State &state, const QString &page)
+{
+    const OverviewInput input = overviewInput(page);
+    if (extractOverview(input).pageIncomplete)
+        state.SkipWithError("the garbled page gives no row");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(extractOverview(input));
+    state.counters["lines"] = double(page.count(u'\n') + 1);
+}
+
+void BM_GarbledSideBusinessCells(benchmark::State &state)
+{
+    garbledOverview(state, sideBusinessFlood());
+}
+BENCHMARK(BM_GarbledSideBusinessCells)->Unit(benchmark::kMillisecond);
+
+void BM_GarbledTagOpeners(benchmark::State &state)
+{
+    garbledOverview(state, tagOpenerFlood());
+}
+BENCHMARK(BM_GarbledTagOpeners)->Unit(benchmark::kMillisecond);
+
+// The same flood as the name cell of an office row.
+void BM_GarbledOfficeTagOpeners(benchmark::State &state)
+{
+    const QString page = u"<th>1</th>\n<td"_s + QString(100000, u'<') + u"\n<td></td>\n<td>d</td>\n"
+                                                                       u"<td>p<br>a</td>\n<td>t</td>\n</html>"_s;
+    for (auto _ : state) {
+        QString rows;
+        benchmark::DoNotOptimize(extractOffice(page, u"福岡県,本店"_s, false, rows));
+    }
+}
+BENCHMARK(BM_GarbledOfficeTagOpeners)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

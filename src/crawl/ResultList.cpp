@@ -46,9 +46,11 @@ std::optional<QString> detailKey(const QString &line)
     return key;
 }
 
+// Decoded like the office page's name cell, so that "&" in an office name
+// matches on both sides.
 QString summaryCell(const QString &line)
 {
-    return stripTags(trimmed(line));
+    return cellText(trimmed(line));
 }
 
 } // namespace

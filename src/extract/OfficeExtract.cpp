@@ -11,16 +11,27 @@ namespace {
 // address, telephone.
 constexpr qsizetype kOfficeRowTail = 5;
 
+// One field of officeRows. A field with a comma or a double quote is quoted,
+// its quotes doubled, so that it reads back whole; any other stays bare.
+QString officeField(const QString &value)
+{
+    if (!value.contains(u',') && !value.contains(u'"'))
+        return value;
+    QString quoted = value;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
 QString officeFields(const QStringList &lines, qsizetype i)
 {
-    QString rows = trimmed(stripTags(trimmed(lines[i + 3])));
+    QString rows = officeField(decodeReferences(trimmed(stripTags(trimmed(lines[i + 3])))));
     QStringList parts;
     splitText(trimmed(lines[i + 4]), QStringLiteral("<br>"), parts);
     if (parts.size() >= 2) {
-        rows += u',' + trimmed(stripTags(parts[0]));
-        rows += u',' + trimmed(normalizeWidth(stripTags(parts[1])));
+        rows += u',' + officeField(decodeReferences(trimmed(stripTags(parts[0]))));
+        rows += u',' + officeField(decodeReferences(trimmed(normalizeWidth(stripTags(parts[1])))));
     }
-    rows += u',' + trimmed(stripTags(lines[i + 5]));
+    rows += u',' + officeField(decodeReferences(trimmed(stripTags(lines[i + 5]))));
     return rows;
 }
 
@@ -48,7 +59,8 @@ bool extractOffice(const QString &pageText, const QString &hitSummary, bool stop
     const qsizetype count = lines.size();
     for (qsizetype i = 0; i < count; ++i) {
         if (trimmedView(lines[i]).startsWith(u"<th") && i + kOfficeRowTail < count) {
-            const QString name = stripTags(trimmed(lines[i + 1]));
+            // Decoded like the result list's office cell it is compared with.
+            const QString name = cellText(trimmed(lines[i + 1]));
             if (!name.isEmpty() && name == officeName) {
                 officeRows = officeFields(lines, i);
                 break;

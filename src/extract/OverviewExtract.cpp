@@ -25,7 +25,7 @@ struct Scan
 // its cells.
 QString cellValue(const QString &line)
 {
-    return stripTags(trimmed(line));
+    return cellText(trimmed(line));
 }
 
 // "<p class="phonetic">reading</p>name" gives the name and its reading; a
@@ -36,8 +36,8 @@ void readNameAndReading(const QString &line, QString &name, QString &reading)
     splitText(trimmed(line), QStringLiteral("</p>"), pieces);
     if (pieces.size() < 2)
         return;
-    name = stripTags(pieces[1]);
-    reading = stripTags(pieces[0]);
+    name = cellText(pieces[1]);
+    reading = cellText(pieces[0]);
 }
 
 void readLabelledValue(Scan &scan, qsizetype i, int column)
@@ -45,10 +45,10 @@ void readLabelledValue(Scan &scan, qsizetype i, int column)
     const qsizetype count = scan.lines.size();
     QStringList &fields = scan.fields;
     if (column == 14) {
-        // The association's cell sits one line further down; its value keeps
-        // the line's white space.
+        // The association's name stands on a line of its own below the cell's
+        // opening tag, indented.
         if (i + 2 < count)
-            fields[14] = stripTags(scan.lines[i + 2]);
+            fields[14] = cellValue(scan.lines[i + 2]);
         return;
     }
     if (i + 1 >= count)
@@ -62,7 +62,7 @@ void readLabelledValue(Scan &scan, qsizetype i, int column)
         readNameAndReading(next, fields[7], fields[8]);
         break;
     case 12:
-        fields[12] = trimmed(normalizeWidth(stripTags(next)));
+        fields[12] = decodeReferences(trimmed(normalizeWidth(stripTags(next))));
         break;
     default:
         fields[column] = cellValue(next);
@@ -82,7 +82,7 @@ QString collectList(const Scan &scan, qsizetype i)
             break;
         if (!line.startsWith(u"<td"))
             continue;
-        const QString entry = stripTags(line.toString());
+        const QString entry = cellText(line.toString());
         if (entry.isEmpty())
             continue;
         if (!list.isEmpty())
@@ -92,9 +92,13 @@ QString collectList(const Scan &scan, qsizetype i)
     return trimmed(list);
 }
 
+// A later "兼業" cell's list replaces an earlier one's, so only the last
+// cell's list is collected, once the scan is over: a damaged page with
+// thousands of such cells is still read in one pass.
 void scanPage(Scan &scan)
 {
     const qsizetype count = scan.lines.size();
+    qsizetype sideBusinesses = -1;
     for (qsizetype i = 0; i < count; ++i) {
         const QStringView line = trimmedView(scan.lines[i]);
         if (line.startsWith(u"<th")) {
@@ -104,19 +108,22 @@ void scanPage(Scan &scan)
         } else if (line.startsWith(u"<td")) {
             const QString cell = stripTags(line.toString());
             if (cell == u"兼業") {
-                scan.fields[16] = collectList(scan, i);
+                sideBusinesses = i;
             } else if (cell == u"所属団体") {
                 scan.fields[17] = collectList(scan, i);
-                return;
+                break;
             }
         }
         if (scan.stopAsked)
-            return;
+            break;
     }
+    if (sideBusinesses >= 0)
+        scan.fields[16] = collectList(scan, sideBusinesses);
 }
 
 // The office page's "D,P,A,T" replaces the address and telephone of the main
-// office; any other shape of officeRows is left unused.
+// office (a quoted field reads back whole); any other shape of officeRows is
+// left unused.
 void applyOffice(const QString &officeRows, QStringList &fields)
 {
     if (officeRows.isEmpty())

@@ -1,19 +1,72 @@
 #include "extract/TextHelpers.h"
 
-#include <QRegularExpression>
+#include <QStringView>
 
 #include <array>
 #include <utility>
 
 QString stripTags(const QString &text)
 {
-    static const QRegularExpression tag(QStringLiteral("<([^>]+)>"));
-    // Most page text between tags holds no "<": skip the regex run for it.
-    if (!text.contains(u'<'))
+    const QStringView view(text);
+    qsizetype open = view.indexOf(u'<');
+    if (open < 0)
         return text;
-    QString result = text;
-    result.remove(tag);
+    QString result;
+    result.reserve(text.size());
+    qsizetype copied = 0;
+    while (open >= 0) {
+        const qsizetype close = view.indexOf(u'>', open + 1);
+        // No ">" after this "<" means none after any later one either.
+        if (close < 0)
+            break;
+        if (close == open + 1) {
+            // "<>" is no tag; its ">" is plain text, so the search goes on behind it.
+            open = view.indexOf(u'<', close + 1);
+            continue;
+        }
+        result += view.mid(copied, open - copied);
+        copied = close + 1;
+        open = view.indexOf(u'<', copied);
+    }
+    result += view.mid(copied);
     return result;
+}
+
+QString decodeReferences(const QString &text)
+{
+    static const std::array<std::pair<QStringView, char16_t>, 4> references = {{
+        {u"&amp;", u'&'},
+        {u"&lt;", u'<'},
+        {u"&gt;", u'>'},
+        {u"&nbsp;", u' '},
+    }};
+    const QStringView view(text);
+    qsizetype amp = view.indexOf(u'&');
+    if (amp < 0)
+        return text;
+    QString result;
+    result.reserve(text.size());
+    qsizetype copied = 0;
+    while (amp >= 0) {
+        qsizetype next = amp + 1;
+        for (const auto &[reference, character] : references) {
+            if (view.mid(amp).startsWith(reference)) {
+                result += view.mid(copied, amp - copied);
+                result += QChar(character);
+                copied = amp + reference.size();
+                next = copied;
+                break;
+            }
+        }
+        amp = view.indexOf(u'&', next);
+    }
+    result += view.mid(copied);
+    return result;
+}
+
+QString cellText(const QString &text)
+{
+    return decodeReferences(stripTags(text));
 }
 
 int labelColumn(const QString &label)
@@ -32,6 +85,15 @@ int labelColumn(const QString &label)
     }};
     for (const auto &[text, column] : columns) {
         if (label == text)
+            return column;
+    }
+    // The site adds notes to some labels, such as where a former name stands.
+    const QStringView view(label);
+    for (const auto &[text, column] : columns) {
+        if (!view.startsWith(text) || view.size() == text.size())
+            continue;
+        const QChar next = view[text.size()];
+        if (next == u'(' || next == u'（' || next == u'[')
             return column;
     }
     return -1;

@@ -2,8 +2,21 @@
 
 #include <QString>
 
-// Removes every match of "<([^>]+)>".
+// Removes every "<", one or more characters other than ">", and the ">" that
+// follows them, left to right: "<>" and a "<" with no ">" after it stay, and
+// a tag that spans a line break goes whole. One pass over the text.
 QString stripTags(const QString &text);
 
-// Column of the CSV row for a label of the overview page, or -1.
+// The references the browser writes when it serialises a page's text:
+// "&amp;", "&lt;", "&gt;" and "&nbsp;" become "&", "<", ">" and a plain
+// space, in one pass ("&amp;lt;" gives "&lt;"); every other "&" stays.
+QString decodeReferences(const QString &text);
+
+// A cell's text as the extractors keep it: tags removed, then references
+// decoded.
+QString cellText(const QString &text);
+
+// Column of the CSV row for a label of the overview page, or -1. A known
+// label followed by a note in brackets ("代表者の氏名([]内は旧姓)") is that
+// label; any other text is compared exactly.
 int labelColumn(const QString &label);

@@ -20,7 +20,7 @@ public:
     Converter &operator=(const Converter &) = delete;
 
     // Converts input; on a sequence it cannot convert it appends replacement
-    // and skips skipUnit bytes of input (or the whole character for UTF-8).
+    // and skips the bytes unitLength counts for it.
     QByteArray convert(const QByteArray &input, const QByteArray &replacement, int (*unitLength)(const char *, size_t))
     {
         QByteArray out;
@@ -72,11 +72,17 @@ int utf8CharLength(const char *p, size_t left)
     return int(std::min(left, size_t(length)));
 }
 
+// A lead byte takes its trail byte along only when that byte can be one; a
+// stray lead byte is replaced alone, so the quote or letter behind it stays.
 int cp932CharLength(const char *p, size_t left)
 {
-    const unsigned char lead = static_cast<unsigned char>(*p);
-    const bool doubleByte = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
-    return doubleByte && left >= 2 ? 2 : 1;
+    const unsigned char lead = static_cast<unsigned char>(p[0]);
+    const bool leadByte = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
+    if (!leadByte || left < 2)
+        return 1;
+    const unsigned char trail = static_cast<unsigned char>(p[1]);
+    const bool trailByte = (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC);
+    return trailByte ? 2 : 1;
 }
 
 } // namespace

@@ -71,6 +71,12 @@ TEST(CsvFile, unmappableCharacterBecomesQuestionMark)
     EXPECT_EQ(writtenBytes({row}), "\"a?b\",\"?\",\"" + QByteArray::fromHex("836583588367") + "\"\r\n");
 }
 
+TEST(CsvFile, gaijiKeepTheirUserDefinedBytes)
+{
+    const QStringList row{QChar(0xE000) + u"田"_s, u"見本"_s + QChar(0xE757)};
+    EXPECT_EQ(writtenBytes({row}), QByteArray::fromHex("22f040936322" "2c22" "8ca9967bf9fc22" "0d0a"));
+}
+
 TEST(CsvFile, everyLineEndsInCrLf)
 {
     EXPECT_EQ(writtenBytes({{u"a"_s}, {u"b"_s, u"c"_s}}), QByteArray("\"a\"\r\n\"b\",\"c\"\r\n"));

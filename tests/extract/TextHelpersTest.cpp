@@ -84,14 +84,45 @@ TEST(StripTags, removesEveryTag)
         {u"x <y> z"_s, u"x  z"_s},
         {u"<>"_s, u"<>"_s},
         {u"a<<b>c"_s, u"ac"_s},
+        {u"<<>"_s, QString()},
+        {u"<><b>"_s, u"<>"_s},
+        {u"a<>>b"_s, u"a<>>b"_s},
+        {u"<b>x<"_s, u"x<"_s},
         {u"a<b\nc>d"_s, u"ad"_s},
+        {u"&lt;b&gt;"_s, u"&lt;b&gt;"_s},
         {QString(), QString()},
     };
     for (const auto &c : cases)
         EXPECT_EQ(stripTags(c.text), c.stripped) << c.text.toStdString();
 }
 
-TEST(LabelColumn, mapsTheTenLabels)
+TEST(DecodeReferences, decodesTheFourSerialisedReferencesInOnePass)
+{
+    const struct
+    {
+        QString text;
+        QString decoded;
+    } cases[] = {
+        {u"試験建設&amp;興業"_s, u"試験建設&興業"_s},
+        {u"&lt;ミライ&gt;"_s, u"<ミライ>"_s},
+        {u"天神&nbsp;ビル"_s, u"天神 ビル"_s},
+        {u"&amp;lt;"_s, u"&lt;"_s},
+        {u"&amp;amp;&amp;"_s, u"&amp;&"_s},
+        {u"&quot;&#38;&AMP;&amp"_s, u"&quot;&#38;&AMP;&amp"_s},
+        {u"a & b &&amp;"_s, u"a & b &&"_s},
+        {u"\u00A0"_s, u"\u00A0"_s},
+        {QString(), QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(decodeReferences(c.text), c.decoded) << c.text.toStdString();
+}
+
+TEST(CellText, decodesOnlyAfterTheTagsAreGone)
+{
+    EXPECT_EQ(cellText(u"<td>&lt;b&gt;&amp;</td>"_s), u"<b>&"_s);
+}
+
+TEST(LabelColumn, mapsTheTenLabelsAndTheirNotes)
 {
     const struct
     {
@@ -108,8 +139,17 @@ TEST(LabelColumn, mapsTheTenLabels)
         {u"電話番号"_s, 13},
         {u"加入している宅地建物取引業保証協会"_s, 14},
         {u"免許申請時の資本金"_s, 15},
+        {u"代表者の氏名([]内は旧姓)"_s, 7},
+        {u"代表者の氏名（旧姓）"_s, 7},
+        {u"電話番号[代表]"_s, 13},
+        {u"免許証番号("_s, 1},
         {u" 商号又は名称"_s, -1},
+        {u" 代表者の氏名([]内は旧姓)"_s, -1},
         {u"商号または名称"_s, -1},
+        {u"代表者の氏名 ([]内は旧姓)"_s, -1},
+        {u"代表者の氏名等"_s, -1},
+        {u"代表者の氏名)"_s, -1},
+        {u"([]内は旧姓)"_s, -1},
         {u"兼業"_s, -1},
         {QString(), -1},
     };

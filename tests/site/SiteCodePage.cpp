@@ -42,6 +42,8 @@ QString htmlEscaped(const QString &text)
     out.replace(QLatin1Char('&'), QLatin1String("&amp;"));
     out.replace(QLatin1Char('<'), QLatin1String("&lt;"));
     out.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    // As the site writes it; the browser's copy of the page writes it so too.
+    out.replace(QChar(0xA0), QLatin1String("&nbsp;"));
     return out;
 }
 

@@ -26,7 +26,7 @@ private:
     QHash<char32_t, QByteArray> m_bytes;   // empty: not in CP932
 };
 
-// Escapes a text for the page's markup.
+// Escapes a text for the page's markup: "&", "<", ">" and the no-break space.
 QString htmlEscaped(const QString &text);
 // The same for CP932 bytes: no trail byte of a double-byte character is below
 // 0x40, so the ASCII specials can be replaced byte by byte.

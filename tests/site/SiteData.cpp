@@ -2,8 +2,18 @@
 
 #include "SiteCodePage.h"
 #include "SitePages.h"
+#include "SiteWords.h"
 
 #include <algorithm>
+
+bool SiteBroker::in2026Markup() const
+{
+    for (const SiteOffice &office : offices) {
+        if (servedIn2026Markup(office.prefectureCode))
+            return true;
+    }
+    return false;
+}
 
 SiteData::SiteData(QList<SiteBroker> brokers) : m_brokers(std::move(brokers))
 {
@@ -11,7 +21,10 @@ SiteData::SiteData(QList<SiteBroker> brokers) : m_brokers(std::move(brokers))
     m_searchPage = encoder.page(SitePages::searchPage(true));
     m_searchPageIncomplete = encoder.page(SitePages::searchPage(false));
     m_resultTemplate = encoder.page(SitePages::resultTemplate());
+    m_resultTemplate2026 = encoder.page(SitePages::resultTemplate2026());
     m_systemErrorPage = encoder.page(SitePages::systemErrorPage());
+    m_noDataPage = encoder.page(SitePages::noDataPage());
+    m_busyPage = encoder.page(SitePages::busyPage());
     m_encoded.reserve(m_brokers.size());
     for (int i = 0; i < m_brokers.size(); ++i) {
         const SiteBroker &broker = m_brokers.at(i);
@@ -19,8 +32,10 @@ SiteData::SiteData(QList<SiteBroker> brokers) : m_brokers(std::move(brokers))
         EncodedBroker encoded;
         encoded.nameForm = encoder.form(broker.tradeName);
         encoded.readingForm = encoder.form(broker.tradeReading);
-        for (const SiteOffice &office : broker.offices)
+        for (const SiteOffice &office : broker.offices) {
             encoded.resultRows.append(encoder.page(SitePages::resultRow(broker, office)));
+            encoded.resultRows2026.append(encoder.page(SitePages::resultRow2026(broker, office)));
+        }
         encoded.office = encoder.page(SitePages::officePage(broker, true));
         encoded.officeIncomplete = encoder.page(SitePages::officePage(broker, false));
         encoded.overview = encoder.page(SitePages::overviewPage(broker, true));

@@ -19,6 +19,9 @@ struct SiteOffice
     QString postalCode;      // "〒100-0005"; empty: the address cell has no "<br>"
     QString address;
     QString phone;
+    // Shown by the site since 2025, in the 2026 markup only.
+    QString deputy;          // 政令使用人; empty for none
+    int licensedAgents = 1;  // 専任の宅地建物取引士
 };
 
 struct SiteBroker
@@ -51,6 +54,9 @@ struct SiteBroker
 
     // The overview page's 免許証番号 value.
     QString licenceText() const { return authority + licenceNumber; }
+    // Whether its office and overview pages are in the 2026 markup: it has an
+    // office in a prefecture served so (see servedIn2026Markup).
+    bool in2026Markup() const;
 };
 
 // The search form's conditions as the site reads them from a posted form.
@@ -88,7 +94,8 @@ struct SiteDataOptions
     QMap<QString, int> brokersByPrefecture{
         {QStringLiteral("01"), 8}, {QStringLiteral("13"), 10}, {QStringLiteral("14"), 50},
         {QStringLiteral("23"), 120}, {QStringLiteral("27"), 8}, {QStringLiteral("47"), 6}};
-    // The hand-written brokers of SiteCases.h (東京都, some also in 01 and 27).
+    // The hand-written brokers of SiteCases.h (東京都, some also in 01 and 27)
+    // and of SiteCases2026.h (福岡県, in the 2026 markup).
     bool specialCases = true;
 };
 
@@ -115,13 +122,24 @@ public:
     // Text as a form posts it from a Shift_JIS page; converts on the calling thread.
     static QByteArray formBytes(const QString &text);
 
-    // Pages and fragments in CP932.
+    // Pages and fragments in CP932; markup2026 picks the site's 2026 markup.
     const QByteArray &searchPage(bool complete) const { return complete ? m_searchPage : m_searchPageIncomplete; }
-    const QByteArray &resultTemplate() const { return m_resultTemplate; }
-    const QByteArray &resultRow(const SiteHit &hit) const { return m_encoded.at(hit.broker).resultRows.at(hit.office); }
+    const QByteArray &resultTemplate(bool markup2026) const
+    {
+        return markup2026 ? m_resultTemplate2026 : m_resultTemplate;
+    }
+    const QByteArray &resultRow(const SiteHit &hit, bool markup2026) const
+    {
+        const EncodedBroker &encoded = m_encoded.at(hit.broker);
+        return (markup2026 ? encoded.resultRows2026 : encoded.resultRows).at(hit.office);
+    }
     const QByteArray &officePage(int broker, bool complete) const;
     const QByteArray &overviewPage(int broker, bool complete) const;
     const QByteArray &systemErrorPage() const { return m_systemErrorPage; }
+    // The search form again with the message that nothing matched (2026).
+    const QByteArray &noDataPage() const { return m_noDataPage; }
+    // The notice the site shows under load in place of the page asked for.
+    const QByteArray &busyPage() const { return m_busyPage; }
 
 private:
     struct EncodedBroker
@@ -129,6 +147,7 @@ private:
         QByteArray nameForm;
         QByteArray readingForm;
         QList<QByteArray> resultRows;   // per office, the row after its No. cell
+        QList<QByteArray> resultRows2026;
         QByteArray office;
         QByteArray officeIncomplete;
         QByteArray overview;
@@ -143,5 +162,8 @@ private:
     QByteArray m_searchPage;
     QByteArray m_searchPageIncomplete;
     QByteArray m_resultTemplate;
+    QByteArray m_resultTemplate2026;
     QByteArray m_systemErrorPage;
+    QByteArray m_noDataPage;
+    QByteArray m_busyPage;
 };

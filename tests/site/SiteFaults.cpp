@@ -19,6 +19,14 @@ const char *faultName(Fault fault)
         return "ErrorPage";
     case Fault::Incomplete:
         return "Incomplete";
+    case Fault::GatewayTimeout:
+        return "GatewayTimeout";
+    case Fault::Rejected:
+        return "Rejected";
+    case Fault::Busy:
+        return "Busy";
+    case Fault::SearchFormAgain:
+        return "SearchFormAgain";
     }
     return "?";
 }

@@ -17,13 +17,17 @@ enum class SitePage {
 // What the site does wrong with a request.
 enum class Fault {
     None,
-    Delay,        // answers normally after the server's fault delay
-    Http500,      // status 500 with a short page of its own
-    Http503,      // status 503 with a short page of its own
-    Truncated,    // declares the whole page's length, sends half of it and closes
-    Dropped,      // closes the connection without an answer
-    ErrorPage,    // status 200 with "システムエラーが発生しました"
-    Incomplete,   // status 200 with the page lacking its content
+    Delay,           // answers normally after the server's fault delay
+    Http500,         // status 500 with a short page of its own
+    Http503,         // status 503 with a short page of its own
+    Truncated,       // declares the whole page's length, sends half of it and closes
+    Dropped,         // closes the connection without an answer
+    ErrorPage,       // status 200 with "システムエラーが発生しました"
+    Incomplete,      // status 200 with the page lacking its content
+    GatewayTimeout,  // status 504 "504 Gateway Time-out", as the gateway answers for very large answers
+    Rejected,        // status 200, the firewall's "The requested URL was rejected" with a support ID and "Go Back"
+    Busy,            // status 200 with a notice that the site is crowded: no list, no form, no error
+    SearchFormAgain, // status 200 with the search form, as for a session that sat idle too long
 };
 
 const char *faultName(Fault fault);

@@ -1,6 +1,7 @@
 #include "SiteGenerator.h"
 
 #include "SiteCases.h"
+#include "SiteCases2026.h"
 #include "SiteWords.h"
 
 #include <QLocale>
@@ -34,6 +35,7 @@ const QList<PrefectureCities> &cityTable()
         {"23", {{u"名古屋市中区", "460", "052"}, {u"豊田市", "471", "0565"}, {u"岡崎市", "444", "0564"}}},
         {"27", {{u"大阪市北区", "530", "06"}, {u"堺市堺区", "590", "072"}, {u"豊中市", "560", "06"}}},
         {"28", {{u"神戸市中央区", "650", "078"}}},
+        {"40", {{u"福岡市中央区", "810", "092"}, {u"北九州市小倉北区", "802", "093"}, {u"久留米市", "830", "0942"}}},
         {"46", {{u"鹿児島市", "890", "099"}}},
         {"47", {{u"那覇市", "900", "098"}, {u"浦添市", "901", "098"}, {u"沖縄市", "904", "098"}}},
     };
@@ -264,7 +266,9 @@ QList<SiteBroker> generateBrokers(const SiteDataOptions &options)
     QHash<QString, int> numbersUsed;
     for (auto it = options.brokersByPrefecture.cbegin(); it != options.brokersByPrefecture.cend(); ++it)
         brokers += SiteGenerator::brokersIn(it.key(), it.value(), numbersUsed);
-    if (options.specialCases)
+    if (options.specialCases) {
         brokers += SiteCases::brokers();
+        brokers += SiteCases2026::brokers();
+    }
     return brokers;
 }

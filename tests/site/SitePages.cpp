@@ -179,9 +179,7 @@ QString overviewTable(const SiteBroker &broker)
         + QStringLiteral("</tbody></table>\n");
 }
 
-} // namespace
-
-QString searchPage(bool complete)
+QString searchPageWith(bool complete, const QString &message)
 {
     const QString script = QStringLiteral("function js_Search() {\n"
                                           "    document.getElementById('searchForm').submit();\n"
@@ -190,50 +188,185 @@ QString searchPage(bool complete)
                                           "    document.getElementById('searchForm').reset();\n"
                                           "}\n");
     QString html = head(QStringLiteral("宅地建物取引業者 検索"), script) + pageHeader()
-        + QStringLiteral("<div id=\"contents\">\n<h1>宅地建物取引業者 検索</h1>\n");
+        + QStringLiteral("<div id=\"contents\">\n<h1>宅地建物取引業者 検索</h1>\n") + message;
     html += complete ? searchForm() : QStringLiteral("<p>ただいま混み合っています。</p>\n");
     return html + QStringLiteral("</div>\n") + pageFooter() + foot;
 }
 
+// The 2026 markup: each cell on its own line, indented.
+
+// The authority as the 2026 list shows it: the prefecture, or the minister.
+QString authority2026(const SiteBroker &broker)
+{
+    if (broker.authorityCode == QLatin1String("00"))
+        return authorityName(broker.authorityCode);
+    if (broker.authorityCode.toInt() >= 51)
+        return prefectureName(QStringLiteral("01"));
+    return prefectureName(broker.authorityCode);
+}
+
+QString row2026(const QString &labelCell, const QString &valueCell)
+{
+    return QStringLiteral("<tr>\n\t") + labelCell + QStringLiteral("\n\t") + valueCell + QStringLiteral("\n</tr>\n");
+}
+
+QString cell2026(const QString &text)
+{
+    return QStringLiteral("<td>") + htmlEscaped(text) + QStringLiteral("</td>");
+}
+
+QString phoneticCell2026(const QString &reading, const QString &name)
+{
+    return QStringLiteral("<td><p class=\"phonetic\">") + htmlEscaped(reading) + QStringLiteral("</p>") + htmlEscaped(name)
+        + QStringLiteral("</td>");
+}
+
+QString peopleCell(int count)
+{
+    return QStringLiteral("<td>%1<span class=\"phonetic\">人</span></td>").arg(count);
+}
+
+QString table2026(const QString &className, const QString &rows)
+{
+    return QStringLiteral("<table class=\"%1\">\n<tbody>\n").arg(className) + rows + QStringLiteral("</tbody>\n</table>\n");
+}
+
+// A list such as 兼業 laid out as before: title cell, head, then the entries
+// from five lines below the title.
+QString listTable2026(const QString &title, const QString &head, const QStringList &entries)
+{
+    QString html = QStringLiteral("<table class=\"re_stan\">\n<tbody>\n<tr>\n\t<td class=\"title\">") + title
+        + QStringLiteral("</td>\n</tr>\n<tr>\n\t<td class=\"head\">") + head + QStringLiteral("</td>\n</tr>\n");
+    for (const QString &entry : entries)
+        html += QStringLiteral("<tr>\n\t") + cell2026(entry) + QStringLiteral("\n</tr>\n");
+    return html + QStringLiteral("</tbody></table>\n");
+}
+
+QString overviewTables2026(const SiteBroker &broker)
+{
+    int agents = 0;
+    for (const SiteOffice &office : broker.offices)
+        agents += office.licensedAgents;
+    const QString licence = broker.authority + QStringLiteral("免許") + QChar(0x3000) + broker.licenceNumber;
+    return table2026(QStringLiteral("re_summ"),
+                     row2026(QStringLiteral("<th>免許証番号</th>"), cell2026(licence))
+                         + row2026(QStringLiteral("<th>免許の有効期間</th>"), cell2026(broker.validity))
+                         + row2026(QStringLiteral("<th>法人・個人の別</th>"), cell2026(broker.kind))
+                         + row2026(QStringLiteral("<th>最初の免許年月日</th>"), cell2026(broker.firstLicence)))
+        + table2026(QStringLiteral("re_summ_2"),
+                    row2026(QStringLiteral("<th>商号又は名称</th>"), phoneticCell2026(broker.tradeReading, broker.tradeName))
+                        + row2026(QStringLiteral("<th>代表者の氏名<br>([]内は旧姓)</th>"),
+                                  phoneticCell2026(broker.representativeReading, broker.representative))
+                        + row2026(QStringLiteral("<th>主たる事務所の<br />所在地</th>"), cell2026(broker.mainAddress))
+                        + row2026(QStringLiteral("<th style=\"width : 100px;\">電話番号</th>"), cell2026(broker.phone)))
+        + table2026(QStringLiteral("re_summ6"),
+                    row2026(QStringLiteral("<th>総従事者数</th>"), peopleCell(agents * 3 + 1))
+                        + row2026(QStringLiteral("<th>うち、専任の宅地建物取引士の数</th>"), peopleCell(agents)))
+        // The association's name stands on a line of its own, two tabs in.
+        + table2026(QStringLiteral("re_summ7"),
+                    QStringLiteral("<tr>\n\t<th style=\"width : 180px;\">加入している<br />宅地建物取引業保証協会</th>\n"
+                                   "\t<td style=\"width : 290px;\">\n\t\t")
+                        + htmlEscaped(broker.guarantee) + QStringLiteral("\n\t</td>\n</tr>\n")
+                        + row2026(QStringLiteral("<th>免許申請時の資本金</th>"), cell2026(broker.capital)))
+        + listTable2026(QStringLiteral("兼業"), QStringLiteral("兼業の種類"), broker.sideBusinesses)
+        + listTable2026(QStringLiteral("所属団体"), QStringLiteral("団体名"), broker.organisations);
+}
+
+const QString resultScript = QStringLiteral(
+    "function js_ShowDetail(licenseNo) {\n"
+    "    window.location.href = '/ZIZORO/tkGaiyo.do?sv_licenseNo=' + encodeURIComponent(licenseNo);\n"
+    "}\n"
+    "function js_ChangePage(select) {\n"
+    "    document.getElementById('pageNo').value = select.value;\n"
+    "    document.getElementById('resultForm').submit();\n"
+    "}\n");
+
+// The form that a page selector submits again, with the search's conditions.
+const QString resultForm = QStringLiteral(
+    "<form id=\"resultForm\" name=\"resultForm\" method=\"post\" action=\"/ZIZORO/zizoroKensaku.do\" "
+    "accept-charset=\"Shift_JIS\">\n"
+    "@FORM@<input type=\"hidden\" id=\"pageNo\" name=\"pageNo\" value=\"@PAGE@\">\n"
+    "</form>\n");
+
+} // namespace
+
+QString searchPage(bool complete)
+{
+    return searchPageWith(complete, QString());
+}
+
+QString noDataPage()
+{
+    return searchPageWith(true, QStringLiteral("<p id=\"messageText\" class=\"message\">該当するデータが存在しません。</p>\n"));
+}
+
+QString busyPage()
+{
+    return head(QStringLiteral("宅地建物取引業者 検索")) + pageHeader()
+        + QStringLiteral("<div id=\"contents\">\n<p class=\"notice\">ただいまアクセスが集中しております。<br>\n"
+                         "しばらく時間をおいてから、再度アクセスしてください。</p>\n</div>\n")
+        + pageFooter() + foot;
+}
+
 QString resultTemplate()
 {
-    const QString script = QStringLiteral(
-        "function js_ShowDetail(licenseNo) {\n"
-        "    window.location.href = '/ZIZORO/tkGaiyo.do?sv_licenseNo=' + encodeURIComponent(licenseNo);\n"
-        "}\n"
-        "function js_ChangePage(select) {\n"
-        "    document.getElementById('pageNo').value = select.value;\n"
-        "    document.getElementById('resultForm').submit();\n"
-        "}\n");
-    return head(QStringLiteral("宅地建物取引業者 検索結果"), script) + pageHeader()
-        + QStringLiteral(
-               "<div id=\"contents\">\n"
-               "<h1>宅地建物取引業者 検索結果</h1>\n"
-               "<form id=\"resultForm\" name=\"resultForm\" method=\"post\" action=\"/ZIZORO/zizoroKensaku.do\" "
-               "accept-charset=\"Shift_JIS\">\n"
-               "@FORM@<input type=\"hidden\" id=\"pageNo\" name=\"pageNo\" value=\"@PAGE@\">\n"
-               "</form>\n"
-               "<div class=\"result clr\">\n"
-               "検索結果：@COUNT@件\n"
-               "<input type=\"hidden\" id=\"resultCount\" name=\"resultCount\" value=\"@TOTAL@\">\n"
-               "</div>\n"
-               "<div class=\"pager\">\n"
-               "@PAGER1@</div>\n"
-               "<table class=\"re_disp\">\n"
-               "<tbody>\n"
-               "<tr>\n"
-               "<th>No.</th>\n"
-               "<th>免許行政庁</th>\n"
-               "<th>免許証番号</th>\n"
-               "<th>商号又は名称</th>\n"
-               "<th>代表者名</th>\n"
-               "<th>事務所名</th>\n"
-               "<th>所在地</th>\n"
-               "</tr>\n"
-               "@ROWS@</tbody></table>\n"
-               "<div class=\"pager\">\n"
-               "@PAGER2@</div>\n"
-               "</div>\n")
+    return head(QStringLiteral("宅地建物取引業者 検索結果"), resultScript) + pageHeader()
+        + QStringLiteral("<div id=\"contents\">\n"
+                         "<h1>宅地建物取引業者 検索結果</h1>\n")
+        + resultForm
+        + QStringLiteral("<div class=\"result clr\">\n"
+                         "検索結果：@COUNT@件\n"
+                         "<input type=\"hidden\" id=\"resultCount\" name=\"resultCount\" value=\"@TOTAL@\">\n"
+                         "</div>\n"
+                         "<div class=\"pager\">\n"
+                         "@PAGER1@</div>\n"
+                         "<table class=\"re_disp\">\n"
+                         "<tbody>\n"
+                         "<tr>\n"
+                         "<th>No.</th>\n"
+                         "<th>免許行政庁</th>\n"
+                         "<th>免許証番号</th>\n"
+                         "<th>商号又は名称</th>\n"
+                         "<th>代表者名</th>\n"
+                         "<th>事務所名</th>\n"
+                         "<th>所在地</th>\n"
+                         "</tr>\n"
+                         "@ROWS@</tbody></table>\n"
+                         "<div class=\"pager\">\n"
+                         "@PAGER2@</div>\n"
+                         "</div>\n")
+        + pageFooter() + foot;
+}
+
+QString resultTemplate2026()
+{
+    return head(QStringLiteral("宅地建物取引業者 検索結果"), resultScript) + pageHeader()
+        + QStringLiteral("<div id=\"contents\">\n"
+                         "<h1>宅地建物取引業者 検索結果</h1>\n")
+        + resultForm
+        + QStringLiteral("<div class=\"result clr\">\n"
+                         "<p style=\"float : left ; line-height : 1 ; width : 192px ;\">検索結果：@COUNT@件\n"
+                         "<br />\n"
+                         "@FIRST@件目～@LAST@件目までを表示\n"
+                         "</p>\n"
+                         "@PAGER1@<input type=\"hidden\" id=\"resultCount\" name=\"resultCount\" value=\"@TOTAL@\">\n"
+                         "</div>\n"
+                         "<table class=\"re_disp\" style=\"width : 100% ;\">\n"
+                         "<tbody>\n"
+                         "<tr>\n"
+                         "\t\t<th style=\"width : 40px ;\">No.</th>\n"
+                         "\t\t<th style=\"width : 110px ;\">免許行政庁</th>\n"
+                         "\t\t<th style=\"width : 120px ;\">免許証番号</th>\n"
+                         "\t\t<th>商号又は名称</th>\n"
+                         "\t\t<th style=\"width : 130px ;\">代表者名</th>\n"
+                         "\t\t<th style=\"width : 130px ;\">事務所名</th>\n"
+                         "\t\t<th>所在地</th>\n"
+                         "</tr>\n"
+                         "<tr class=\"trev\">\n"
+                         "@ROWS@</tbody></table>\n"
+                         "<div class=\"pager\">\n"
+                         "@PAGER2@</div>\n"
+                         "</div>\n")
         + pageFooter() + foot;
 }
 
@@ -246,18 +379,40 @@ QString resultRow(const SiteBroker &broker, const SiteOffice &office)
         + cell(office.name) + cell(office.address) + QStringLiteral("</tr>\n");
 }
 
+QString resultRow2026(const SiteBroker &broker, const SiteOffice &office)
+{
+    const QString indent = QStringLiteral("\t\t\t  ");
+    const QString left = indent + QStringLiteral("<td style=\"text-align:left;\">");
+    return indent + QStringLiteral("<td style=\"text-align:left; white-space : nowrap;\">") + authority2026(broker)
+        + QStringLiteral("</td>\n") + indent + QStringLiteral("<td style=\"text-align:left;\" title=\"licenseNo\">")
+        + broker.licenceNumber + QStringLiteral("</td>\n") + left
+        + QStringLiteral("<a href=\"javascript:void(0);\" onclick=\"js_ShowDetail('%1')\">").arg(broker.key)
+        + htmlEscaped(broker.tradeName) + QStringLiteral("</a></td>\n") + left + htmlEscaped(broker.representative)
+        + QStringLiteral("</td>\n") + left + htmlEscaped(office.name) + QStringLiteral("</td>\n") + left
+        + htmlEscaped(office.address) + QStringLiteral("</td>\n</tr>\n");
+}
+
 QString officePage(const SiteBroker &broker, bool complete)
 {
+    // The columns of 2025 come behind the telephone, so each office row keeps
+    // its first six lines.
+    const bool columns2025 = broker.in2026Markup();
     QString html = head(QStringLiteral("宅地建物取引業者 事務所一覧")) + pageHeader()
         + QStringLiteral("<div id=\"contents\">\n<h2>事務所一覧</h2>\n<p class=\"name\">") + htmlEscaped(broker.tradeName)
         + QStringLiteral("</p>\n<table class=\"re_disp\">\n<tbody>\n"
                          "<tr>\n<th class=\"no\">No.</th>\n<th>事務所名</th>\n<th>区分</th>\n<th>設置年月日</th>\n"
-                         "<th>所在地</th>\n<th>電話番号</th>\n</tr>\n");
+                         "<th>所在地</th>\n<th>電話番号</th>\n");
+    if (columns2025)
+        html += QStringLiteral("<th>政令使用人</th>\n<th>専任の宅地建物取引士</th>\n");
+    html += QStringLiteral("</tr>\n");
     if (complete) {
         for (int i = 0; i < broker.offices.size(); ++i) {
             const SiteOffice &office = broker.offices.at(i);
             html += QStringLiteral("<tr>\n<th class=\"no\">%1</th>\n").arg(i + 1) + cell(office.name) + cell(office.kind)
-                + cell(office.established) + officeAddressCell(office) + cell(office.phone) + QStringLiteral("</tr>\n");
+                + cell(office.established) + officeAddressCell(office) + cell(office.phone);
+            if (columns2025)
+                html += cell(office.deputy) + QStringLiteral("<td>%1人</td>\n").arg(office.licensedAgents);
+            html += QStringLiteral("</tr>\n");
         }
     }
     return html + QStringLiteral("</tbody></table>\n</div>\n") + pageFooter() + foot;
@@ -269,6 +424,8 @@ QString overviewPage(const SiteBroker &broker, bool complete)
         + QStringLiteral("<div id=\"contents\">\n<h2>業者詳細</h2>\n");
     if (!complete)
         return html + QStringLiteral("<p>ただいま処理中です。</p>\n</div>\n") + pageFooter() + foot;
+    if (broker.in2026Markup())
+        return html + overviewTables2026(broker) + QStringLiteral("</div>\n") + pageFooter() + foot;
     return html + overviewTable(broker) + listTable(QStringLiteral("兼業"), QStringLiteral("兼業の種類"), broker.sideBusinesses)
         + listTable(QStringLiteral("所属団体"), QStringLiteral("団体名"), broker.organisations) + QStringLiteral("</div>\n")
         + pageFooter() + foot;

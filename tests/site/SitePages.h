@@ -13,8 +13,21 @@ QString searchPage(bool complete);
 QString resultTemplate();
 // One row of the result list after its No. cell, closing the row.
 QString resultRow(const SiteBroker &broker, const SiteOffice &office);
+// The same in the site's markup of 2026: the hit count in a paragraph with
+// the range shown (@FIRST@ @LAST@), a stray unclosed row after the header,
+// cells indented and styled.
+QString resultTemplate2026();
+QString resultRow2026(const SiteBroker &broker, const SiteOffice &office);
+// In the 2026 markup (SiteBroker::in2026Markup) the office page has the
+// 政令使用人 and 専任の宅地建物取引士 columns behind the telephone, and the
+// overview page its 2026 tables.
 QString officePage(const SiteBroker &broker, bool complete);
 QString overviewPage(const SiteBroker &broker, bool complete);
 QString systemErrorPage();
+// The 2026 answer to a search without hits: the search form again, with the
+// message "該当するデータが存在しません。" in the element "messageText".
+QString noDataPage();
+// A notice under load: neither the list, nor the form, nor an error page.
+QString busyPage();
 
 } // namespace SitePages

@@ -1,6 +1,7 @@
 #include "SiteResultPage.h"
 
 #include "SiteCodePage.h"
+#include "SiteWords.h"
 
 #include <algorithm>
 
@@ -79,19 +80,27 @@ QByteArray render(const SiteData &data, const Form &form, bool complete)
 {
     const SiteSearch conditions = conditionsFrom(form);
     const QList<SiteHit> hits = data.search(conditions);
+    const bool markup2026 = servedIn2026Markup(conditions.prefectureCode);
+    // The 2026 site answers a search without hits with its form and a message.
+    if (markup2026 && hits.isEmpty())
+        return data.noDataPage();
     const int pages = std::max(1, int((hits.size() + conditions.pageSize - 1) / conditions.pageSize));
     const int page = std::min(requestedPage(form), pages);
+    const qsizetype first = qsizetype(page - 1) * conditions.pageSize;
+    const qsizetype last = std::min(hits.size(), first + conditions.pageSize);
     QByteArray rows;
     if (complete) {
-        const qsizetype first = qsizetype(page - 1) * conditions.pageSize;
-        const qsizetype last = std::min(hits.size(), first + conditions.pageSize);
+        const QByteArray numberCell =
+            markup2026 ? "<tr>\n\t\t\t  <td style=\"text-align:right;\">" : "<tr>\n<td class=\"no\">";
         for (qsizetype i = first; i < last; ++i)
-            rows += "<tr>\n<td class=\"no\">" + QByteArray::number(i + 1) + "</td>\n" + data.resultRow(hits.at(i));
+            rows += numberCell + QByteArray::number(i + 1) + "</td>\n" + data.resultRow(hits.at(i), markup2026);
     }
-    QByteArray html = data.resultTemplate();
+    QByteArray html = data.resultTemplate(markup2026);
     html.replace("@PAGE@", QByteArray::number(page));
-    html.replace("@COUNT@", thousands(hits.size()));
+    html.replace("@COUNT@", markup2026 ? QByteArray::number(hits.size()) : thousands(hits.size()));
     html.replace("@TOTAL@", QByteArray::number(hits.size()));
+    html.replace("@FIRST@", QByteArray::number(first + 1));
+    html.replace("@LAST@", QByteArray::number(last));
     html.replace("@PAGER1@", pager("pageListNo1", page, pages, hits.size()));
     html.replace("@PAGER2@", pager("pageListNo2", page, pages, hits.size()));
     html.replace("@ROWS@", rows);

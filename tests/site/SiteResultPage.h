@@ -13,6 +13,8 @@ SiteSearch conditionsFrom(const Form &form);
 // The page of the result list the form asks for (pageNo), from 1.
 int requestedPage(const Form &form);
 // The page in CP932; an incomplete one keeps its hit count but has no rows.
+// A search of a prefecture served in the 2026 markup gets the 2026 list, or,
+// without hits, the search form with the no-data message.
 QByteArray render(const SiteData &data, const Form &form, bool complete);
 
 } // namespace SiteResultPage

@@ -58,6 +58,27 @@ Answer rejection(int status)
             false};
 }
 
+// The gateway in front of the site, when the site takes too long to answer.
+Answer gatewayTimeout()
+{
+    return {504,
+            "<html>\r\n<head><title>504 Gateway Time-out</title><link rel=\"icon\" href=\"data:,\"></head>\r\n"
+            "<body>\r\n<center><h1>504 Gateway Time-out</h1></center>\r\n</body>\r\n</html>\r\n",
+            false};
+}
+
+// The firewall's refusal; its support ID differs from request to request.
+Answer firewallRejection(int requestNumber)
+{
+    const QByteArray supportId = QByteArray::number(Q_UINT64_C(7205301842266000000) + quint64(requestNumber) * 7919);
+    return {200,
+            "<html><head><title>Request Rejected</title><link rel=\"icon\" href=\"data:,\"></head><body>"
+            "The requested URL was rejected. Please consult with your administrator.<br><br>"
+            "Your support ID is: " + supportId + "<br><br>"
+            "<a href='javascript:history.back();'>[Go Back]</a></body></html>\n",
+            false};
+}
+
 // Ends the connection that carries a request without answering it. The
 // library hands a handler no socket, so the socket is found by its two ports.
 void closeConnection(int localPort, int remotePort)
@@ -221,6 +242,18 @@ void SiteServer::Impl::serve(const httplib::Request &request, httplib::Response 
         break;
     case Fault::ErrorPage:
         result = {200, data.systemErrorPage(), false};
+        break;
+    case Fault::GatewayTimeout:
+        result = gatewayTimeout();
+        break;
+    case Fault::Rejected:
+        result = firewallRejection(entry.number);
+        break;
+    case Fault::Busy:
+        result = {200, data.busyPage(), false};
+        break;
+    case Fault::SearchFormAgain:
+        result = {200, data.searchPage(true), false};
         break;
     default:
         result = answer(entry, broker, loads, entry.fault != Fault::Incomplete);

@@ -90,3 +90,8 @@ QString prefectureShortName(const QString &code)
         || name.endsWith(QStringLiteral("県"));
     return suffixed ? name.chopped(1) : name;
 }
+
+bool servedIn2026Markup(const QString &prefectureCode)
+{
+    return prefectureCode == QLatin1String("40") || prefectureCode == QLatin1String("41");
+}

@@ -21,3 +21,6 @@ QString licenceNumberText(int renewal, int number);
 QString licenceKey(const QString &authorityCode, int number);
 // The prefecture without 都, 府 or 県, as office names use it: 東京, 北海道.
 QString prefectureShortName(const QString &code);
+// Prefectures whose result lists, and whose brokers' detail pages, the site
+// copy serves in the site's markup of 2026: 40 (福岡県) and 41 (佐賀県).
+bool servedIn2026Markup(const QString &prefectureCode);

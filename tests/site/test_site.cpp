@@ -1,4 +1,5 @@
 #include "SiteCases.h"
+#include "SiteCases2026.h"
 #include "SiteServer.h"
 #include "platform/AnsiCodePage.h"
 
@@ -176,12 +177,20 @@ TEST_F(SiteTest, FaultsHitTheMatchingRequestsOnly)
         int status;           // 0: no answer reaches the client
         bool errorPage;
         bool complete;
+        QStringList marks = {};   // texts the answer shows
+        bool searchForm = false;
     };
     const Case cases[] = {
         {Fault::Http500, 500, false, false},  {Fault::Http503, 503, false, false},
         {Fault::ErrorPage, 200, true, false}, {Fault::Incomplete, 200, false, false},
         {Fault::Truncated, 0, false, false},  {Fault::Dropped, 0, false, false},
         {Fault::Delay, 0, false, false},
+        {Fault::GatewayTimeout, 504, false, false, {QStringLiteral("<title>504 Gateway Time-out</title>")}},
+        {Fault::Rejected, 200, false, false,
+         {QStringLiteral("The requested URL was rejected. Please consult with your administrator."),
+          QStringLiteral("Your support ID is: "), QStringLiteral("[Go Back]</a>")}},
+        {Fault::Busy, 200, false, false, {QStringLiteral("ただいまアクセスが集中しております。")}},
+        {Fault::SearchFormAgain, 200, false, false, {}, true},
     };
     server->setFaultDelayMs(3000);
     const std::string path = "/ZIZORO/tkGaiyo.do?sv_licenseNo=" + SiteCases::emptyLists.toStdString();
@@ -199,8 +208,13 @@ TEST_F(SiteTest, FaultsHitTheMatchingRequestsOnly)
         } else {
             ASSERT_TRUE(first) << faultName(c.fault);
             EXPECT_EQ(first->status, c.status) << faultName(c.fault);
-            EXPECT_EQ(text(first).contains(QStringLiteral("システムエラーが発生しました")), c.errorPage);
-            EXPECT_EQ(text(first).contains(QStringLiteral("免許証番号")), c.complete);
+            const QString page = text(first);
+            EXPECT_EQ(page.contains(QStringLiteral("システムエラーが発生しました")), c.errorPage);
+            EXPECT_EQ(page.contains(QStringLiteral(">免許証番号</th>")), c.complete);
+            EXPECT_EQ(page.contains(QStringLiteral("id=\"searchForm\"")), c.searchForm) << faultName(c.fault);
+            EXPECT_FALSE(page.contains(QStringLiteral("js_ShowDetail(")));
+            for (const QString &mark : c.marks)
+                EXPECT_TRUE(page.contains(mark)) << faultName(c.fault) << ' ' << qPrintable(mark);
         }
         // The fault was set for one request: the next one is answered in full.
         const auto second = client().Get(path);
@@ -209,6 +223,142 @@ TEST_F(SiteTest, FaultsHitTheMatchingRequestsOnly)
         EXPECT_TRUE(text(second).contains(QStringLiteral("免許証番号"))) << faultName(c.fault);
         EXPECT_EQ(server->requests().at(server->requests().size() - 2).fault, c.fault);
     }
+}
+
+// The lines of a page as served, CP932 decoded.
+QStringList linesOf(const httplib::Result &result)
+{
+    return fromAnsi(QByteArray::fromStdString(result->body)).split(QLatin1Char('\n'));
+}
+
+TEST_F(SiteTest, Markup2026ResultListsAndTheNoDataAnswer)
+{
+    const QStringList fukuoka = keysOf(server->data().hitsIn(SiteCases2026::prefecture));
+    ASSERT_EQ(fukuoka.size(), 8);
+    struct Case
+    {
+        QByteArray form;
+        QStringList keys;       // empty: the no-data answer
+        QStringList lines = {}; // lines the list shows in this order, from the hit count on
+    };
+    const QByteArray noMatch = "&rdoSelectName=kanji&comNameKanjiOnly=" + toAnsi(QStringLiteral("該当なし")).toPercentEncoding();
+    const Case cases[] = {
+        {"kenCode=40&dispCount=50", fukuoka,
+         {QStringLiteral("<p style=\"float : left ; line-height : 1 ; width : 192px ;\">検索結果：8件"),
+          QStringLiteral("<br />"), QStringLiteral("1件目～8件目までを表示"), QStringLiteral("</p>"),
+          QStringLiteral("<select id=\"pageListNo1\" name=\"pageListNo1\" onchange=\"js_ChangePage(this)\">")}},
+        {"kenCode=40&dispCount=5&pageNo=2", fukuoka.mid(5),
+         {QStringLiteral("<p style=\"float : left ; line-height : 1 ; width : 192px ;\">検索結果：8件"),
+          QStringLiteral("<br />"), QStringLiteral("6件目～8件目までを表示")}},
+        {"kenCode=41&dispCount=50", {}},
+        {"kenCode=40&dispCount=50" + noMatch, {}},
+    };
+    for (const Case &c : cases) {
+        const auto result = search(c.form);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 200);
+        const QString page = text(result);
+        EXPECT_EQ(keysOn(page), c.keys) << c.form.constData();
+        if (c.keys.isEmpty()) {
+            EXPECT_TRUE(page.contains(QStringLiteral("<p id=\"messageText\" class=\"message\">該当するデータが存在しません。</p>")));
+            EXPECT_TRUE(page.contains(QStringLiteral("<select id=\"kenCode\" name=\"kenCode\">")));
+            EXPECT_FALSE(page.contains(QStringLiteral("検索結果")) || page.contains(QStringLiteral("pageListNo1")));
+            continue;
+        }
+        const QStringList lines = linesOf(result);
+        const qsizetype count = lines.indexOf(QStringLiteral("<div class=\"result clr\">"));
+        ASSERT_GE(count, 0) << c.form.constData();
+        EXPECT_EQ(lines.mid(count + 1, c.lines.size()), c.lines) << c.form.constData();
+        // A stray, unclosed row right after the header row.
+        const qsizetype header = lines.indexOf(QStringLiteral("\t\t<th>所在地</th>"));
+        ASSERT_GE(header, 0);
+        EXPECT_EQ(lines.mid(header + 1, 3),
+                  (QStringList{QStringLiteral("</tr>"), QStringLiteral("<tr class=\"trev\">"), QStringLiteral("<tr>")}));
+        // The page selectors submit the search again, as in the older list.
+        EXPECT_EQ(page.count(QStringLiteral("onchange=\"js_ChangePage(this)\"")), 2);
+        EXPECT_TRUE(page.contains(QStringLiteral("<input type=\"hidden\" name=\"kenCode\" value=\"40\">")));
+    }
+    // Each cell on its own line, indented; authority, office and address cells
+    // two lines from the link.
+    const QStringList lines = linesOf(search("kenCode=40&dispCount=50"));
+    const qsizetype link = lines.indexOf(QStringLiteral(
+        "\t\t\t  <td style=\"text-align:left;\"><a href=\"javascript:void(0);\" "
+        "onclick=\"js_ShowDetail('40000001')\">試験建設&amp;興業　株式会社</a></td>"));
+    ASSERT_GE(link, 3);
+    EXPECT_EQ(lines.mid(link - 3, 3),
+              (QStringList{QStringLiteral("\t\t\t  <td style=\"text-align:right;\">3</td>"),
+                           QStringLiteral("\t\t\t  <td style=\"text-align:left; white-space : nowrap;\">福岡県</td>"),
+                           QStringLiteral("\t\t\t  <td style=\"text-align:left;\" title=\"licenseNo\">(17)第000001号</td>")}));
+    EXPECT_EQ(lines.at(link + 2), QStringLiteral("\t\t\t  <td style=\"text-align:left;\">本店</td>"));
+    EXPECT_EQ(lines.at(link + 11), QStringLiteral("\t\t\t  <td style=\"text-align:left;\">天神&amp;博多営業所</td>"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("\t\t\t  <td style=\"text-align:left; white-space : nowrap;\">国土交通大臣</td>")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("\t\t\t  <td style=\"text-align:left;\"></td>")));
+}
+
+TEST_F(SiteTest, Markup2026DetailPages)
+{
+    const auto get = [](const char *page, const QString &key) {
+        return client().Get(std::string("/ZIZORO/") + page + "?sv_licenseNo=" + key.toStdString());
+    };
+    // Value lines that follow label lines on an overview page.
+    struct Case
+    {
+        QString key;
+        QString label;
+        QStringList next;
+    };
+    const Case cases[] = {
+        {SiteCases2026::ampersand, QStringLiteral("\t<th>免許証番号</th>"), {QStringLiteral("\t<td>福岡県知事免許　(17)第000001号</td>")}},
+        {SiteCases2026::ampersand, QStringLiteral("\t<th>商号又は名称</th>"),
+         {QStringLiteral("\t<td><p class=\"phonetic\">ｼｹﾝｹﾝｾﾂｱﾝﾄﾞｺｳｷﾞｮｳ</p>試験建設&amp;興業　株式会社</td>")}},
+        {SiteCases2026::ampersand, QStringLiteral("\t<th>代表者の氏名<br>([]内は旧姓)</th>"),
+         {QStringLiteral("\t<td><p class=\"phonetic\">ﾐﾎﾝ　ｲﾁﾛｳ</p>見本　一郎</td>")}},
+        {SiteCases2026::ampersand, QStringLiteral("\t<th>総従事者数</th>"),
+         {QStringLiteral("\t<td>16<span class=\"phonetic\">人</span></td>")}},
+        {SiteCases2026::angleBrackets, QStringLiteral("\t<th>商号又は名称</th>"),
+         {QStringLiteral("\t<td><p class=\"phonetic\">ｶﾌﾞｼｷｶﾞｲｼﾔ　ﾐﾗｲｼﾞﾕｳﾀｸ</p>株式会社　&lt;ミライ&gt;住宅</td>")}},
+        {SiteCases2026::angleBrackets, QStringLiteral("\t<th>主たる事務所の<br />所在地</th>"),
+         {QStringLiteral("\t<td>福岡県福岡市中央区天神３－３－３&nbsp;天神見本ビル５階</td>")}},
+        {SiteCases2026::angleBrackets, QStringLiteral("\t<th style=\"width : 100px;\">電話番号</th>"),
+         {QStringLiteral("\t<td>092-000-0031</td>")}},
+        {SiteCases2026::angleBrackets,
+         QStringLiteral("\t<th style=\"width : 180px;\">加入している<br />宅地建物取引業保証協会</th>"),
+         {QStringLiteral("\t<td style=\"width : 290px;\">"), QStringLiteral("\t\t（公社）不動産保証協会"),
+          QStringLiteral("\t</td>")}},
+        {SiteCases2026::minister, QStringLiteral("\t<th>免許証番号</th>"), {QStringLiteral("\t<td>国土交通大臣免許　(2)第000301号</td>")}},
+        {SiteCases2026::fullLists, QStringLiteral("\t<td class=\"title\">兼業</td>"),
+         {QStringLiteral("</tr>"), QStringLiteral("<tr>"), QStringLiteral("\t<td class=\"head\">兼業の種類</td>"),
+          QStringLiteral("</tr>"), QStringLiteral("<tr>"), QStringLiteral("\t<td>建設業</td>")}},
+    };
+    for (const Case &c : cases) {
+        const auto overview = get("tkGaiyo.do", c.key);
+        ASSERT_TRUE(overview);
+        const QStringList lines = linesOf(overview);
+        const qsizetype at = lines.indexOf(c.label);
+        ASSERT_GE(at, 0) << qPrintable(c.label);
+        EXPECT_EQ(lines.mid(at + 1, c.next.size()), c.next) << qPrintable(c.label);
+        for (const char *table : {"re_summ", "re_summ_2", "re_summ6", "re_summ7", "re_stan"})
+            EXPECT_TRUE(lines.contains(QStringLiteral("<table class=\"%1\">").arg(QLatin1String(table))));
+    }
+
+    // Gaiji go out as their two bytes of CP932's user-defined area.
+    const auto gaiji = get("tkGaiyo.do", SiteCases2026::gaiji);
+    ASSERT_TRUE(gaiji);
+    EXPECT_NE(gaiji->body.find("<p class=\"phonetic\">" + toAnsi(QStringLiteral("ﾖｼﾀﾞﾎｰﾑ")).toStdString() + "</p>\xF0\x40"),
+              std::string::npos);
+    EXPECT_NE(gaiji->body.find("</p>\xF9\xFC"), std::string::npos);
+
+    // Office pages keep their rows' first six lines; the columns of 2025 follow.
+    const QStringList office = linesOf(get("tkJimusyo.do", SiteCases2026::ampersand));
+    const qsizetype row = office.indexOf(QStringLiteral("<th class=\"no\">2</th>"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(office.mid(row + 1, 7),
+              (QStringList{QStringLiteral("<td>天神&amp;博多営業所</td>"), QStringLiteral("<td>従たる事務所</td>"),
+                           QStringLiteral("<td>平成15年10月01日</td>"),
+                           QStringLiteral("<td>〒812-0011<br>福岡県福岡市博多区博多駅前２－１－１</td>"),
+                           QStringLiteral("<td>092-000-0012</td>"), QStringLiteral("<td>見本　二郎</td>"),
+                           QStringLiteral("<td>2人</td>")}));
+    EXPECT_TRUE(office.contains(QStringLiteral("<th>政令使用人</th>")));
 }
 
 TEST_F(SiteTest, SpecialCasesComeIncompleteOnTheirFirstLoads)

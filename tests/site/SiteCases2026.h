@@ -1,0 +1,34 @@
+#pragma once
+
+#include "SiteData.h"
+
+// The hand-written brokers of 福岡県 (40), a prefecture the site copy serves in
+// the site's markup of 2026 (result list, office and overview pages), carrying
+// what the pages of 2026 bring. 佐賀県 (41) is served in that markup too and
+// has no broker, so a search for it gets the no-data answer. A search for 40
+// lists them all: SiteData::hitsIn(SiteCases2026::prefecture).
+namespace SiteCases2026 {
+
+inline const QString prefecture = QStringLiteral("40");
+inline const QString emptyPrefecture = QStringLiteral("41");
+
+// "試験建設&興業　株式会社" (served as "&amp;"); two offices, the second
+// "天神&博多営業所", so the broker is listed twice.
+inline const QString ampersand = QStringLiteral("40000001");
+inline const QString ampersandBranch = QStringLiteral("天神&博多営業所");
+// CP932 user-defined characters (F040 and F9FC, U+E000 and U+E757 in the
+// browser) in the trade name and the representative's name, served as bytes.
+inline const QString gaiji = QStringLiteral("40000002");
+// "<" and ">" in the trade name; a no-break space (served as "&nbsp;") in the
+// address of its office and of its main office.
+inline const QString angleBrackets = QStringLiteral("40000003");
+// 国土交通大臣 in the authority cell; two offices in 福岡県.
+inline const QString minister = QStringLiteral("00000301");
+// 個人; an empty address cell in the result list, and no "<br>" on the office page.
+inline const QString emptyAddress = QStringLiteral("40000005");
+// Three 兼業 and two 所属団体 entries; the association of 不動産保証協会.
+inline const QString fullLists = QStringLiteral("40000006");
+
+QList<SiteBroker> brokers();
+
+} // namespace SiteCases2026
