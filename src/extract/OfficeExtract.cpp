@@ -1,6 +1,7 @@
 #include "extract/OfficeExtract.h"
 
 #include "extract/PageText.h"
+#include "extract/SiteFailure.h"
 #include "extract/TextHelpers.h"
 #include "extract/uniCommon.h"
 #include "platform/Trimmed.h"
@@ -45,14 +46,9 @@ QString officeNameOf(const QString &hitSummary)
     return hitSummary.mid(comma + 1);
 }
 
-bool isSiteErrorPage(const QString &pageText)
-{
-    return pageText.contains(u"システムエラーが発生しました");
-}
-
 bool extractOffice(const QString &pageText, const QString &hitSummary, bool stopAsked, QString &officeRows)
 {
-    if (isSiteErrorPage(pageText))
+    if (isSiteFailurePage(pageText))
         return true;
     const QStringList lines = splitPageLines(pageText);
     const QString officeName = officeNameOf(hitSummary);

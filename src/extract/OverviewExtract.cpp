@@ -2,6 +2,7 @@
 
 #include "extract/OfficeExtract.h"
 #include "extract/PageText.h"
+#include "extract/SiteFailure.h"
 #include "extract/TextHelpers.h"
 #include "extract/uniCommon.h"
 #include "platform/AnsiCodePage.h"
@@ -176,7 +177,7 @@ OverviewResult extractOverview(const OverviewInput &input)
     scanPage(scan);
     applyOffice(input.officeRows, fields);
 
-    result.pageIncomplete = fields[1].isEmpty() || isSiteErrorPage(input.pageText);
+    result.pageIncomplete = fields[1].isEmpty() || isSiteFailurePage(input.pageText);
     result.fields = fields;
     return result;
 }

@@ -26,5 +26,5 @@ struct OverviewResult
 
 // Reads a broker's overview page into the 19 fields of its CSV row, and keeps
 // a copy of the page for the first five brokers of a prefecture. A page
-// without a licence number, or the site's error page, is incomplete.
+// without a licence number, or the site failing to answer, is incomplete.
 OverviewResult extractOverview(const OverviewInput &input);
