@@ -103,6 +103,11 @@ struct HarvestRun
 
     // The pause that paces requests to the site; tests set it to 0.
     int pauseMs = 500;
+
+    // A hit of the broker read just before is built from that broker's kept
+    // pages instead of loading them again. The harvest benchmark turns it off
+    // to measure a run that loads every page.
+    bool reuseBrokerPages = true;
 };
 
 // A cancel or a closing window has asked the run to end.
