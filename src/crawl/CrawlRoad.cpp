@@ -55,6 +55,20 @@ void awaitResultPage(RunContext &ctx, int page)
     navigateByScript(ctx, pageChangeScript(page));
 }
 
+// ---- Ends of a run the crawl itself decides.
+
+void siteUnreachable(RunContext &ctx)
+{
+    ctx.run().stopCode = StopCode::SiteUnreachable;
+    ctx.finishRun(StopCode::SiteUnreachable);
+}
+
+void outputFailed(RunContext &ctx)
+{
+    ctx.run().stopCode = StopCode::OutputFailed;
+    ctx.finishRun(StopCode::OutputFailed);
+}
+
 // ---- Moves between prefectures and hits.
 
 // A new prefecture: its result list is yet to be read and timed.
@@ -121,20 +135,77 @@ void startClock(RunContext &ctx, int firstBroker)
     run.brokerClockStartMs = ctx.clockMs();
 }
 
-// After a hit: the next one on this result page, else the next result page,
-// else the next prefecture.
-void nextHit(RunContext &ctx)
+// ---- The pages kept of the broker read last.
+
+// The office page of the current hit came complete: it is kept, its overview
+// page to follow; the pages of the broker before are let go.
+void keepOfficePage(HarvestRun &run, const QString &page)
+{
+    run.keptPages = {currentKey(run), page, QString()};
+}
+
+void keepOverviewPage(HarvestRun &run, const QString &page)
+{
+    if (run.keptPages.key == currentKey(run) && !run.keptPages.officePage.isEmpty())
+        run.keptPages.overviewPage = page;
+}
+
+void dropKeptPages(HarvestRun &run)
+{
+    run.keptPages = HarvestRun::KeptPages();
+}
+
+// The hit at queueIndex is of the broker read just before: its row is read
+// from the kept pages, without loading them again and without the pauses.
+// False when the row could not be written and the run has ended.
+bool rowFromKeptPages(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
-    ++run.queueIndex;
-    if (run.queueIndex < run.licenseQueue.size()) {
-        startBroker(ctx);
-        return;
+    ++run.detailCount;
+    run.retryCount = 0;
+    run.officeRows.clear();
+    showProgress(ctx);
+    readOfficePage(ctx, run.keptPages.officePage);
+    if (readOverviewPage(ctx, run.keptPages.overviewPage) == PageOutcome::OutputFailed) {
+        outputFailed(ctx);
+        return false;
+    }
+    run.lostInARow = 0;
+    run.siteWaits = 0;
+    ctx.placeReached();
+    return true;
+}
+
+bool keptPagesServe(const HarvestRun &run)
+{
+    return run.reuseBrokerPages && !stopAsked(run) && keptPagesServeHit(run);
+}
+
+// Reads the hits of the result page from queueIndex on: those of the broker
+// read just before from its kept pages, the first other one by asking for
+// its office page. After the last hit, the next result page, else the next
+// prefecture.
+void readHitsFrom(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    for (; run.queueIndex < run.licenseQueue.size(); ++run.queueIndex) {
+        if (!keptPagesServe(run)) {
+            startBroker(ctx);
+            return;
+        }
+        if (!rowFromKeptPages(ctx))
+            return;
     }
     if (run.resultPage < run.resultPageCount)
         awaitResultPage(ctx, run.resultPage + 1);
     else
         advanceArea(ctx);
+}
+
+void nextHit(RunContext &ctx)
+{
+    ++ctx.run().queueIndex;
+    readHitsFrom(ctx);
 }
 
 // The prefecture's first list has arrived: the hit to begin with is the one
@@ -170,29 +241,11 @@ void hitsArrived(RunContext &ctx)
     run.searchRetryCount = 0;
     run.queueIndex = run.firstQueueIndex;
     run.firstQueueIndex = 0;
-    if (run.queueIndex >= run.licenseQueue.size()) {
-        // The list is shorter than when the hits before were read.
-        run.queueIndex = run.licenseQueue.size() - 1;
-        nextHit(ctx);
-        return;
-    }
     startClock(ctx, run.detailCount + 1);
-    startBroker(ctx);
+    readHitsFrom(ctx);
 }
 
 // ---- Waiting out a busy site.
-
-void siteUnreachable(RunContext &ctx)
-{
-    ctx.run().stopCode = StopCode::SiteUnreachable;
-    ctx.finishRun(StopCode::SiteUnreachable);
-}
-
-void outputFailed(RunContext &ctx)
-{
-    ctx.run().stopCode = StopCode::OutputFailed;
-    ctx.finishRun(StopCode::OutputFailed);
-}
 
 void retryAfterWait(RunContext &ctx)
 {
@@ -315,6 +368,7 @@ void hitLost(RunContext &ctx)
         waitForSite(ctx, CrawlState::OverviewPage);
         return;
     }
+    dropKeptPages(run);
     if (!recordLostHit(run, OverviewWithoutLicence)) {
         outputFailed(ctx);
         return;
@@ -416,6 +470,10 @@ void resultListCaptured(RunContext &ctx, const QString &page)
 void officePageCaptured(RunContext &ctx, const QString &page)
 {
     const PageOutcome outcome = readOfficePage(ctx, page);
+    if (outcome == PageOutcome::Read)
+        keepOfficePage(ctx.run(), page);
+    else
+        dropKeptPages(ctx.run());
     ctx.pause();
     afterOfficePage(ctx, outcome);
 }
@@ -423,6 +481,8 @@ void officePageCaptured(RunContext &ctx, const QString &page)
 void overviewPageCaptured(RunContext &ctx, const QString &page)
 {
     const PageOutcome outcome = readOverviewPage(ctx, page);
+    if (outcome == PageOutcome::Read)
+        keepOverviewPage(ctx.run(), page);
     ctx.pause();
     afterOverviewPage(ctx, outcome);
 }
@@ -507,6 +567,7 @@ void startCrawl(RunContext &ctx)
     run.siteWaits = 0;
     run.lostInARow = 0;
     run.pageCopyFailureShown = false;
+    dropKeptPages(run);
     ctx.placeReached();
     awaitSearchPage(ctx);
 }

@@ -46,6 +46,10 @@ class RunContext;
 // Reloads: two per page, at once. A list read or a row written shows that the
 // site answers again: the next wait is the first again.
 //
+// Next hit: a hit of the broker read just before, whose kept pages list its
+// office, gets its row from those pages at once, without a request or a
+// pause; the first other hit asks for its office page (OfficePage).
+//
 // Arrivals:
 // - Loaded: the awaited browser's navigation has ended with a page; its
 //   capture is started (the state stays).

@@ -31,6 +31,15 @@ PageOutcome readOfficePage(RunContext &ctx, const QString &pageText)
     return run.pageIncomplete ? incompleteOutcome(pageText) : PageOutcome::Read;
 }
 
+bool keptPagesServeHit(const HarvestRun &run)
+{
+    const HarvestRun::KeptPages &kept = run.keptPages;
+    if (kept.overviewPage.isEmpty() || kept.key != run.licenseQueue.value(run.queueIndex))
+        return false;
+    QString officeRows;
+    return !extractOffice(kept.officePage, run.hitSummaries.value(run.queueIndex), false, officeRows);
+}
+
 PageOutcome readOverviewPage(RunContext &ctx, const QString &pageText)
 {
     HarvestRun &run = ctx.run();

@@ -3,6 +3,7 @@
 #include <QString>
 
 class RunContext;
+struct HarvestRun;
 
 // What a broker's page turned out to be.
 enum class PageOutcome {
@@ -15,6 +16,10 @@ enum class PageOutcome {
 // Reads a captured office page of the current hit: its office goes to
 // officeRows.
 PageOutcome readOfficePage(RunContext &ctx, const QString &pageText);
+
+// Whether the kept pages are those of the current hit's broker and list the
+// hit's office, so that its row can be read from them.
+bool keptPagesServeHit(const HarvestRun &run);
 
 // Reads a captured overview page of the current hit into its CSV row and
 // writes the row. Keeps the page copy of the prefecture's first brokers; a

@@ -95,6 +95,16 @@ struct HarvestRun
 
     QString officeRows;      // the current hit's office: "D,P,A,T" or "D,T"
 
+    // The office page and overview page of the broker read last, as
+    // captured, kept while both came complete: a next hit of the same broker
+    // is read from them (see reuseBrokerPages).
+    struct KeptPages
+    {
+        QString key;
+        QString officePage;
+        QString overviewPage;
+    } keptPages;
+
     QString outputPath;
     CsvFile outputFile;
     bool rowsWritten = false;

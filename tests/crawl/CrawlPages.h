@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 
 // Small pages in the site's markup, as the browsers would show them.
 namespace CrawlPages {
@@ -114,6 +117,35 @@ inline QString resultList(int first, int rows, int hitCount, int pages, int page
     return QStringLiteral("<html lang=\"ja\">\n<body>\n<div class=\"result clr\">\n検索結果：%1件\n</div>\n%2<table>\n%3</table>\n</body>\n</html>")
         .arg(hitCount)
         .arg(selector, table);
+}
+
+// A broker's office page listing its offices, each with a telephone number
+// of its own ("03-0000-000n" for the n-th).
+inline QString officePageOf(const QStringList &offices)
+{
+    QString rows;
+    for (int n = 0; n < offices.size(); ++n)
+        rows += QStringLiteral("<tr>\n<th>%1</th>\n<td>%2</td>\n<td>専任</td>\n<td>平成10年4月1日</td>\n"
+                               "<td>〒160-0022<br>東京都新宿区%1丁目</td>\n<td>03-0000-000%1</td>\n</tr>\n")
+                    .arg(n + 1)
+                    .arg(offices.at(n));
+    return QStringLiteral("<html lang=\"ja\">\n<body>\n<table>\n") + rows + QStringLiteral("</table>\n</body>\n</html>");
+}
+
+// A result list whose rows are the given (key, office name) hits, all on one
+// page, with hitCount hits in all.
+inline QString resultListOf(const QList<QPair<QString, QString>> &hits, int hitCount)
+{
+    QString table;
+    for (int n = 0; n < hits.size(); ++n)
+        table += QStringLiteral("<tr>\n<td>%1</td>\n<td>東京都知事</td>\n<td>(1)第000000号</td>\n"
+                                "<td><a href=\"javascript:js_ShowDetail('%2')\">業者</a></td>\n"
+                                "<td>代表</td>\n<td>%3</td>\n<td>東京都</td>\n</tr>\n")
+                     .arg(n + 1)
+                     .arg(hits.at(n).first, hits.at(n).second);
+    return QStringLiteral("<html lang=\"ja\">\n<body>\n<div class=\"result clr\">\n検索結果：%1件\n</div>\n<table>\n%2</table>\n</body>\n</html>")
+        .arg(hitCount)
+        .arg(table);
 }
 
 } // namespace CrawlPages
