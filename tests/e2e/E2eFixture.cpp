@@ -1,5 +1,7 @@
 #include "E2eFixture.h"
 
+#include "platform/AnsiCodePage.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
@@ -96,3 +98,26 @@ QStringList E2eFixture::rowKeys(const QByteArray &csv)
     }
     return keys;
 }
+
+void E2eFixture::expectSameAsKept(QByteArray actual, const QString &keptName)
+{
+    actual.replace(site->baseAddress().toLatin1(), QByteArrayLiteral("http://127.0.0.1:PORT"));
+    const QString kept = QStringLiteral(PERMORE_E2E_EXPECTED "/") + keptName;
+    if (qEnvironmentVariableIsSet("PERMORE_E2E_REGENERATE")) {
+        QFile out(kept);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(actual);
+        return;
+    }
+    QFile in(kept);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << kept.toStdString();
+    const QByteArray expected = in.readAll();
+    const QList<QByteArray> expectedLines = expected.split('\n');
+    const QList<QByteArray> actualLines = actual.split('\n');
+    for (int i = 0; i < std::min(expectedLines.size(), actualLines.size()); ++i) {
+        ASSERT_EQ(fromAnsi(actualLines[i]).toStdString(), fromAnsi(expectedLines[i]).toStdString()) << "line " << i + 1;
+    }
+    EXPECT_EQ(actualLines.size(), expectedLines.size());
+    EXPECT_TRUE(actual == expected);
+}
+

@@ -34,6 +34,11 @@ protected:
     QByteArray fileBytes(const QString &path) const;
     // The licence keys of the rows of a CSV file, in file order.
     static QStringList rowKeys(const QByteArray &csv);
+    // Compares a CSV file with one kept in the tests; PERMORE_E2E_REGENERATE=1
+    // writes it anew from this run (to be read and checked by hand before it
+    // is committed). The site's port changes from run to run and is written
+    // as PORT.
+    static void expectSameAsKept(QByteArray actual, const QString &keptName);
 
     static SiteServer *site;
     QTemporaryDir folder;

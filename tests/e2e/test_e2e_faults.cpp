@@ -83,6 +83,15 @@ TEST_F(SiteFaults, EveryRunEndsWithTheRowsThatCouldBeRead)
         {"office late once", O, Fault::Delay, 1, -1, true, {O, O, V}, {S, R}, ok},
         {"result 503 once", R, Fault::Http503, 1, -1, true, {O, V}, {S, R, S, R}, ok},
         {"search page late once", S, Fault::Delay, 1, -1, true, {O, V}, {S, S, R}, ok},
+        // The site's refusals are failed pages, never a list without hits.
+        {"result rejected once", R, Fault::Rejected, 1, -1, true, {O, V}, {S, R, S, R}, ok},
+        {"result gateway time-out once", R, Fault::GatewayTimeout, 1, -1, true, {O, V}, {S, R, S, R}, ok},
+        {"result busy once", R, Fault::Busy, 1, -1, true, {O, V}, {S, R, S, R}, ok},
+        {"result the search form again once", R, Fault::SearchFormAgain, 1, -1, true, {O, V}, {S, R, S, R}, ok},
+        {"search page rejected once", S, Fault::Rejected, 1, -1, true, {O, V}, {S, S, R}, ok},
+        {"search page busy once", S, Fault::Busy, 1, -1, true, {O, V}, {S, S, R}, ok},
+        {"office rejected once", O, Fault::Rejected, 1, -1, true, {O, O, V}, {S, R}, ok},
+        {"overview gateway time-out once", V, Fault::GatewayTimeout, 1, -1, true, {O, V, V}, {S, R}, ok},
         // The site keeps failing: two reloads, then a try after each wait,
         // then the run gives up with the rows of the brokers before.
         {"overview 500 always", V, Fault::Http500, SiteServer::Always, 1, false, {O, V, V, V, V, V}, {S, R}, error},

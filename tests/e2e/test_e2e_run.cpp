@@ -26,31 +26,6 @@ QList<SiteRequest> requestsTo(const QList<SiteRequest> &all, SitePage page)
     return matching;
 }
 
-// Compares with a file kept in the tests; PERMORE_E2E_REGENERATE=1 writes it
-// anew from this run (to be read and checked by hand before it is committed).
-// The site's port changes from run to run and is written as PORT.
-void expectSameAsKept(QByteArray actual, const QString &keptName, const QString &baseAddress)
-{
-    actual.replace(baseAddress.toLatin1(), QByteArrayLiteral("http://127.0.0.1:PORT"));
-    const QString kept = QStringLiteral(PERMORE_E2E_EXPECTED "/") + keptName;
-    if (qEnvironmentVariableIsSet("PERMORE_E2E_REGENERATE")) {
-        QFile out(kept);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(actual);
-        return;
-    }
-    QFile in(kept);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << kept.toStdString();
-    const QByteArray expected = in.readAll();
-    const QList<QByteArray> expectedLines = expected.split('\n');
-    const QList<QByteArray> actualLines = actual.split('\n');
-    for (int i = 0; i < std::min(expectedLines.size(), actualLines.size()); ++i) {
-        ASSERT_EQ(fromAnsi(actualLines[i]).toStdString(), fromAnsi(expectedLines[i]).toStdString()) << "line " << i + 1;
-    }
-    EXPECT_EQ(actualLines.size(), expectedLines.size());
-    EXPECT_TRUE(actual == expected);
-}
-
 TEST_F(EndToEnd, SearchFormCarriesTheConditionsAndTheFirstHitIsVisited)
 {
     const QList<SiteHit> tokyo = site->data().hitsIn(QStringLiteral("13"));
@@ -92,8 +67,7 @@ TEST_F(EndToEnd, ThreePrefecturesGiveTheKeptBrokerList)
 
     ASSERT_FALSE(QtPrompts::shownMessages().isEmpty());
     EXPECT_EQ(QtPrompts::shownMessages().last().title, QStringLiteral("処理確認"));
-    expectSameAsKept(fileBytes(outputPath(QStringLiteral("brokers.csv"))), QStringLiteral("three_prefectures.csv"),
-                     site->baseAddress());
+    expectSameAsKept(fileBytes(outputPath(QStringLiteral("brokers.csv"))), QStringLiteral("three_prefectures.csv"));
 
     // Pages that came incomplete were loaded again, at most three times each.
     const QList<SiteRequest> all = site->requests();
