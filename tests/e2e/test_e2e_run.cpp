@@ -69,6 +69,19 @@ TEST_F(EndToEnd, ThreePrefecturesGiveTheKeptBrokerList)
     EXPECT_EQ(QtPrompts::shownMessages().last().title, QStringLiteral("処理確認"));
     expectSameAsKept(fileBytes(outputPath(QStringLiteral("brokers.csv"))), QStringLiteral("three_prefectures.csv"));
 
+    // The broker whose overview page never came whole has no row: the end
+    // message says so, with the warning icon, and the list beside the file
+    // names exactly that hit.
+    const QtPrompts::Shown &end = QtPrompts::shownMessages().last();
+    EXPECT_EQ(end.flags, MessageFlags::WarningQuestion);
+    const QString lostList = outputPath(QStringLiteral("brokers_未取得.csv"));
+    EXPECT_TRUE(end.text.contains(QStringLiteral("1件"))) << end.text.toStdString();
+    EXPECT_TRUE(end.text.contains(lostList)) << end.text.toStdString();
+    const QList<QByteArray> lost = fileBytes(lostList).split('\n');
+    ASSERT_EQ(lost.size(), 3) << "a header, one hit, the end of the last line";
+    EXPECT_TRUE(lost[1].startsWith(toAnsi(QStringLiteral("\"東京都\",\"")))) << lost[1].toStdString();
+    EXPECT_TRUE(lost[1].contains("\"13000906\""));
+
     // Pages that came incomplete were loaded again, at most three times each.
     const QList<SiteRequest> all = site->requests();
     auto loads = [&](SitePage page, const QString &key) {

@@ -136,14 +136,14 @@ QStringList expectedRow()
     };
 }
 
-TEST(ExtractOverview, readsEveryField)
+TEST(ExtractOverview, ReadsEveryField)
 {
     const OverviewResult result = extractOverview(inputFor(capturedPage(overviewLines())));
     EXPECT_FALSE(result.pageIncomplete);
     EXPECT_EQ(result.fields, expectedRow());
 }
 
-TEST(ExtractOverview, sameCaptureGivesSameRow)
+TEST(ExtractOverview, SameCaptureGivesSameRow)
 {
     const OverviewInput input = inputFor(capturedPage(overviewLines()));
     EXPECT_EQ(extractOverview(input).fields, extractOverview(input).fields);
@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {}, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(ExtractOverview, stopOnEntryGivesNoRow)
+TEST(ExtractOverview, StopOnEntryGivesNoRow)
 {
     OverviewInput input = inputFor(capturedPage(overviewLines()));
     input.stopAsked = true;
@@ -263,7 +263,7 @@ TEST(ExtractOverview, stopOnEntryGivesNoRow)
 }
 
 // Bare pages (not captures) to put labels and lists at the page's end.
-TEST(ExtractOverview, valuesBeyondTheLastLineAreNotRead)
+TEST(ExtractOverview, ValuesBeyondTheLastLineAreNotRead)
 {
     const struct
     {
@@ -282,7 +282,7 @@ TEST(ExtractOverview, valuesBeyondTheLastLineAreNotRead)
     }
 }
 
-TEST(ExtractOverview, listWithoutCloseRunsToSecondToLastLine)
+TEST(ExtractOverview, ListWithoutCloseRunsToSecondToLastLine)
 {
     const QString page = u"<th>免許証番号</th>\n<td>1</td>\n<td>兼業</td>\n\n\n\n\n<td>a</td>\n<td>b</td>\n<td>c</td>"_s;
     EXPECT_EQ(extractOverview(inputFor(page)).fields[16], u"a、b"_s);
@@ -315,13 +315,13 @@ protected:
     }
 };
 
-TEST_F(PageCopyTest, firstFiveBrokersGetACopyInTheAnsiCodePage)
+TEST_F(PageCopyTest, FirstFiveBrokersGetACopyInTheAnsiCodePage)
 {
     extractWithCount(3);
     EXPECT_EQ(copyOf(u"file_003.txt"_s), expectedCopy());
 }
 
-TEST_F(PageCopyTest, reloadReplacesTheCopy)
+TEST_F(PageCopyTest, ReloadReplacesTheCopy)
 {
     {
         QFile old(dir.filePath(u"file_001.txt"_s));
@@ -332,14 +332,14 @@ TEST_F(PageCopyTest, reloadReplacesTheCopy)
     EXPECT_EQ(copyOf(u"file_001.txt"_s), expectedCopy());
 }
 
-TEST_F(PageCopyTest, noCopyOutsideOneToFive)
+TEST_F(PageCopyTest, NoCopyOutsideOneToFive)
 {
     extractWithCount(0);
     extractWithCount(6);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
-TEST(PageCopy, unwritableFolderStillGivesTheRow)
+TEST(PageCopy, UnwritableFolderStillGivesTheRow)
 {
     OverviewInput input = inputFor(capturedPage(overviewLines()));
     input.detailCount = 1;

@@ -1,7 +1,11 @@
-// A run killed with SIGKILL halfway leaves a file of whole rows.
+// A run killed with SIGKILL halfway leaves a file of whole rows, and the next
+// start of the program goes on from there to the file of a run that never
+// stopped.
 //
 // The test starts this program again as a child that runs a harvest with the
-// real window and browsers; the parent kills it once rows are on disk.
+// real window and browsers against the parent's copy of the site; the parent
+// kills it once rows are on disk, then starts the window on the child's data
+// folder itself.
 
 #include "SiteServer.h"
 #include "platform/AnsiCodePage.h"
@@ -11,6 +15,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
@@ -26,27 +32,54 @@ namespace {
 
 const QString ChildFlag = QStringLiteral("--harvest-until-killed");
 
-// The child: a run over 愛知県 (120 hits), paced so that the parent can catch
-// it in the middle.
-int harvestUntilKilled(const QString &outputPath)
+// The program's window with its real browsers, its data in `folder`.
+struct Program
 {
-    SiteServer site;
-    if (!site.start())
-        return 3;
-    site.setPageDelayMs(30);
-    qputenv("PERMORE_SITE_BASE_ADDRESS", site.baseAddress().toUtf8());
-    QTemporaryDir folder;
+    explicit Program(const QString &folder)
+        : window(webBrowser1, webBrowser2, prompts, folder)
+    {
+        window.harvest().run().pauseMs = 0;
+        window.show();
+    }
+
+    void tick(const QString &prefecture)
+    {
+        auto *list = window.findChild<QListWidget *>(QStringLiteral("clstArea"));
+        list->findItems(prefecture, Qt::MatchExactly).first()->setCheckState(Qt::Checked);
+    }
+    void pressStart() { QTest::mouseClick(window.findChild<QAbstractButton *>(QStringLiteral("btnAction")), Qt::LeftButton); }
+    bool runToEnd()
+    {
+        pressStart();
+        auto *start = window.findChild<QAbstractButton *>(QStringLiteral("btnAction"));
+        QElapsedTimer clock;
+        clock.start();
+        while (!start->isEnabled() && clock.elapsed() < 180000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return start->isEnabled();
+    }
+
     QtPrompts prompts;
     WebEngineBrowser webBrowser1;
     WebEngineBrowser webBrowser2;
-    TFrmMain window(webBrowser1, webBrowser2, prompts, folder.path());
-    window.harvest().run().pauseMs = 0;
-    window.show();
-    auto *list = window.findChild<QListWidget *>(QStringLiteral("clstArea"));
-    list->findItems(QStringLiteral("愛知県"), Qt::MatchExactly).first()->setCheckState(Qt::Checked);
+    TFrmMain window;
+};
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The child: a run over 愛知県 (120 hits) against the parent's site, which
+// paces it so that the parent can catch it in the middle.
+int harvestUntilKilled(const QString &folder, const QString &outputPath)
+{
+    Program program(folder);
+    program.tick(QStringLiteral("愛知県"));
     QtPrompts::queueSaveFileName(outputPath);
     QtPrompts::queueAnswer(MessageAnswer::No);
-    QTest::mouseClick(window.findChild<QAbstractButton *>(QStringLiteral("btnAction")), Qt::LeftButton);
+    program.pressStart();
     return QApplication::exec();
 }
 
@@ -99,13 +132,33 @@ bool parseStrictCsv(const QString &text, QList<QStringList> &records)
     return true;
 }
 
-TEST(KilledRun, FileHoldsTheHeaderAndWholeRowsInSiteOrder)
+TEST(KilledRun, LeavesWholeRowsAndGoesOnAtTheNextStart)
 {
+    QtPrompts::setScriptedOnly(true);
+    SiteServer site;
+    ASSERT_TRUE(site.start());
+    site.setPageDelayMs(30);
+    qputenv("PERMORE_SITE_BASE_ADDRESS", site.baseAddress().toUtf8());
+
+    // The file of a run that never stops.
+    QTemporaryDir wholeFolder;
+    ASSERT_TRUE(QDir(wholeFolder.path()).mkpath(QStringLiteral("db")));
+    const QString wholeOutput = wholeFolder.path() + QStringLiteral("/whole.csv");
+    {
+        Program program(wholeFolder.path());
+        program.tick(QStringLiteral("愛知県"));
+        QtPrompts::queueSaveFileName(wholeOutput);
+        QtPrompts::queueAnswer(MessageAnswer::No);
+        ASSERT_TRUE(program.runToEnd());
+    }
+    const QByteArray whole = bytesOf(wholeOutput);
+
     QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("db")));
     const QString output = folder.path() + QStringLiteral("/killed.csv");
     QProcess child;
     child.setProgram(QCoreApplication::applicationFilePath());
-    child.setArguments({ChildFlag, output});
+    child.setArguments({ChildFlag, folder.path(), output});
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start();
     ASSERT_TRUE(child.waitForStarted());
@@ -135,7 +188,7 @@ TEST(KilledRun, FileHoldsTheHeaderAndWholeRowsInSiteOrder)
     ASSERT_GE(records.size(), 31);
     EXPECT_EQ(records.first().first(), QStringLiteral("業者ID"));
 
-    const QList<SiteHit> hits = SiteData().hitsIn(QStringLiteral("23"));
+    const QList<SiteHit> hits = site.data().hitsIn(QStringLiteral("23"));
     for (int row = 1; row < records.size(); ++row) {
         SCOPED_TRACE(row);
         ASSERT_EQ(records[row].size(), 19);
@@ -143,6 +196,17 @@ TEST(KilledRun, FileHoldsTheHeaderAndWholeRowsInSiteOrder)
         EXPECT_EQ(records[row][0], hits[row - 1].key);
         EXPECT_FALSE(records[row][1].isEmpty());
     }
+
+    // The program starts again on the same data; Start offers to go on.
+    Program program(folder.path());
+    QtPrompts::resetScript();
+    QtPrompts::queueAnswer(MessageAnswer::Yes);
+    QtPrompts::queueAnswer(MessageAnswer::No);
+    ASSERT_TRUE(program.runToEnd());
+    ASSERT_FALSE(QtPrompts::shownMessages().isEmpty());
+    EXPECT_EQ(QtPrompts::shownMessages().first().title, QStringLiteral("再開確認"));
+    EXPECT_EQ(QtPrompts::shownMessages().last().title, QStringLiteral("処理確認"));
+    EXPECT_TRUE(bytesOf(output) == whole) << "the file of a run that never stopped";
 }
 
 } // namespace
@@ -153,8 +217,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     const int flag = arguments.indexOf(ChildFlag);
-    if (flag >= 0 && flag + 1 < arguments.size())
-        return harvestUntilKilled(arguments.at(flag + 1));
+    if (flag >= 0 && flag + 2 < arguments.size())
+        return harvestUntilKilled(arguments.at(flag + 1), arguments.at(flag + 2));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

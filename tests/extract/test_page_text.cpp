@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {u"<html lang="_s, u"ja\">"_s, u"<body>A+B</body>"_s, u"</html>\""_s}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(PageText, capturedPageDecodesAndSplits)
+TEST(PageText, CapturedPageDecodesAndSplits)
 {
     const QString captured = u"\"%3Chtml%20lang=%22ja%22%3E%0A%3Cbody%3EA+B%3C/body%3E%0A%3C/html%3E\""_s;
     const std::optional<QString> page = decodeCapture(captured);
@@ -85,13 +85,13 @@ TEST(PageText, capturedPageDecodesAndSplits)
     EXPECT_EQ(splitPageLines(*page), expected);
 }
 
-TEST(PageText, splitDelimitedReadsQuotedCommas)
+TEST(PageText, SplitDelimitedReadsQuotedCommas)
 {
     const QStringList expected{u"a,b"_s, u"c"_s, QString(), QString()};
     EXPECT_EQ(splitDelimited(u"\"a,b\",c,,"_s, u','), expected);
 }
 
-TEST(PageText, trimmedRemovesControlsAndSpacesOnly)
+TEST(PageText, TrimmedRemovesControlsAndSpacesOnly)
 {
     EXPECT_EQ(trimmed(u" \t\r\n\x01x y\x1f "_s), u"x y"_s);
     EXPECT_EQ(trimmed(u"\u3000x\u00A0"_s), u"\u3000x\u00A0"_s);

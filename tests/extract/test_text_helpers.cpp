@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitTextCase{"NoOverlap", u"aaaaa"_s, u"aa"_s, {u"a"_s}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(SplitText, appendsBehindWhatTheListHolds)
+TEST(SplitText, AppendsBehindWhatTheListHolds)
 {
     QStringList pieces{u"old"_s};
     splitText(u"a,b"_s, u","_s, pieces);
@@ -52,7 +52,7 @@ TEST(SplitText, appendsBehindWhatTheListHolds)
     EXPECT_EQ(pieces, expected);
 }
 
-TEST(NormalizeWidth, convertsSpacesDashesAndDigitsOnly)
+TEST(NormalizeWidth, ConvertsSpacesDashesAndDigitsOnly)
 {
     const struct
     {
@@ -72,7 +72,7 @@ TEST(NormalizeWidth, convertsSpacesDashesAndDigitsOnly)
     }
 }
 
-TEST(StripTags, removesEveryTag)
+TEST(StripTags, RemovesEveryTag)
 {
     const struct
     {
@@ -96,7 +96,7 @@ TEST(StripTags, removesEveryTag)
         EXPECT_EQ(stripTags(c.text), c.stripped) << c.text.toStdString();
 }
 
-TEST(DecodeReferences, decodesTheFourSerialisedReferencesInOnePass)
+TEST(DecodeReferences, DecodesTheFourSerialisedReferencesInOnePass)
 {
     const struct
     {
@@ -117,12 +117,12 @@ TEST(DecodeReferences, decodesTheFourSerialisedReferencesInOnePass)
         EXPECT_EQ(decodeReferences(c.text), c.decoded) << c.text.toStdString();
 }
 
-TEST(CellText, decodesOnlyAfterTheTagsAreGone)
+TEST(CellText, DecodesOnlyAfterTheTagsAreGone)
 {
     EXPECT_EQ(cellText(u"<td>&lt;b&gt;&amp;</td>"_s), u"<b>&"_s);
 }
 
-TEST(LabelColumn, mapsTheTenLabelsAndTheirNotes)
+TEST(LabelColumn, MapsTheTenLabelsAndTheirNotes)
 {
     const struct
     {

@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Texts that CP932 holds, and their bytes, read and written alike.
-TEST(AnsiCodePage, convertsBothWays)
+TEST(AnsiCodePage, ConvertsBothWays)
 {
     const struct
     {
@@ -30,12 +30,12 @@ TEST(AnsiCodePage, convertsBothWays)
     }
 }
 
-TEST(AnsiCodePage, unmappableCharactersBecomeQuestionMarks)
+TEST(AnsiCodePage, UnmappableCharactersBecomeQuestionMarks)
 {
     EXPECT_EQ(toAnsi(u"a😀é"_s + QChar(0xE758) + u"b"_s), QByteArray("a???b"));
 }
 
-TEST(AnsiCodePage, invalidBytesBecomeOneReplacementEach)
+TEST(AnsiCodePage, InvalidBytesBecomeOneReplacementEach)
 {
     const QChar bad(0xFFFD);
     const struct

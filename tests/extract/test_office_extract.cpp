@@ -140,14 +140,14 @@ INSTANTIATE_TEST_SUITE_P(
                    QString(), true}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(ExtractOffice, errorPageLeavesOfficeRowsAlone)
+TEST(ExtractOffice, ErrorPageLeavesOfficeRowsAlone)
 {
     QString rows = u"kept"_s;
     EXPECT_TRUE(extractOffice(u"\"<p>システムエラーが発生しました</p>\""_s, kSummary, 0, rows));
     EXPECT_EQ(rows, u"kept"_s);
 }
 
-TEST(OfficeNameOf, takesEverythingAfterTheFirstComma)
+TEST(OfficeNameOf, TakesEverythingAfterTheFirstComma)
 {
     EXPECT_EQ(officeNameOf(u"東京都知事,本店"_s), u"本店"_s);
     EXPECT_EQ(officeNameOf(u"東京都知事,本店,別館"_s), u"本店,別館"_s);

@@ -52,37 +52,37 @@ QByteArray writtenBytes(const QList<QStringList> &lines)
     return target->data();
 }
 
-TEST(CsvFile, headerInCp932WithCrLf)
+TEST(CsvFile, HeaderInCp932WithCrLf)
 {
     EXPECT_EQ(csvHeader().size(), 19);
     EXPECT_EQ(writtenBytes({csvHeader()}), kHeaderBytes);
 }
 
-TEST(CsvFile, fieldsQuotedAndQuotesDoubled)
+TEST(CsvFile, FieldsQuotedAndQuotesDoubled)
 {
     const QStringList row{u"A\"B"_s, u"x,y"_s, QString(), u"①㈱"_s};
     EXPECT_EQ(CsvFile::formatLine(row), u"\"A\"\"B\",\"x,y\",\"\",\"①㈱\""_s);
     EXPECT_EQ(writtenBytes({row}), QByteArray::fromHex("2241222242222c22782c79222c22222c228740878a220d0a"));
 }
 
-TEST(CsvFile, unmappableCharacterBecomesQuestionMark)
+TEST(CsvFile, UnmappableCharacterBecomesQuestionMark)
 {
     const QStringList row{u"a😀b"_s, u"é"_s, u"テスト"_s};
     EXPECT_EQ(writtenBytes({row}), "\"a?b\",\"?\",\"" + QByteArray::fromHex("836583588367") + "\"\r\n");
 }
 
-TEST(CsvFile, gaijiKeepTheirUserDefinedBytes)
+TEST(CsvFile, GaijiKeepTheirUserDefinedBytes)
 {
     const QStringList row{QChar(0xE000) + u"田"_s, u"見本"_s + QChar(0xE757)};
     EXPECT_EQ(writtenBytes({row}), QByteArray::fromHex("22f040936322" "2c22" "8ca9967bf9fc22" "0d0a"));
 }
 
-TEST(CsvFile, everyLineEndsInCrLf)
+TEST(CsvFile, EveryLineEndsInCrLf)
 {
     EXPECT_EQ(writtenBytes({{u"a"_s}, {u"b"_s, u"c"_s}}), QByteArray("\"a\"\r\n\"b\",\"c\"\r\n"));
 }
 
-TEST(CsvFile, aLineThatDoesNotReachTheDeviceWholeIsReported)
+TEST(CsvFile, ALineThatDoesNotReachTheDeviceWholeIsReported)
 {
     auto device = std::make_unique<FailingDevice>(kHeaderBytes.size() + 10);
     FailingDevice *target = device.get();
@@ -98,7 +98,7 @@ TEST(CsvFile, aLineThatDoesNotReachTheDeviceWholeIsReported)
     EXPECT_FALSE(csv.writeLine(csvHeader()));
 }
 
-TEST(CsvFile, appendingCutsWhatFollowsTheLastWholeLine)
+TEST(CsvFile, AppendingCutsWhatFollowsTheLastWholeLine)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"list.csv"_s);
@@ -118,7 +118,7 @@ TEST(CsvFile, appendingCutsWhatFollowsTheLastWholeLine)
     EXPECT_EQ(reader.readAll(), QByteArray("\"a\"\r\n\"b\"\r\n"));
 }
 
-TEST(CsvFile, fileTruncatedAndEachLineOnDiskAtOnce)
+TEST(CsvFile, FileTruncatedAndEachLineOnDiskAtOnce)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"宅建業者一覧.csv"_s);
@@ -136,7 +136,7 @@ TEST(CsvFile, fileTruncatedAndEachLineOnDiskAtOnce)
     csv.close();
 }
 
-TEST(CsvFile, openFailsWhereNoFileCanBeMade)
+TEST(CsvFile, OpenFailsWhereNoFileCanBeMade)
 {
     CsvFile csv;
     EXPECT_FALSE(csv.open(u"/nonexistent-folder/out.csv"_s));
