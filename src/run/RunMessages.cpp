@@ -63,8 +63,8 @@ QString fileGone()
 
 QString completedWithLostHits(int lostHits, const QString &listPath, bool rowsWritten)
 {
-    const QString lost = QStringLiteral("業者情報の取得処理が完了しましたが、%1件の業者情報を取得できませんでした。\n"
-                                        "取得できなかった業者の一覧:\n%2")
+    const QString lost = QStringLiteral("業者情報の取得処理が完了しました。\n"
+                                        "ただし、%1件の業者情報を取得できませんでした。その一覧:\n%2")
                              .arg(lostHits)
                              .arg(native(listPath));
     return rowsWritten ? lost + QStringLiteral("\n\n保存したファイルを開きますか？") : lost;
