@@ -46,6 +46,8 @@ expected_files=$(sort <<'LIST'
 ./usr/bin/permore
 ./usr/share/applications/permore.desktop
 ./usr/share/doc/permore/README.md
+./usr/share/doc/permore/docs/busy.png
+./usr/share/doc/permore/docs/resume.png
 ./usr/share/doc/permore/docs/running.png
 ./usr/share/doc/permore/docs/window.png
 ./usr/share/icons/hicolor/128x128/apps/permore.png
