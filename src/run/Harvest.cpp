@@ -14,14 +14,14 @@
 using namespace RunMessages;
 
 Harvest::Harvest(Browser &browser1, Browser &browser2, RunView &view, Prompts &prompts,
-                 const QString &executableDir, QObject *parent)
+                 const QString &dataFolder, QObject *parent)
     : QObject(parent)
     , m_browser1(browser1)
     , m_browser2(browser2)
     , m_view(view)
     , m_prompts(prompts)
-    , m_executableDir(executableDir)
-    , m_resumeFile(executableDir + QStringLiteral("/db/resume.json"))
+    , m_dataFolder(dataFolder)
+    , m_resumeFile(dataFolder + QStringLiteral("/db/resume.json"))
 {
     connect(&m_browser1, &Browser::NavigationCompleted, this, [this] { webBrowser1NavigationCompleted(*this); });
     connect(&m_browser2, &Browser::NavigationCompleted, this, [this] { webBrowser2NavigationCompleted(*this); });
@@ -187,7 +187,7 @@ SiteAddresses Harvest::site() const
 
 QString Harvest::pageCopyFolder() const
 {
-    return m_executableDir + QStringLiteral("/db");
+    return m_dataFolder + QStringLiteral("/db");
 }
 
 void Harvest::armPageTimeout()

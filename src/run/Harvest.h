@@ -19,10 +19,10 @@ class Harvest : public QObject, public RunContext
 {
     Q_OBJECT
 public:
-    // executableDir: the folder that holds "db" (settings, page copies and
+    // dataFolder: the folder that holds "db" (settings, page copies and
     // the place of a run under way).
     Harvest(Browser &browser1, Browser &browser2, RunView &view, Prompts &prompts,
-            const QString &executableDir, QObject *parent = nullptr);
+            const QString &dataFolder, QObject *parent = nullptr);
 
     // Prepares the run state when the main window is created.
     void FormCreate();
@@ -74,7 +74,7 @@ private:
     Browser &m_browser2;
     RunView &m_view;
     Prompts &m_prompts;
-    QString m_executableDir;
+    QString m_dataFolder;
     ResumeFile m_resumeFile;
     // The conditions the run under way began with, kept with its place.
     SearchConditions m_runConditions;

@@ -66,9 +66,9 @@ QByteArray withCrLf(const std::string &text)
 
 } // namespace
 
-QString settingsPath(const QString &executableDir)
+QString settingsPath(const QString &dataFolder)
 {
-    QString folder = executableDir;
+    QString folder = dataFolder;
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder + QStringLiteral("db//prm.ini");

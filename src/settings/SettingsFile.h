@@ -20,8 +20,8 @@ struct SettingsValues
     QString area;             // "Area": one "1" or "0" per prefecture row
 };
 
-// The settings file beside the executable.
-QString settingsPath(const QString &executableDir);
+// The settings file in the data folder: "db//prm.ini" within it.
+QString settingsPath(const QString &dataFolder);
 
 // Reads the file; keys that are missing, or not integers where an integer
 // is expected, read as their defaults. No value when there is no file.
