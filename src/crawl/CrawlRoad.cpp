@@ -112,15 +112,20 @@ void advanceArea(RunContext &ctx)
     awaitSearchPage(ctx);
 }
 
-// Begins the hit at queueIndex: counts it, shows the progress and asks for
-// its office page.
-void startBroker(RunContext &ctx)
+// The hit at queueIndex begins: it is counted and shown.
+void countHit(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
     ++run.detailCount;
     run.retryCount = 0;
     run.officeRows.clear();
     showProgress(ctx);
+}
+
+// Begins the hit at queueIndex with its office page.
+void startBroker(RunContext &ctx)
+{
+    countHit(ctx);
     awaitOfficePage(ctx);
 }
 
@@ -161,10 +166,7 @@ void dropKeptPages(HarvestRun &run)
 bool rowFromKeptPages(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
-    ++run.detailCount;
-    run.retryCount = 0;
-    run.officeRows.clear();
-    showProgress(ctx);
+    countHit(ctx);
     readOfficePage(ctx, run.keptPages.officePage);
     if (readOverviewPage(ctx, run.keptPages.overviewPage) == PageOutcome::OutputFailed) {
         outputFailed(ctx);

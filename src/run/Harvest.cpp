@@ -112,7 +112,7 @@ void Harvest::finishRun(StopCode code)
         break;
     case StopCode::SiteUnreachable:
         if (!alreadyEnded)
-            m_prompts.messageBox(siteUnreachable(), ErrorTitle, MessageFlags::Information);
+            m_prompts.messageBox(SiteUnreachable, ErrorTitle, MessageFlags::Information);
         break;
     case StopCode::OutputFailed:
         if (!alreadyEnded)
@@ -140,17 +140,22 @@ void Harvest::reportCompletedRun()
         return;
     }
     if (!m_run.rowsWritten) {
-        m_prompts.messageBox(nothingFound(), QStringLiteral("検索終了"), MessageFlags::Information);
+        m_prompts.messageBox(NothingFound, QStringLiteral("検索終了"), MessageFlags::Information);
         return;
     }
+    offerToOpenFile(Completed, MessageFlags::ClosingQuestion);
+}
+
+// The end message of a run with rows asks whether to open the file.
+void Harvest::offerToOpenFile(const QString &text, unsigned flags)
+{
     m_view.flashWindow();
-    const int answer = m_prompts.messageBox(completed(), CompletedTitle, MessageFlags::ClosingQuestion);
-    if (answer != MessageAnswer::Yes)
+    if (m_prompts.messageBox(text, CompletedTitle, flags) != MessageAnswer::Yes)
         return;
     if (QFileInfo::exists(m_run.outputPath))
         m_prompts.openDocument(m_run.outputPath);
     else
-        m_prompts.messageBox(fileGone(), ErrorTitle, MessageFlags::Information);
+        m_prompts.messageBox(FileGone, ErrorTitle, MessageFlags::Information);
 }
 
 // The run completed, but some hits have no row: the message says how many
@@ -158,17 +163,10 @@ void Harvest::reportCompletedRun()
 void Harvest::reportLostHits()
 {
     const QString text = completedWithLostHits(m_run.lostHits, lostHitsPath(m_run.outputPath), m_run.rowsWritten);
-    if (!m_run.rowsWritten) {
-        m_prompts.messageBox(text, CompletedTitle, MessageFlags::Warning);
-        return;
-    }
-    m_view.flashWindow();
-    if (m_prompts.messageBox(text, CompletedTitle, MessageFlags::WarningQuestion) != MessageAnswer::Yes)
-        return;
-    if (QFileInfo::exists(m_run.outputPath))
-        m_prompts.openDocument(m_run.outputPath);
+    if (m_run.rowsWritten)
+        offerToOpenFile(text, MessageFlags::WarningQuestion);
     else
-        m_prompts.messageBox(fileGone(), ErrorTitle, MessageFlags::Information);
+        m_prompts.messageBox(text, CompletedTitle, MessageFlags::Warning);
 }
 
 void Harvest::releaseWindow()

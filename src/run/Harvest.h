@@ -67,6 +67,7 @@ private:
 
     void reportCompletedRun();
     void reportLostHits();
+    void offerToOpenFile(const QString &text, unsigned flags);
     void releaseWindow();
 
     HarvestRun m_run;

@@ -57,7 +57,7 @@ void Harvest::btnActionClick()
     const SearchConditions conditions = m_view.conditions();
     m_run.areaQueue = tickedAreas(conditions.areaTicked);
     if (m_run.areaQueue.isEmpty()) {
-        m_prompts.messageBox(noPrefecture(), ErrorTitle, MessageFlags::Information);
+        m_prompts.messageBox(NoPrefecture, ErrorTitle, MessageFlags::Information);
         return;
     }
     if (!readStartPosition(conditions))
@@ -141,7 +141,7 @@ bool Harvest::readStartPosition(const SearchConditions &conditions)
     bool ok = false;
     const int position = trimmed(conditions.countText).toInt(&ok);
     if (!ok || position <= 0) {
-        m_prompts.messageBox(badStartPosition(), ErrorTitle, MessageFlags::Information);
+        m_prompts.messageBox(BadStartPosition, ErrorTitle, MessageFlags::Information);
         return false;
     }
     m_view.setCountText(QString::number(position));
@@ -172,7 +172,7 @@ bool Harvest::chooseOutputPath()
             return false;
     }
     if (isHeldByAnotherProgram(m_run.outputPath)) {
-        m_prompts.messageBox(fileInUse(), ErrorTitle, MessageFlags::Information);
+        m_prompts.messageBox(FileInUse, ErrorTitle, MessageFlags::Information);
         return false;
     }
     QFile existing(m_run.outputPath);

@@ -13,21 +13,6 @@ QString native(const QString &path)
 
 } // namespace
 
-QString noPrefecture()
-{
-    return QStringLiteral("都道府県は１つ以上を選択してください。");
-}
-
-QString badStartPosition()
-{
-    return QStringLiteral("開始位置の指定は0より大きい数値を入力してください。");
-}
-
-QString fileInUse()
-{
-    return QStringLiteral("選択されたファイルが他のアプリケーションで使用中の為\n開くことができませんでした。");
-}
-
 QString fileNotCreated(const QString &path, const QString &reason)
 {
     return QStringLiteral("選択されたファイルを作成できませんでした。\n%1\n（%2）").arg(native(path), reason);
@@ -39,26 +24,6 @@ QString writeFailed(const QString &path, const QString &reason)
                           "書き込めた行はそのまま残っています。原因を取り除いてから「取得開始」を押すと、"
                           "続きから再開できます。")
         .arg(native(path), reason);
-}
-
-QString siteUnreachable()
-{
-    return QStringLiteral("サイトへのアクセスができませんでした。\nしばらく時間を置いてから再度実行してください。");
-}
-
-QString completed()
-{
-    return QStringLiteral("業者情報の取得処理が完了しました。\n保存したファイルを開きますか？");
-}
-
-QString nothingFound()
-{
-    return QStringLiteral("該当する業者情報は見つかりませんでした。");
-}
-
-QString fileGone()
-{
-    return QStringLiteral("該当するファイルが見つかりませんでした。");
 }
 
 QString completedWithLostHits(int lostHits, const QString &listPath, bool rowsWritten)
