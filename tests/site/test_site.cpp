@@ -1,10 +1,12 @@
 #include "SiteCases.h"
 #include "SiteCases2026.h"
+#include "SiteChains.h"
 #include "SiteServer.h"
 #include "platform/AnsiCodePage.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -375,6 +377,105 @@ TEST_F(SiteTest, SpecialCasesComeIncompleteOnTheirFirstLoads)
     EXPECT_EQ(log.at(0).licenseKey, SiteCases::overviewIncompleteTwice);
     EXPECT_EQ(log.at(0).query, QStringLiteral("sv_licenseNo=") + SiteCases::overviewIncompleteTwice);
     EXPECT_FALSE(log.at(2).incomplete);
+}
+
+// The first licence key whose rows do not follow one another; empty when all do.
+QString keySplitUp(const QList<SiteHit> &hits)
+{
+    QSet<QString> ended;
+    for (int i = 0; i < hits.size(); ++i) {
+        if (ended.contains(hits.at(i).key))
+            return hits.at(i).key;
+        if (i + 1 == hits.size() || hits.at(i + 1).key != hits.at(i).key)
+            ended.insert(hits.at(i).key);
+    }
+    return {};
+}
+
+int rowsOf(const QList<SiteHit> &hits, const QString &key)
+{
+    int rows = 0;
+    for (const SiteHit &hit : hits)
+        rows += hit.key == key ? 1 : 0;
+    return rows;
+}
+
+TEST_F(SiteTest, ChainsFillConsecutiveRowsAcrossThePageBoundary)
+{
+    const QList<SiteHit> hits = server->data().hitsIn(SiteChains::prefecture);
+    ASSERT_EQ(hits.size(), 120);
+    EXPECT_EQ(keySplitUp(hits), QString());
+
+    const QStringList first = keysOn(text(search("kenCode=22&dispCount=50")));
+    const QStringList second = keysOn(text(search("kenCode=22&dispCount=50&pageNo=2")));
+    ASSERT_EQ(first.size(), 50);
+    ASSERT_EQ(second.size(), 50);
+    EXPECT_EQ(first.last(), second.first());
+    EXPECT_GE(rowsOf(hits, first.last()), 10);
+
+    // Each hit's office is on its broker's office page, under a name no other
+    // office of the broker has.
+    QString key;
+    QStringList names;
+    for (const SiteHit &hit : hits) {
+        if (hit.key != key) {
+            key = hit.key;
+            const auto office = client().Get("/ZIZORO/tkJimusyo.do?sv_licenseNo=" + key.toStdString());
+            ASSERT_TRUE(office);
+            const QStringList lines = linesOf(office);
+            names.clear();
+            for (int i = 0; i + 1 < lines.size(); ++i) {
+                if (lines.at(i).startsWith(QStringLiteral("<th class=\"no\">"))
+                    && lines.at(i + 1).startsWith(QStringLiteral("<td>")))
+                    names.append(lines.at(i + 1).chopped(5).mid(4));
+            }
+            EXPECT_EQ(names.size(), server->data().brokers().at(hit.broker).offices.size()) << qPrintable(key);
+            EXPECT_EQ(QSet<QString>(names.cbegin(), names.cend()).size(), names.size()) << qPrintable(key);
+        }
+        EXPECT_TRUE(names.contains(hit.officeName)) << qPrintable(key) << ' ' << qPrintable(hit.officeName);
+    }
+}
+
+TEST(SiteChainsTest, ListsOfAnySizeKeepTheirShape)
+{
+    SiteDataOptions options;
+    options.brokersByPrefecture.clear();
+    options.specialCases = false;
+    for (const int size : {60, 333, 1000}) {
+        options.chainPrefectureHits = size;
+        const SiteData data(generateBrokers(options));
+        const QList<SiteHit> hits = data.hitsIn(SiteChains::prefecture);
+        ASSERT_EQ(hits.size(), size);
+        EXPECT_EQ(keySplitUp(hits), QString()) << size;
+        EXPECT_EQ(hits.at(49).key, hits.at(50).key) << size;
+        EXPECT_GE(rowsOf(hits, hits.at(49).key), 10) << size;
+        // No office where the other prefectures' brokers are.
+        for (const SiteBroker &broker : data.brokers()) {
+            for (const SiteOffice &office : broker.offices)
+                EXPECT_TRUE(office.prefectureCode == SiteChains::prefecture
+                            || SiteChains::elsewhere.contains(office.prefectureCode))
+                    << qPrintable(broker.key);
+        }
+    }
+
+    // The share over a list as long as 東京都知事's.
+    options.chainPrefectureHits = 27000;
+    QMap<SiteChains::Size, int> brokers;
+    int hits = 0;
+    int total = 0;
+    for (const SiteBroker &broker : generateBrokers(options)) {
+        int here = 0;
+        for (const SiteOffice &office : broker.offices)
+            here += office.prefectureCode == SiteChains::prefecture ? 1 : 0;
+        ++brokers[SiteChains::sizeOf(here)];
+        hits += here;
+        ++total;
+    }
+    EXPECT_EQ(hits, 27000);
+    EXPECT_EQ(brokers.value(SiteChains::Size::Other), 0);
+    EXPECT_NEAR(1000.0 * brokers.value(SiteChains::Size::One) / total, SiteChains::OnePerMille, 3);
+    EXPECT_NEAR(1000.0 * brokers.value(SiteChains::Size::Few) / total, SiteChains::FewPerMille, 3);
+    EXPECT_NEAR(1000.0 * brokers.value(SiteChains::Size::Chain) / total, SiteChains::ChainPerMille, 1);
 }
 
 TEST_F(SiteTest, ListensOnLoopbackOnly)
