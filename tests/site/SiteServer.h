@@ -59,6 +59,11 @@ public:
 
     // The next `times` requests that match get the fault (Always: all of them).
     void setFault(const FaultMatch &match, Fault fault, int times = Always);
+    // The site is down: from now until durationMs have passed every request,
+    // whatever page it asks for, gets the fault; then the site answers as
+    // before. The rules of setFault() are left untouched meanwhile.
+    void setOutage(Fault fault, int durationMs);
+    // Clears the rules and ends an outage.
     void clearFaults();
     // How long Fault::Delay holds an answer (default 10 s).
     void setFaultDelayMs(int ms);

@@ -4,9 +4,11 @@
 #include "SiteServer.h"
 #include "platform/AnsiCodePage.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QThread>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -224,6 +226,80 @@ TEST_F(SiteTest, FaultsHitTheMatchingRequestsOnly)
         EXPECT_EQ(second->status, 200);
         EXPECT_TRUE(text(second).contains(QStringLiteral("免許証番号"))) << faultName(c.fault);
         EXPECT_EQ(server->requests().at(server->requests().size() - 2).fault, c.fault);
+    }
+}
+
+TEST_F(SiteTest, OutageFailsEveryPageUntilItEnds)
+{
+    const std::string overview = "/ZIZORO/tkGaiyo.do?sv_licenseNo=" + SiteCases::emptyLists.toStdString();
+    const auto everyPage = [&] {
+        std::vector<httplib::Result> results;
+        results.push_back(client().Get("/ZIZORO/zizoroKensaku.do"));
+        results.push_back(search("kenCode=13&dispCount=50"));
+        results.push_back(client().Get("/ZIZORO/tkJimusyo.do?sv_licenseNo=" + SiteCases::emptyLists.toStdString()));
+        results.push_back(client().Get(overview));
+        return results;
+    };
+    // A rule set before the outage still has its use when the site is back.
+    FaultMatch overviews;
+    overviews.page = SitePage::Overview;
+    server->setFault(overviews, Fault::ErrorPage, 1);
+
+    const int outageMs = 1500;
+    QElapsedTimer clock;
+    clock.start();
+    server->setOutage(Fault::Http503, outageMs);
+    const std::vector<httplib::Result> during = everyPage();
+    ASSERT_LT(clock.elapsed(), outageMs) << "the machine is too slow for this test";
+    for (const httplib::Result &result : during) {
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 503);
+    }
+    httplib::Result after = client().Get(overview);
+    while (after && after->status == 503 && clock.elapsed() < 10 * outageMs) {
+        QThread::msleep(20);
+        after = client().Get(overview);
+    }
+    ASSERT_TRUE(after);
+    EXPECT_GE(clock.elapsed(), outageMs);
+    EXPECT_TRUE(text(after).contains(QStringLiteral("システムエラーが発生しました")));
+    for (const httplib::Result &result : everyPage()) {
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 200);
+        EXPECT_FALSE(text(result).contains(QStringLiteral("システムエラーが発生しました")));
+    }
+
+    // Every fault serves as an outage; clearFaults() ends one early.
+    struct Case
+    {
+        Fault fault;
+        int status; // 0: no answer
+        QString mark;
+    };
+    const Case cases[] = {
+        {Fault::Rejected, 200, QStringLiteral("The requested URL was rejected.")},
+        {Fault::Busy, 200, QStringLiteral("ただいまアクセスが集中しております。")},
+        {Fault::GatewayTimeout, 504, QStringLiteral("504 Gateway Time-out")},
+        {Fault::SearchFormAgain, 200, QStringLiteral("id=\"searchForm\"")},
+        {Fault::Dropped, 0, QString()},
+    };
+    for (const Case &c : cases) {
+        server->setOutage(c.fault, 60000);
+        for (const httplib::Result &result : everyPage()) {
+            if (c.status == 0) {
+                EXPECT_FALSE(result) << faultName(c.fault);
+                continue;
+            }
+            ASSERT_TRUE(result) << faultName(c.fault);
+            EXPECT_EQ(result->status, c.status) << faultName(c.fault);
+            EXPECT_TRUE(text(result).contains(c.mark)) << faultName(c.fault);
+            EXPECT_FALSE(text(result).contains(QStringLiteral("js_ShowDetail("))) << faultName(c.fault);
+        }
+        EXPECT_EQ(server->requests().last().fault, c.fault);
+        server->clearFaults();
+        const auto back = client().Get(overview);
+        ASSERT_TRUE(back) << faultName(c.fault);
+        EXPECT_TRUE(text(back).contains(QStringLiteral("免許証番号"))) << faultName(c.fault);
     }
 }
 
