@@ -224,6 +224,7 @@ void SiteServer::Impl::serve(const httplib::Request &request, httplib::Response 
         std::lock_guard<std::mutex> lock(mutex);
         const auto now = std::chrono::steady_clock::now();
         entry.number = ++requestCount;
+        entry.arrivedMs = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
         entry.fault = now < outageEnds ? outageFault : faults.take(factsOf(entry, broker));
         if (broker >= 0)
             loads = ++(page == SitePage::Office ? officeLoads : overviewLoads)[entry.licenseKey];

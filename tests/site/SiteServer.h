@@ -12,6 +12,9 @@
 struct SiteRequest
 {
     int number = 0;            // from 1, in order of arrival since start()
+    // When it arrived, on the steady clock (CLOCK_MONOTONIC) in ms, which the
+    // machine's other processes read alike.
+    qint64 arrivedMs = 0;
     QString method;            // "GET", "POST"
     QString path;              // "/ZIZORO/tkJimusyo.do"
     QString query;             // as sent, "sv_licenseNo=13012345"

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
+
 namespace {
 
 class SiteTest : public ::testing::Test
@@ -442,6 +444,12 @@ TEST_F(SiteTest, Markup2026DetailPages)
 TEST_F(SiteTest, SpecialCasesComeIncompleteOnTheirFirstLoads)
 {
     const std::string path = "/ZIZORO/tkGaiyo.do?sv_licenseNo=" + SiteCases::overviewIncompleteTwice.toStdString();
+    const auto steadyMs = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    const qint64 beforeMs = steadyMs();
     for (int load = 1; load <= 3; ++load) {
         const auto result = client().Get(path);
         ASSERT_TRUE(result);
@@ -453,6 +461,10 @@ TEST_F(SiteTest, SpecialCasesComeIncompleteOnTheirFirstLoads)
     EXPECT_EQ(log.at(0).licenseKey, SiteCases::overviewIncompleteTwice);
     EXPECT_EQ(log.at(0).query, QStringLiteral("sv_licenseNo=") + SiteCases::overviewIncompleteTwice);
     EXPECT_FALSE(log.at(2).incomplete);
+    // Arrival times on the clock that other processes read too.
+    EXPECT_GE(log.at(0).arrivedMs, beforeMs);
+    EXPECT_LE(log.at(0).arrivedMs, log.at(2).arrivedMs);
+    EXPECT_LE(log.at(2).arrivedMs, steadyMs());
 }
 
 // The first licence key whose rows do not follow one another; empty when all do.
