@@ -94,6 +94,10 @@ struct SiteDataOptions
     QMap<QString, int> brokersByPrefecture{
         {QStringLiteral("01"), 8}, {QStringLiteral("13"), 10}, {QStringLiteral("14"), 50},
         {QStringLiteral("23"), 120}, {QStringLiteral("27"), 8}, {QStringLiteral("47"), 6}};
+    // Hits of SiteChains::prefecture (静岡県), whose brokers have several
+    // offices there in the register's share; 0 leaves it out. 120 fill three
+    // result pages, and a chain crosses the first page boundary.
+    int chainPrefectureHits = 120;
     // The hand-written brokers of SiteCases.h (東京都, some also in 01 and 27)
     // and of SiteCases2026.h (福岡県, in the 2026 markup).
     bool specialCases = true;

@@ -1,5 +1,24 @@
 #include "SiteFaults.h"
 
+const char *pageName(SitePage page)
+{
+    switch (page) {
+    case SitePage::Any:
+        return "any";
+    case SitePage::Search:
+        return "search";
+    case SitePage::Result:
+        return "result";
+    case SitePage::Office:
+        return "office";
+    case SitePage::Overview:
+        return "overview";
+    case SitePage::Other:
+        return "other";
+    }
+    return "?";
+}
+
 const char *faultName(Fault fault)
 {
     switch (fault) {

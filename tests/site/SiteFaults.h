@@ -14,6 +14,9 @@ enum class SitePage {
     Other,      // any other path: 404
 };
 
+// "search", "result", "office", "overview", "other"; "any" for Any.
+const char *pageName(SitePage page);
+
 // What the site does wrong with a request.
 enum class Fault {
     None,

@@ -2,6 +2,7 @@
 
 #include "SiteCases.h"
 #include "SiteCases2026.h"
+#include "SiteChains.h"
 #include "SiteWords.h"
 
 #include <QLocale>
@@ -31,7 +32,13 @@ const QList<PrefectureCities> &cityTable()
         {"11", {{u"さいたま市浦和区", "330", "048"}, {u"川越市", "350", "049"}}},
         {"13", {{u"千代田区", "100", "03"}, {u"新宿区", "160", "03"}, {u"港区", "105", "03"}, {u"世田谷区", "154", "03"}}},
         {"14", {{u"横浜市西区", "220", "045"}, {u"川崎市川崎区", "210", "044"}, {u"藤沢市", "251", "0466"}}},
+        {"19", {{u"甲府市", "400", "055"}, {u"富士吉田市", "403", "0555"}}},
+        {"20", {{u"長野市", "380", "026"}, {u"松本市", "390", "0263"}}},
         {"21", {{u"岐阜市", "500", "058"}}},
+        // In the order of SiteChains' office names.
+        {"22", {{u"静岡市葵区", "420", "054"}, {u"浜松市中区", "430", "053"}, {u"沼津市", "410", "055"},
+                {u"富士市", "417", "0545"}, {u"磐田市", "438", "0538"}, {u"藤枝市", "426", "054"},
+                {u"焼津市", "425", "054"}, {u"三島市", "411", "055"}}},
         {"23", {{u"名古屋市中区", "460", "052"}, {u"豊田市", "471", "0565"}, {u"岡崎市", "444", "0564"}}},
         {"27", {{u"大阪市北区", "530", "06"}, {u"堺市堺区", "590", "072"}, {u"豊中市", "560", "06"}}},
         {"28", {{u"神戸市中央区", "650", "078"}}},
@@ -207,18 +214,13 @@ SiteBroker plainBroker(const QString &authorityCode, int number, int seed)
     return broker;
 }
 
-namespace {
-
-// A licence number not yet used for the authority: a step through the six-digit
-// numbers that is prime to their count, so numbers neither repeat nor follow
-// the generation order.
+// A step through the six-digit numbers that is prime to their count, so
+// numbers neither repeat nor follow the generation order.
 int nextNumber(const QString &authorityCode, QHash<QString, int> &numbersUsed)
 {
     const int n = numbersUsed[authorityCode]++;
     return 100000 + int((qint64(authorityCode.toInt()) * 104729 + qint64(n) * 386093) % 900000);
 }
-
-} // namespace
 
 QList<SiteBroker> brokersIn(const QString &prefectureCode, int count, QHash<QString, int> &numbersUsed)
 {
@@ -266,6 +268,9 @@ QList<SiteBroker> generateBrokers(const SiteDataOptions &options)
     QHash<QString, int> numbersUsed;
     for (auto it = options.brokersByPrefecture.cbegin(); it != options.brokersByPrefecture.cend(); ++it)
         brokers += SiteGenerator::brokersIn(it.key(), it.value(), numbersUsed);
+    // After the plain prefectures, so that their licence numbers stay as they are.
+    if (options.chainPrefectureHits > 0)
+        brokers += SiteChains::brokers(options.chainPrefectureHits, numbersUsed);
     if (options.specialCases) {
         brokers += SiteCases::brokers();
         brokers += SiteCases2026::brokers();

@@ -22,6 +22,9 @@ QString neighbourOf(const QString &prefectureCode);
 // A broker with every field filled from seed; offices are left to the caller.
 SiteBroker plainBroker(const QString &authorityCode, int number, int seed);
 
+// A licence number of 100000 or above not yet used for the authority.
+int nextNumber(const QString &authorityCode, QHash<QString, int> &numbersUsed);
+
 SiteOffice office(const QString &name, bool main, const QString &prefectureCode, int seed);
 
 // The brokers whose only office, or one of whose offices, lies in the prefecture.

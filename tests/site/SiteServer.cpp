@@ -7,6 +7,7 @@
 #include <httplib.h>
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
@@ -130,6 +131,8 @@ struct SiteServer::Impl
     int requestCount = 0;
     QList<SiteRequest> log;
     FaultTable faults;
+    Fault outageFault = Fault::None;
+    std::chrono::steady_clock::time_point outageEnds;
     int faultDelayMs = 10000;
     int pageDelayMs = 0;
     QHash<QString, int> officeLoads;
@@ -219,8 +222,10 @@ void SiteServer::Impl::serve(const httplib::Request &request, httplib::Response 
     int delay = 0;
     {
         std::lock_guard<std::mutex> lock(mutex);
+        const auto now = std::chrono::steady_clock::now();
         entry.number = ++requestCount;
-        entry.fault = faults.take(factsOf(entry, broker));
+        entry.arrivedMs = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+        entry.fault = now < outageEnds ? outageFault : faults.take(factsOf(entry, broker));
         if (broker >= 0)
             loads = ++(page == SitePage::Office ? officeLoads : overviewLoads)[entry.licenseKey];
         delay = pageDelayMs + (entry.fault == Fault::Delay ? faultDelayMs : 0);
@@ -384,10 +389,18 @@ void SiteServer::setFault(const FaultMatch &match, Fault fault, int times)
     d->faults.add(match, fault, times);
 }
 
+void SiteServer::setOutage(Fault fault, int durationMs)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->outageFault = fault;
+    d->outageEnds = std::chrono::steady_clock::now() + std::chrono::milliseconds(durationMs);
+}
+
 void SiteServer::clearFaults()
 {
     std::lock_guard<std::mutex> lock(d->mutex);
     d->faults.clear();
+    d->outageEnds = {};
 }
 
 void SiteServer::setFaultDelayMs(int ms)

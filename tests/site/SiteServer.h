@@ -12,6 +12,9 @@
 struct SiteRequest
 {
     int number = 0;            // from 1, in order of arrival since start()
+    // When it arrived, on the steady clock (CLOCK_MONOTONIC) in ms, which the
+    // machine's other processes read alike.
+    qint64 arrivedMs = 0;
     QString method;            // "GET", "POST"
     QString path;              // "/ZIZORO/tkJimusyo.do"
     QString query;             // as sent, "sv_licenseNo=13012345"
@@ -59,6 +62,11 @@ public:
 
     // The next `times` requests that match get the fault (Always: all of them).
     void setFault(const FaultMatch &match, Fault fault, int times = Always);
+    // The site is down: from now until durationMs have passed every request,
+    // whatever page it asks for, gets the fault; then the site answers as
+    // before. The rules of setFault() are left untouched meanwhile.
+    void setOutage(Fault fault, int durationMs);
+    // Clears the rules and ends an outage.
     void clearFaults();
     // How long Fault::Delay holds an answer (default 10 s).
     void setFaultDelayMs(int ms);

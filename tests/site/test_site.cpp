@@ -1,13 +1,19 @@
 #include "SiteCases.h"
 #include "SiteCases2026.h"
+#include "SiteChains.h"
 #include "SiteServer.h"
 #include "platform/AnsiCodePage.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
+#include <QThread>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+
+#include <chrono>
 
 namespace {
 
@@ -225,6 +231,80 @@ TEST_F(SiteTest, FaultsHitTheMatchingRequestsOnly)
     }
 }
 
+TEST_F(SiteTest, OutageFailsEveryPageUntilItEnds)
+{
+    const std::string overview = "/ZIZORO/tkGaiyo.do?sv_licenseNo=" + SiteCases::emptyLists.toStdString();
+    const auto everyPage = [&] {
+        std::vector<httplib::Result> results;
+        results.push_back(client().Get("/ZIZORO/zizoroKensaku.do"));
+        results.push_back(search("kenCode=13&dispCount=50"));
+        results.push_back(client().Get("/ZIZORO/tkJimusyo.do?sv_licenseNo=" + SiteCases::emptyLists.toStdString()));
+        results.push_back(client().Get(overview));
+        return results;
+    };
+    // A rule set before the outage still has its use when the site is back.
+    FaultMatch overviews;
+    overviews.page = SitePage::Overview;
+    server->setFault(overviews, Fault::ErrorPage, 1);
+
+    const int outageMs = 1500;
+    QElapsedTimer clock;
+    clock.start();
+    server->setOutage(Fault::Http503, outageMs);
+    const std::vector<httplib::Result> during = everyPage();
+    ASSERT_LT(clock.elapsed(), outageMs) << "the machine is too slow for this test";
+    for (const httplib::Result &result : during) {
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 503);
+    }
+    httplib::Result after = client().Get(overview);
+    while (after && after->status == 503 && clock.elapsed() < 10 * outageMs) {
+        QThread::msleep(20);
+        after = client().Get(overview);
+    }
+    ASSERT_TRUE(after);
+    EXPECT_GE(clock.elapsed(), outageMs);
+    EXPECT_TRUE(text(after).contains(QStringLiteral("システムエラーが発生しました")));
+    for (const httplib::Result &result : everyPage()) {
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 200);
+        EXPECT_FALSE(text(result).contains(QStringLiteral("システムエラーが発生しました")));
+    }
+
+    // Every fault serves as an outage; clearFaults() ends one early.
+    struct Case
+    {
+        Fault fault;
+        int status; // 0: no answer
+        QString mark;
+    };
+    const Case cases[] = {
+        {Fault::Rejected, 200, QStringLiteral("The requested URL was rejected.")},
+        {Fault::Busy, 200, QStringLiteral("ただいまアクセスが集中しております。")},
+        {Fault::GatewayTimeout, 504, QStringLiteral("504 Gateway Time-out")},
+        {Fault::SearchFormAgain, 200, QStringLiteral("id=\"searchForm\"")},
+        {Fault::Dropped, 0, QString()},
+    };
+    for (const Case &c : cases) {
+        server->setOutage(c.fault, 60000);
+        for (const httplib::Result &result : everyPage()) {
+            if (c.status == 0) {
+                EXPECT_FALSE(result) << faultName(c.fault);
+                continue;
+            }
+            ASSERT_TRUE(result) << faultName(c.fault);
+            EXPECT_EQ(result->status, c.status) << faultName(c.fault);
+            EXPECT_TRUE(text(result).contains(c.mark)) << faultName(c.fault);
+            EXPECT_FALSE(text(result).contains(QStringLiteral("js_ShowDetail("))) << faultName(c.fault);
+        }
+        EXPECT_EQ(server->requests().last().fault, c.fault);
+        server->clearFaults();
+        const auto back = client().Get(overview);
+        ASSERT_TRUE(back) << faultName(c.fault);
+        EXPECT_TRUE(text(back).contains(QStringLiteral("免許証番号"))) << faultName(c.fault);
+    }
+}
+
 // The lines of a page as served, CP932 decoded.
 QStringList linesOf(const httplib::Result &result)
 {
@@ -364,6 +444,12 @@ TEST_F(SiteTest, Markup2026DetailPages)
 TEST_F(SiteTest, SpecialCasesComeIncompleteOnTheirFirstLoads)
 {
     const std::string path = "/ZIZORO/tkGaiyo.do?sv_licenseNo=" + SiteCases::overviewIncompleteTwice.toStdString();
+    const auto steadyMs = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    const qint64 beforeMs = steadyMs();
     for (int load = 1; load <= 3; ++load) {
         const auto result = client().Get(path);
         ASSERT_TRUE(result);
@@ -375,6 +461,109 @@ TEST_F(SiteTest, SpecialCasesComeIncompleteOnTheirFirstLoads)
     EXPECT_EQ(log.at(0).licenseKey, SiteCases::overviewIncompleteTwice);
     EXPECT_EQ(log.at(0).query, QStringLiteral("sv_licenseNo=") + SiteCases::overviewIncompleteTwice);
     EXPECT_FALSE(log.at(2).incomplete);
+    // Arrival times on the clock that other processes read too.
+    EXPECT_GE(log.at(0).arrivedMs, beforeMs);
+    EXPECT_LE(log.at(0).arrivedMs, log.at(2).arrivedMs);
+    EXPECT_LE(log.at(2).arrivedMs, steadyMs());
+}
+
+// The first licence key whose rows do not follow one another; empty when all do.
+QString keySplitUp(const QList<SiteHit> &hits)
+{
+    QSet<QString> ended;
+    for (int i = 0; i < hits.size(); ++i) {
+        if (ended.contains(hits.at(i).key))
+            return hits.at(i).key;
+        if (i + 1 == hits.size() || hits.at(i + 1).key != hits.at(i).key)
+            ended.insert(hits.at(i).key);
+    }
+    return {};
+}
+
+int rowsOf(const QList<SiteHit> &hits, const QString &key)
+{
+    int rows = 0;
+    for (const SiteHit &hit : hits)
+        rows += hit.key == key ? 1 : 0;
+    return rows;
+}
+
+TEST_F(SiteTest, ChainsFillConsecutiveRowsAcrossThePageBoundary)
+{
+    const QList<SiteHit> hits = server->data().hitsIn(SiteChains::prefecture);
+    ASSERT_EQ(hits.size(), 120);
+    EXPECT_EQ(keySplitUp(hits), QString());
+
+    const QStringList first = keysOn(text(search("kenCode=22&dispCount=50")));
+    const QStringList second = keysOn(text(search("kenCode=22&dispCount=50&pageNo=2")));
+    ASSERT_EQ(first.size(), 50);
+    ASSERT_EQ(second.size(), 50);
+    EXPECT_EQ(first.last(), second.first());
+    EXPECT_GE(rowsOf(hits, first.last()), 10);
+
+    // Each hit's office is on its broker's office page, under a name no other
+    // office of the broker has.
+    QString key;
+    QStringList names;
+    for (const SiteHit &hit : hits) {
+        if (hit.key != key) {
+            key = hit.key;
+            const auto office = client().Get("/ZIZORO/tkJimusyo.do?sv_licenseNo=" + key.toStdString());
+            ASSERT_TRUE(office);
+            const QStringList lines = linesOf(office);
+            names.clear();
+            for (int i = 0; i + 1 < lines.size(); ++i) {
+                if (lines.at(i).startsWith(QStringLiteral("<th class=\"no\">"))
+                    && lines.at(i + 1).startsWith(QStringLiteral("<td>")))
+                    names.append(lines.at(i + 1).chopped(5).mid(4));
+            }
+            EXPECT_EQ(names.size(), server->data().brokers().at(hit.broker).offices.size()) << qPrintable(key);
+            EXPECT_EQ(QSet<QString>(names.cbegin(), names.cend()).size(), names.size()) << qPrintable(key);
+        }
+        EXPECT_TRUE(names.contains(hit.officeName)) << qPrintable(key) << ' ' << qPrintable(hit.officeName);
+    }
+}
+
+TEST(SiteChainsTest, ListsOfAnySizeKeepTheirShape)
+{
+    SiteDataOptions options;
+    options.brokersByPrefecture.clear();
+    options.specialCases = false;
+    for (const int size : {60, 333, 1000}) {
+        options.chainPrefectureHits = size;
+        const SiteData data(generateBrokers(options));
+        const QList<SiteHit> hits = data.hitsIn(SiteChains::prefecture);
+        ASSERT_EQ(hits.size(), size);
+        EXPECT_EQ(keySplitUp(hits), QString()) << size;
+        EXPECT_EQ(hits.at(49).key, hits.at(50).key) << size;
+        EXPECT_GE(rowsOf(hits, hits.at(49).key), 10) << size;
+        // No office where the other prefectures' brokers are.
+        for (const SiteBroker &broker : data.brokers()) {
+            for (const SiteOffice &office : broker.offices)
+                EXPECT_TRUE(office.prefectureCode == SiteChains::prefecture
+                            || SiteChains::elsewhere.contains(office.prefectureCode))
+                    << qPrintable(broker.key);
+        }
+    }
+
+    // The share over a list as long as 東京都知事's.
+    options.chainPrefectureHits = 27000;
+    QMap<SiteChains::Size, int> brokers;
+    int hits = 0;
+    int total = 0;
+    for (const SiteBroker &broker : generateBrokers(options)) {
+        int here = 0;
+        for (const SiteOffice &office : broker.offices)
+            here += office.prefectureCode == SiteChains::prefecture ? 1 : 0;
+        ++brokers[SiteChains::sizeOf(here)];
+        hits += here;
+        ++total;
+    }
+    EXPECT_EQ(hits, 27000);
+    EXPECT_EQ(brokers.value(SiteChains::Size::Other), 0);
+    EXPECT_NEAR(1000.0 * brokers.value(SiteChains::Size::One) / total, SiteChains::OnePerMille, 3);
+    EXPECT_NEAR(1000.0 * brokers.value(SiteChains::Size::Few) / total, SiteChains::FewPerMille, 3);
+    EXPECT_NEAR(1000.0 * brokers.value(SiteChains::Size::Chain) / total, SiteChains::ChainPerMille, 1);
 }
 
 TEST_F(SiteTest, ListensOnLoopbackOnly)
