@@ -77,18 +77,19 @@ QList<RunFigures> measureOne(const BenchmarkOptions &options, int hits)
     QTemporaryDir folder;
     const QString logPath = folder.filePath(QStringLiteral("requests.log"));
     SiteProcess site;
-    if (!folder.isValid() || !site.start(besideMe(QStringLiteral("permore-site")), hits, options.pageDelayMs, logPath)) {
+    if (!folder.isValid()
+        || !site.start(besideMe(QStringLiteral("permore-site")), hits, options.pageDelayMs, logPath)) {
         for (RunFigures &run : runs)
             run.error = folder.isValid() ? site.error() : QStringLiteral("no temporary folder");
         return runs;
     }
     const ServingTime serving = measureServingTime(site.baseAddress(), base.list, options.pauseMs);
-    std::fprintf(stderr, "N=%d hits, %d brokers: site at %s serves office + overview in %.1f ms; harvesting...\n",
-                 hits, base.list.brokers, qPrintable(site.baseAddress()), serving.officeMs + serving.overviewMs);
+    std::fprintf(stderr, "N=%d hits, %d brokers: site at %s serves office + overview in %.1f ms; harvesting...\n", hits,
+                 base.list.brokers, qPrintable(site.baseAddress()), serving.officeMs + serving.overviewMs);
     for (RunFigures &run : runs) {
         run.serving = serving;
-        std::fprintf(stderr, "  %s\n", run.reuse ? "reusing the pages of the broker read just before"
-                                                 : "loading every page");
+        std::fprintf(stderr, "  %s\n",
+                     run.reuse ? "reusing the pages of the broker read just before" : "loading every page");
         runMeasuredProcess(options, site.baseAddress(), run);
     }
     site.stop();

@@ -21,7 +21,7 @@ struct BenchmarkOptions
 struct RunFigures
 {
     SiteList list;
-    bool reuse = true;   // the run state's reuseBrokerPages
+    bool reuse = true; // the run state's reuseBrokerPages
     ServingTime serving;
     SiteLoads loads;
     QJsonObject measured;

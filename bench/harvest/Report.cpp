@@ -30,8 +30,8 @@ struct Derived
         // filling the search form, once after reading each result list page
         // and once after each office and overview page. A hit whose pages are
         // not loaded adds nothing.
-        servedMs = loads.search * serving.searchMs + loads.result * serving.resultMs
-            + loads.office * serving.officeMs + loads.overview * serving.overviewMs;
+        servedMs = loads.search * serving.searchMs + loads.result * serving.resultMs + loads.office * serving.officeMs
+            + loads.overview * serving.overviewMs;
         pausesMs = double(loads.pages()) * pauseMs;
         floorMs = servedMs + pausesMs;
         wallMs = number(m, "wallMs");
@@ -139,7 +139,8 @@ void printPace(const QList<Derived> &runs)
              [](const Derived &r) { return fixed(r.wallMs / qMax(1.0, r.floorMs), 3); });
     printRow(QStringLiteral("Requests per hit"), runs,
              [](const Derived &r) { return fixed(double(r.loads.pages() + r.loads.other) / r.hits, 3); });
-    printRow(QStringLiteral("Wall time per hit (ms)"), runs, [](const Derived &r) { return fixed(r.perHit(r.wallMs)); });
+    printRow(QStringLiteral("Wall time per hit (ms)"), runs,
+             [](const Derived &r) { return fixed(r.perHit(r.wallMs)); });
 }
 
 // Each N's run loading every page against its run reusing the pages.
@@ -281,9 +282,8 @@ void printMemory(const QList<Derived> &runs)
         printRow(brokers == 0 ? QStringLiteral("  at Start") : QStringLiteral("  after %1 brokers").arg(brokers),
                  cells);
     }
-    printRow(QStringLiteral("  sum of VmHWM at the end (upper bound of the peak)"), runs, [](const Derived &r) {
-        return mb(Derived::number(checkpointAt(r, r.brokersStarted), "hwmKb"));
-    });
+    printRow(QStringLiteral("  sum of VmHWM at the end (upper bound of the peak)"), runs,
+             [](const Derived &r) { return mb(Derived::number(checkpointAt(r, r.brokersStarted), "hwmKb")); });
     printRow(QStringLiteral("  longest time one of these readings took (ms)"), runs, [](const Derived &r) {
         double longest = 0;
         for (const QJsonValue &value : r.m.value(QStringLiteral("checkpoints")).toArray())

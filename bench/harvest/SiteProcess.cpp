@@ -134,13 +134,11 @@ ServingTime measureServingTime(const QString &baseAddress, const SiteList &list,
     int brokers = 0;
     for (const QString &key : list.sampleKeys) {
         std::this_thread::sleep_for(pause);
-        const double officeMs = timed([&] {
-            return client.Get("/ZIZORO/tkJimusyo.do?sv_licenseNo=" + key.toStdString(), browserHeaders);
-        });
+        const double officeMs = timed(
+            [&] { return client.Get("/ZIZORO/tkJimusyo.do?sv_licenseNo=" + key.toStdString(), browserHeaders); });
         std::this_thread::sleep_for(pause);
-        const double overviewMs = timed([&] {
-            return client.Get("/ZIZORO/tkGaiyo.do?sv_licenseNo=" + key.toStdString(), browserHeaders);
-        });
+        const double overviewMs = timed(
+            [&] { return client.Get("/ZIZORO/tkGaiyo.do?sv_licenseNo=" + key.toStdString(), browserHeaders); });
         if (officeMs < 0 || overviewMs < 0)
             continue;
         office.add(officeMs);

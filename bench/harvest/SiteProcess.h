@@ -33,8 +33,8 @@ extern const QString BenchPrefectureItem;
 struct SiteList
 {
     int hits = 0;
-    int brokers = 0;          // licence keys
-    QStringList sampleKeys;   // spread over the list
+    int brokers = 0;        // licence keys
+    QStringList sampleKeys; // spread over the list
 };
 
 SiteList siteList(int hits, int samples);
@@ -45,8 +45,8 @@ SiteList siteList(int hits, int samples);
 // acknowledgement that paced ones never meet.
 struct ServingTime
 {
-    double searchMs = 0;     // the search form
-    double resultMs = 0;     // a result list page of 50 hits
+    double searchMs = 0; // the search form
+    double resultMs = 0; // a result list page of 50 hits
     double officeMs = 0;
     double overviewMs = 0;
     int brokersSampled = 0;
@@ -61,15 +61,15 @@ struct SiteLoads
     int result = 0;
     int office = 0;
     int overview = 0;
-    int other = 0;    // any other path
-    int failed = 0;   // answered with a status other than 200, or not at all
+    int other = 0;  // any other path
+    int failed = 0; // answered with a status other than 200, or not at all
 
     int pages() const { return search + result + office + overview; }
 };
 
 struct LoggedRequest
 {
-    QString page;      // "search", "result", "office", "overview", "other"
+    QString page; // "search", "result", "office", "overview", "other"
     int status = 0;
     qint64 arrivedMs = 0;
 };
