@@ -11,8 +11,6 @@
 
 namespace {
 
-const QString Prefecture = QStringLiteral("13");
-
 QString besideMe(const QString &program)
 {
     return QCoreApplication::applicationDirPath() + QLatin1Char('/') + program;
@@ -37,7 +35,7 @@ QProcessEnvironment measuredEnvironment(const QString &folder, const QString &ba
     return environment;
 }
 
-void runMeasuredProcess(const BenchmarkOptions &options, int brokers, const QString &baseAddress, RunFigures &figures)
+void runMeasuredProcess(const BenchmarkOptions &options, const QString &baseAddress, RunFigures &figures)
 {
     QTemporaryDir folder;
     if (!folder.isValid()) {
@@ -49,9 +47,10 @@ void runMeasuredProcess(const BenchmarkOptions &options, int brokers, const QStr
     program.setProcessEnvironment(measuredEnvironment(folder.path(), baseAddress));
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--measure"), QString::number(brokers), QStringLiteral("--pause-ms"),
-                   QString::number(options.pauseMs), QStringLiteral("--work"), folder.filePath(QStringLiteral("work")),
-                   QStringLiteral("--result"), resultPath});
+                  {QStringLiteral("--measure"), QString::number(figures.list.hits), QStringLiteral("--pause-ms"),
+                   QString::number(options.pauseMs), QStringLiteral("--reuse"),
+                   figures.reuse ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("--work"),
+                   folder.filePath(QStringLiteral("work")), QStringLiteral("--result"), resultPath});
     program.waitForFinished(-1);
 
     QFile result(resultPath);
@@ -64,21 +63,46 @@ void runMeasuredProcess(const BenchmarkOptions &options, int brokers, const QStr
         figures.error = QStringLiteral("the run did not end in time; its figures cover the part it ran");
 }
 
-RunFigures measureOne(const BenchmarkOptions &options, int brokers)
+QList<RunFigures> measureOne(const BenchmarkOptions &options, int hits)
 {
-    RunFigures figures;
-    figures.brokers = brokers;
-    SiteProcess site;
-    if (!site.start(besideMe(QStringLiteral("permore-site")), brokers, options.pageDelayMs)) {
-        figures.error = site.error();
-        return figures;
+    RunFigures base;
+    base.list = siteList(hits, 20);
+    QList<RunFigures> runs;
+    for (const bool reuse : options.compareReuse ? QList<bool>{false, true} : QList<bool>{true}) {
+        RunFigures run = base;
+        run.reuse = reuse;
+        runs << run;
     }
-    figures.serving = measureServingTime(site.baseAddress(), sampleKeys(brokers, Prefecture, 20), options.pauseMs);
-    std::fprintf(stderr, "N=%d: site at %s serves office + overview in %.1f ms; harvesting...\n", brokers,
-                 qPrintable(site.baseAddress()), figures.serving.officeMs + figures.serving.overviewMs);
-    runMeasuredProcess(options, brokers, site.baseAddress(), figures);
+
+    QTemporaryDir folder;
+    const QString logPath = folder.filePath(QStringLiteral("requests.log"));
+    SiteProcess site;
+    if (!folder.isValid()
+        || !site.start(besideMe(QStringLiteral("permore-site")), hits, options.pageDelayMs, logPath)) {
+        for (RunFigures &run : runs)
+            run.error = folder.isValid() ? site.error() : QStringLiteral("no temporary folder");
+        return runs;
+    }
+    const ServingTime serving = measureServingTime(site.baseAddress(), base.list, options.pauseMs);
+    std::fprintf(stderr, "N=%d hits, %d brokers: site at %s serves office + overview in %.1f ms; harvesting...\n", hits,
+                 base.list.brokers, qPrintable(site.baseAddress()), serving.officeMs + serving.overviewMs);
+    for (RunFigures &run : runs) {
+        run.serving = serving;
+        std::fprintf(stderr, "  %s\n",
+                     run.reuse ? "reusing the pages of the broker read just before" : "loading every page");
+        runMeasuredProcess(options, site.baseAddress(), run);
+    }
     site.stop();
-    return figures;
+
+    const QList<LoggedRequest> log = readSiteLog(logPath);
+    for (RunFigures &run : runs) {
+        if (log.isEmpty() && run.error.isEmpty())
+            run.error = QStringLiteral("the site wrote no request log");
+        // The run's own requests: the comparison loads after it are left out.
+        run.loads = loadsBetween(log, qint64(run.measured.value(QStringLiteral("runStartSteadyMs")).toDouble()),
+                                 qint64(run.measured.value(QStringLiteral("runEndSteadyMs")).toDouble()));
+    }
+    return runs;
 }
 
 } // namespace
@@ -86,7 +110,7 @@ RunFigures measureOne(const BenchmarkOptions &options, int brokers)
 QList<RunFigures> runBenchmark(const BenchmarkOptions &options)
 {
     QList<RunFigures> all;
-    for (const int brokers : options.brokers)
-        all << measureOne(options, brokers);
+    for (const int hits : options.hits)
+        all << measureOne(options, hits);
     return all;
 }

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <unistd.h>
 
-Checkpoints::Checkpoints(MemorySampler &sampler, int brokers)
+Checkpoints::Checkpoints(MemorySampler &sampler, int hits)
     : m_sampler(sampler)
-    , m_brokers(brokers)
+    , m_hits(hits)
 {
 }
 
@@ -52,6 +52,6 @@ void Checkpoints::take(int brokersDone, qint64 atMs)
         // The reading itself runs on the UI thread, between two pages.
         {QStringLiteral("costMs"), cost.elapsed()},
     });
-    std::fprintf(stderr, "  N=%d: %d brokers after %.0f s, %.0f MB resident (program and browsers)\n", m_brokers,
+    std::fprintf(stderr, "  N=%d hits: %d brokers after %.0f s, %.0f MB resident (program and browsers)\n", m_hits,
                  brokersDone, atMs / 1000.0, memory.rssKb / 1024.0);
 }

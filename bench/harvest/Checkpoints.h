@@ -8,7 +8,8 @@ class MemorySampler;
 class Checkpoints
 {
 public:
-    Checkpoints(MemorySampler &sampler, int brokers);
+    // hits: the size of the list, for the progress lines.
+    Checkpoints(MemorySampler &sampler, int hits);
 
     // atMs: time since Start was pressed.
     void take(int brokersDone, qint64 atMs);
@@ -21,7 +22,7 @@ public:
 
 private:
     MemorySampler &m_sampler;
-    int m_brokers;
+    int m_hits;
     QJsonArray m_list;
     qint64 m_startProcessCpuMs = 0;
     qint64 m_startUiCpuMs = 0;

@@ -5,8 +5,10 @@
 #include "MemorySampler.h"
 #include "PageTimeline.h"
 #include "ProcFigures.h"
+#include "SiteProcess.h"
 #include "WindowWatches.h"
 #include "crawl/BrowserRequests.h"
+#include "crawl/HarvestRun.h"
 #include "platform/QtPrompts.h"
 #include "platform/WebEngineBrowser.h"
 #include "shell/Application.h"
@@ -31,7 +33,11 @@
 
 namespace {
 
-const QString TokyoItem = QStringLiteral("東京都");
+qint64 steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // The program's objects, made in the order its main() makes them. The
 // single-instance lock and the signal handlers are left out: the lock so
@@ -79,14 +85,16 @@ QJsonObject showWindow(Program &program, const QElapsedTimer &sinceMain)
 bool prepareHarvest(Program &program, const MeasureOptions &options, const QString &csvPath)
 {
     auto *areas = program.frmMain.findChild<QListWidget *>(QStringLiteral("clstArea"));
-    const QList<QListWidgetItem *> tokyo = areas->findItems(TokyoItem, Qt::MatchExactly);
-    if (tokyo.size() != 1)
+    const QList<QListWidgetItem *> prefecture = areas->findItems(BenchPrefectureItem, Qt::MatchExactly);
+    if (prefecture.size() != 1)
         return false;
-    tokyo.first()->setCheckState(Qt::Checked);
+    prefecture.first()->setCheckState(Qt::Checked);
     QtPrompts::queueSaveFileName(csvPath);
     // "Open the saved file?" at the end.
     QtPrompts::queueAnswer(MessageAnswer::No);
-    program.frmMain.harvest().run().pauseMs = options.pauseMs;
+    HarvestRun &run = program.frmMain.harvest().run();
+    run.pauseMs = options.pauseMs;
+    run.reuseBrokerPages = options.reuse;
     return true;
 }
 
@@ -134,7 +142,7 @@ qint64 treeCpuMs(bool includeProgram)
 QJsonObject runHarvest(Program &program, const MeasureOptions &options, const QString &csvPath)
 {
     MemorySampler sampler(getpid(), 1000);
-    Checkpoints checkpoints(sampler, options.brokers);
+    Checkpoints checkpoints(sampler, options.hits);
     PageTimeline timeline(program.webBrowser1, program.webBrowser2, [&](int started) {
         // The office page of broker 101 starts: 100 brokers are done.
         if (started > 1 && (started - 1) % 100 == 0)
@@ -145,15 +153,19 @@ QJsonObject runHarvest(Program &program, const MeasureOptions &options, const QS
     QEventLoop untilRunEnds;
     RunEndWatch runEnd(start, untilRunEnds, timeline.clock());
     // Far beyond any sane pace; a run that takes longer is reported as unfinished.
-    QTimer::singleShot(std::chrono::milliseconds(qint64(options.brokers) * 5000 + 300000), &untilRunEnds,
+    QTimer::singleShot(std::chrono::milliseconds(qint64(options.hits) * 5000 + 300000), &untilRunEnds,
                        &QEventLoop::quit);
 
     checkpoints.take(0, 0);
     const MachineCpuTime machineBefore = machineCpuTime();
     const qint64 treeBefore = treeCpuMs(true);
+    // On the clock the site stamps its requests with, to pick the run's own
+    // from its log.
+    const qint64 runStartSteadyMs = steadyMs();
     timeline.start();
     start->click();
     untilRunEnds.exec();
+    const qint64 runEndSteadyMs = steadyMs();
 
     const bool completed = runEnd.endMs >= 0;
     const qint64 wallMs = completed ? runEnd.endMs : timeline.elapsedMs();
@@ -161,19 +173,22 @@ QJsonObject runHarvest(Program &program, const MeasureOptions &options, const QS
     const qint64 uiCpuMs = checkpoints.uiThreadCpuMs();
     const MachineCpuTime machineAfter = machineCpuTime();
     const qint64 treeMs = treeCpuMs(true) - treeBefore;
-    checkpoints.take(options.brokers, wallMs);
+    const QJsonObject summary = timeline.summary(wallMs);
+    checkpoints.take(summary.value(QStringLiteral("brokersStarted")).toInt(), wallMs);
 
     QJsonObject figures{
         {QStringLiteral("completed"), completed},
         {QStringLiteral("rows"), rowsIn(csvPath)},
         {QStringLiteral("wallMs"), wallMs},
+        {QStringLiteral("runStartSteadyMs"), runStartSteadyMs},
+        {QStringLiteral("runEndSteadyMs"), runEndSteadyMs},
         {QStringLiteral("processCpuMs"), processCpuMs},
         {QStringLiteral("uiCpuMs"), uiCpuMs},
         {QStringLiteral("browserProcessesCpuMs"), treeCpuMs(false)},
         {QStringLiteral("machineBusyMs"), machineAfter.busyMs - machineBefore.busyMs},
         {QStringLiteral("machineTotalMs"), machineAfter.totalMs - machineBefore.totalMs},
         {QStringLiteral("programTreeCpuMs"), treeMs},
-        {QStringLiteral("timeline"), timeline.summary(wallMs)},
+        {QStringLiteral("timeline"), summary},
         {QStringLiteral("checkpoints"), checkpoints.list()},
     };
     figures.insert(QStringLiteral("capture"), captureRoundTrip(program.webBrowser2));
@@ -207,7 +222,7 @@ int runMeasured(int &argc, char **argv, const MeasureOptions &options, const QEl
 
     const QString csvPath = options.workFolder + QStringLiteral("/brokers.csv");
     if (!prepareHarvest(program, options, csvPath)) {
-        std::fprintf(stderr, "bench_harvest: no %s row in the prefecture list\n", qPrintable(TokyoItem));
+        std::fprintf(stderr, "bench_harvest: no %s row in the prefecture list\n", qPrintable(BenchPrefectureItem));
         return 2;
     }
     const QJsonObject run = runHarvest(program, options, csvPath);

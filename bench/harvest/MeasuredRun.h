@@ -5,13 +5,14 @@
 
 struct MeasureOptions
 {
-    int brokers = 200;
+    int hits = 200;
     int pauseMs = 500;
+    bool reuse = true;    // the run state's reuseBrokerPages
     QString workFolder;   // holds "db" and the output file
     QString resultPath;   // the figures, as JSON
 };
 
 // The program itself, started the way its own main() starts it, then one
-// harvest of the prefecture that holds the brokers. Runs in a process of its
+// harvest of the prefecture that holds the hits. Runs in a process of its
 // own so that its figures hold nothing of the benchmark's or the site's.
 int runMeasured(int &argc, char **argv, const MeasureOptions &options, const QElapsedTimer &sinceMain);

@@ -10,34 +10,63 @@ namespace {
 constexpr int LabelWidth = 58;
 constexpr int ColumnWidth = 24;
 
-// The derived figures of one run, per broker where it says so.
+// The derived figures of one run, per hit or per page load where it says so.
 struct Derived
 {
-    explicit Derived(const RunFigures &run, int pauseMs)
-        : n(qMax(1, run.brokers))
+    Derived(const RunFigures &run, int pauseMs)
+        : hits(qMax(1, run.list.hits))
+        , brokers(run.list.brokers)
+        , reuse(run.reuse)
+        , loads(run.loads)
+        , serving(run.serving)
+        , pauseMs(pauseMs)
         , m(run.measured)
         , timeline(run.measured.value(QStringLiteral("timeline")).toObject())
     {
-        servingMs = run.serving.officeMs + run.serving.overviewMs;
-        floorMs = n * (servingMs + 2.0 * pauseMs);
+        // The floor: what the site and the program's pacing take at the
+        // least. Every page the site served during the run, as its request
+        // log tells, costs the time the site takes to serve that kind of page
+        // to a plain request, and one pause: the program pauses once after
+        // filling the search form, once after reading each result list page
+        // and once after each office and overview page. A hit whose pages are
+        // not loaded adds nothing.
+        servedMs = loads.search * serving.searchMs + loads.result * serving.resultMs + loads.office * serving.officeMs
+            + loads.overview * serving.overviewMs;
+        pausesMs = double(loads.pages()) * pauseMs;
+        floorMs = servedMs + pausesMs;
         wallMs = number(m, "wallMs");
-        pausesMs = 2.0 * pauseMs;
+        const int detailLoads = loads.office + loads.overview;
+        detailServedMs = detailLoads > 0
+            ? (loads.office * serving.officeMs + loads.overview * serving.overviewMs) / detailLoads
+            : 0;
+        brokersStarted = int(number(timeline, "brokersStarted"));
     }
 
     static double number(const QJsonObject &object, const char *key)
     {
         return object.value(QLatin1String(key)).toDouble();
     }
-    double perBroker(const char *key) const { return number(timeline, key) / n; }
-    double cpuPerBroker(const char *key) const { return number(m, key) / n; }
+    // A figure of the timeline over the count of another.
+    double perEach(const char *key, const char *count) const
+    {
+        return number(timeline, key) / qMax(1.0, number(timeline, count));
+    }
+    double perHit(double value) const { return value / hits; }
 
-    int n;
+    int hits;
+    int brokers;
+    bool reuse;
+    SiteLoads loads;
+    ServingTime serving;
+    int pauseMs;
     QJsonObject m;
     QJsonObject timeline;
-    double servingMs = 0;
+    double servedMs = 0;
+    double pausesMs = 0;
     double floorMs = 0;
     double wallMs = 0;
-    double pausesMs = 0;
+    double detailServedMs = 0;
+    int brokersStarted = 0;
 };
 
 void printRow(const QString &label, const QStringList &cells)
@@ -70,70 +99,125 @@ void printMachine(const MachineFigures &machine, const BenchmarkOptions &options
 {
     std::printf("Machine: %d CPUs (nproc), %s, %.1f GB memory\n", machine.cpus, qPrintable(machine.cpuModel),
                 machine.memoryKb / 1024.0 / 1024.0);
-    std::printf("Site: permore-site in a process of its own, N brokers in one prefecture (東京都), "
-                "page delay %d ms\n",
-                options.pageDelayMs);
-    std::printf("Program: the main window with Qt WebEngine, offscreen, Chromium without GPU, pauses of %d ms\n\n",
-                options.pauseMs);
+    std::printf("Site: permore-site in a process of its own, page delay %d ms; %s (%s), N hits: rows of its result\n"
+                "list, one per office of a broker, so fewer brokers than hits\n",
+                options.pageDelayMs, qPrintable(BenchPrefectureItem), qPrintable(BenchPrefecture));
+    std::printf("Program: the main window with Qt WebEngine, offscreen, Chromium without GPU, pauses of %d ms;\n"
+                "%s\n\n",
+                options.pauseMs,
+                options.compareReuse ? "each N loading every page, then reusing the pages of the broker read just "
+                                       "before"
+                                     : "reusing the pages of the broker read just before, as it ships");
 }
 
 void printPace(const QList<Derived> &runs)
 {
-    printRow(QStringLiteral("Site serves office + overview page (ms)"), runs,
-             [](const Derived &r) { return fixed(r.servingMs); });
-    printRow(QStringLiteral("Floor N x (2 page loads + 2 pauses) (s)"), runs,
+    printRow(QStringLiteral("Hits in the list / brokers (licence keys)"), runs,
+             [](const Derived &r) { return QStringLiteral("%1 / %2").arg(r.hits).arg(r.brokers); });
+    printRow(QStringLiteral("Rows written"), runs,
+             [](const Derived &r) { return QString::number(Derived::number(r.m, "rows")); });
+    printRow(QStringLiteral("Page loads the site served during the run"), runs,
+             [](const Derived &r) { return QString::number(r.loads.pages()); });
+    printRow(QStringLiteral("  search form + result list pages"), runs,
+             [](const Derived &r) { return QStringLiteral("%1 + %2").arg(r.loads.search).arg(r.loads.result); });
+    printRow(QStringLiteral("  office + overview pages"), runs,
+             [](const Derived &r) { return QStringLiteral("%1 + %2").arg(r.loads.office).arg(r.loads.overview); });
+    printRow(QStringLiteral("  failed answers / requests for other paths"), runs,
+             [](const Derived &r) { return QStringLiteral("%1 / %2").arg(r.loads.failed).arg(r.loads.other); });
+    printRow(QStringLiteral("Site serves search / result / office / overview (ms)"), runs, [](const Derived &r) {
+        return QStringLiteral("%1/%2/%3/%4")
+            .arg(fixed(r.serving.searchMs), fixed(r.serving.resultMs), fixed(r.serving.officeMs),
+                 fixed(r.serving.overviewMs));
+    });
+    printRow(QStringLiteral("Pauses due, one per page load (s)"), runs,
+             [](const Derived &r) { return fixed(r.pausesMs / 1000.0); });
+    printRow(QStringLiteral("Floor: loads x serving + pauses (s)"), runs,
              [](const Derived &r) { return fixed(r.floorMs / 1000.0); });
     printRow(QStringLiteral("Wall time, Start pressed to run ended (s)"), runs,
              [](const Derived &r) { return fixed(r.wallMs / 1000.0); });
     printRow(QStringLiteral("Ratio wall / floor (target <= 1.03)"), runs,
-             [](const Derived &r) { return fixed(r.wallMs / r.floorMs, 3); });
-    printRow(QStringLiteral("Rows written"), runs,
-             [](const Derived &r) { return QString::number(Derived::number(r.m, "rows")); });
+             [](const Derived &r) { return fixed(r.wallMs / qMax(1.0, r.floorMs), 3); });
+    printRow(QStringLiteral("Requests per hit"), runs,
+             [](const Derived &r) { return fixed(double(r.loads.pages() + r.loads.other) / r.hits, 3); });
+    printRow(QStringLiteral("Wall time per hit (ms)"), runs,
+             [](const Derived &r) { return fixed(r.perHit(r.wallMs)); });
+}
+
+// Each N's run loading every page against its run reusing the pages.
+void printReuse(const QList<Derived> &runs)
+{
+    std::printf("\nLoading every page -> reusing the pages of the broker read just before\n");
+    for (int i = 0; i + 1 < runs.size(); i += 2) {
+        const Derived &before = runs.at(i);
+        const Derived &after = runs.at(i + 1);
+        if (before.m.isEmpty() || after.m.isEmpty())
+            continue;
+        const double requestsBefore = double(before.loads.pages() + before.loads.other) / before.hits;
+        const double requestsAfter = double(after.loads.pages() + after.loads.other) / after.hits;
+        const double wallBefore = before.perHit(before.wallMs);
+        const double wallAfter = after.perHit(after.wallMs);
+        std::printf("  N=%d: requests per hit %s -> %s (%s%% fewer), wall time per hit %s -> %s ms (%s%% less)\n",
+                    before.hits, qPrintable(fixed(requestsBefore, 3)), qPrintable(fixed(requestsAfter, 3)),
+                    qPrintable(fixed(100.0 * (1.0 - requestsAfter / qMax(1e-9, requestsBefore)))),
+                    qPrintable(fixed(wallBefore)), qPrintable(fixed(wallAfter)),
+                    qPrintable(fixed(100.0 * (1.0 - wallAfter / qMax(1e-9, wallBefore)))));
+    }
 }
 
 void printOverhead(const QList<Derived> &runs)
 {
-    std::printf("\nPer broker, time beyond the floor (ms)\n");
-    printRow(QStringLiteral("  2 loads in Chromium, beyond the site's serving"), runs,
-             [](const Derived &r) { return fixed(r.perBroker("detailLoadMs") - r.servingMs); });
-    printRow(QStringLiteral("  2 steps, page loaded -> next request, beyond pauses"), runs,
-             [](const Derived &r) { return fixed(r.perBroker("stepMs") - r.pausesMs); });
+    std::printf("\nPer office or overview page load, time beyond the floor (ms)\n");
+    printRow(QStringLiteral("  load in Chromium, beyond the site's serving"), runs,
+             [](const Derived &r) { return fixed(r.perEach("detailLoadMs", "detailLoads") - r.detailServedMs); });
+    printRow(QStringLiteral("  step, page loaded -> next request, beyond the pause"), runs,
+             [](const Derived &r) { return fixed(r.perEach("stepMs", "steps") - r.pauseMs); });
     printRow(QStringLiteral("    of it UI-thread CPU (capture, extraction, writing)"), runs,
-             [](const Derived &r) { return fixed(r.perBroker("stepCpuMs")); });
-    printRow(QStringLiteral("    capture script round trip alone, x2 (median)"), runs, [](const Derived &r) {
-        return fixed(2 * Derived::number(r.m.value(QStringLiteral("capture")).toObject(), "medianUs") / 1000.0);
+             [](const Derived &r) { return fixed(r.perEach("stepCpuMs", "steps")); });
+    printRow(QStringLiteral("    capture script round trip alone (median)"), runs, [](const Derived &r) {
+        return fixed(Derived::number(r.m.value(QStringLiteral("capture")).toObject(), "medianUs") / 1000.0);
     });
-    printRow(QStringLiteral("    for comparison: a bare page, same pages, 2 loads"), runs, [](const Derived &r) {
+    printRow(QStringLiteral("    for comparison: a bare page, same pages"), runs, [](const Derived &r) {
         const QJsonObject bare = r.m.value(QStringLiteral("bare")).toObject();
-        return fixed(2 * Derived::number(bare, "loadMs") / qMax(1.0, Derived::number(bare, "loads")) - r.servingMs);
+        return fixed(Derived::number(bare, "loadMs") / qMax(1.0, Derived::number(bare, "loads")) - r.detailServedMs);
     });
-    printRow(QStringLiteral("  2 requests, Navigate -> load started"), runs,
-             [](const Derived &r) { return fixed(r.perBroker("requestMs")); });
-    printRow(QStringLiteral("  result-list pages between brokers, share"), runs,
-             [](const Derived &r) { return fixed(r.perBroker("resultDetourMs")); });
-    printRow(QStringLiteral("  search page and first result list, share"), runs,
-             [](const Derived &r) { return fixed(r.perBroker("beforeFirstDetailMs")); });
-    printRow(QStringLiteral("  end of the run after the last page, share"), runs,
-             [](const Derived &r) { return fixed(r.perBroker("afterLastStepMs")); });
+    printRow(QStringLiteral("  request, Navigate -> load started"), runs,
+             [](const Derived &r) { return fixed(r.perEach("requestMs", "requests")); });
+
+    std::printf("\nPer hit, time beyond the floor (ms)\n");
+    printRow(QStringLiteral("  office and overview pages, as above"), runs, [](const Derived &r) {
+        const double perLoad = r.perEach("detailLoadMs", "detailLoads") - r.detailServedMs
+            + r.perEach("stepMs", "steps") - r.pauseMs + r.perEach("requestMs", "requests");
+        return fixed(r.perHit(perLoad * (r.loads.office + r.loads.overview)));
+    });
+    printRow(QStringLiteral("  result list pages after the first, beyond their floor"), runs, [](const Derived &r) {
+        const double floor = qMax(0, r.loads.result - 1) * (r.serving.resultMs + r.pauseMs);
+        return fixed(r.perHit(Derived::number(r.timeline, "resultDetourMs") - floor));
+    });
+    printRow(QStringLiteral("  search form and first result list, beyond their floor"), runs, [](const Derived &r) {
+        const double floor = r.serving.searchMs + r.serving.resultMs + 2.0 * r.pauseMs;
+        return fixed(r.perHit(Derived::number(r.timeline, "beforeFirstDetailMs") - floor));
+    });
+    printRow(QStringLiteral("  end of the run after the last page"), runs,
+             [](const Derived &r) { return fixed(r.perHit(Derived::number(r.timeline, "afterLastStepMs"))); });
     printRow(QStringLiteral("  total beyond the floor"), runs,
-             [](const Derived &r) { return fixed((r.wallMs - r.floorMs) / r.n); });
+             [](const Derived &r) { return fixed(r.perHit(r.wallMs - r.floorMs)); });
     printRow(QStringLiteral("  (result-list loads during the detail pages)"), runs,
              [](const Derived &r) { return QString::number(Derived::number(r.timeline, "resultListLoads")); });
 }
 
 void printCpu(const QList<Derived> &runs)
 {
-    std::printf("\nCPU per broker, user + system (ms)\n");
+    std::printf("\nCPU per hit, user + system (ms)\n");
     printRow(QStringLiteral("  program's process, all threads (target <= 10)"), runs,
-             [](const Derived &r) { return fixed(r.cpuPerBroker("processCpuMs"), 2); });
+             [](const Derived &r) { return fixed(r.perHit(Derived::number(r.m, "processCpuMs")), 2); });
     printRow(QStringLiteral("    of it the UI thread"), runs,
-             [](const Derived &r) { return fixed(r.cpuPerBroker("uiCpuMs"), 2); });
-    printRow(QStringLiteral("  for comparison: a bare page's process, same 2 loads"), runs, [](const Derived &r) {
+             [](const Derived &r) { return fixed(r.perHit(Derived::number(r.m, "uiCpuMs")), 2); });
+    printRow(QStringLiteral("  for comparison: a bare page's process, one load"), runs, [](const Derived &r) {
         const QJsonObject bare = r.m.value(QStringLiteral("bare")).toObject();
-        return fixed(2 * Derived::number(bare, "processCpuMs") / qMax(1.0, Derived::number(bare, "loads")), 2);
+        return fixed(Derived::number(bare, "processCpuMs") / qMax(1.0, Derived::number(bare, "loads")), 2);
     });
     printRow(QStringLiteral("  browser processes (zygote, renderers alive at the end)"), runs,
-             [](const Derived &r) { return fixed(r.cpuPerBroker("browserProcessesCpuMs"), 2); });
+             [](const Derived &r) { return fixed(r.perHit(Derived::number(r.m, "browserProcessesCpuMs")), 2); });
     printRow(QStringLiteral("  machine busy during the run, % of all CPUs"), runs, [](const Derived &r) {
         return fixed(100.0 * Derived::number(r.m, "machineBusyMs") / qMax(1.0, Derived::number(r.m, "machineTotalMs")));
     });
@@ -167,12 +251,12 @@ QJsonObject checkpointAt(const Derived &run, int brokers)
 
 void printMemory(const QList<Derived> &runs)
 {
-    std::printf("\nMemory of the program and its browser processes (MB): the peak of the summed VmRSS since the line\n"
-                "before / now: resident with each shared page counted once / summed Pss / summed RssAnon;\n"
-                "then the program's CPU per broker since the line before (ms)\n");
+    std::printf("\nMemory of the program and its browser processes (MB), by brokers started: the peak of the\n"
+                "summed VmRSS since the line before / now: resident with each shared page counted once / summed\n"
+                "Pss / summed RssAnon; then the program's CPU per broker since the line before (ms)\n");
     int most = 0;
     for (const Derived &run : runs)
-        most = qMax(most, run.n);
+        most = qMax(most, run.brokersStarted);
     QList<int> marks;
     for (int brokers = 0; brokers < most; brokers += 100)
         marks << brokers;
@@ -188,7 +272,7 @@ void printMemory(const QList<Derived> &runs)
             QString cell = mb(Derived::number(now, "peakRssKb")) + QLatin1Char('/')
                 + mb(Derived::number(now, "uniqueKb")) + QLatin1Char('/') + mb(Derived::number(now, "pssKb"))
                 + QLatin1Char('/') + mb(Derived::number(now, "anonKb"));
-            const QJsonObject before = checkpointAt(run, brokers - 100 > 0 ? brokers - 100 : 0);
+            const QJsonObject before = checkpointAt(run, brokers - 100 > 0 ? (brokers - 1) / 100 * 100 : 0);
             const double done = brokers - Derived::number(before, "brokers");
             if (brokers > 0 && done > 0)
                 cell += QStringLiteral(" %1").arg(
@@ -198,9 +282,8 @@ void printMemory(const QList<Derived> &runs)
         printRow(brokers == 0 ? QStringLiteral("  at Start") : QStringLiteral("  after %1 brokers").arg(brokers),
                  cells);
     }
-    printRow(QStringLiteral("  sum of VmHWM at the end (upper bound of the peak)"), runs, [](const Derived &r) {
-        return mb(Derived::number(checkpointAt(r, r.n), "hwmKb"));
-    });
+    printRow(QStringLiteral("  sum of VmHWM at the end (upper bound of the peak)"), runs,
+             [](const Derived &r) { return mb(Derived::number(checkpointAt(r, r.brokersStarted), "hwmKb")); });
     printRow(QStringLiteral("  longest time one of these readings took (ms)"), runs, [](const Derived &r) {
         double longest = 0;
         for (const QJsonValue &value : r.m.value(QStringLiteral("checkpoints")).toArray())
@@ -208,8 +291,16 @@ void printMemory(const QList<Derived> &runs)
         return fixed(longest, 0);
     });
     printRow(QStringLiteral("  processes at the end (program, zygotes, renderers)"), runs, [](const Derived &r) {
-        return QString::number(Derived::number(checkpointAt(r, r.n), "processes"));
+        return QString::number(Derived::number(checkpointAt(r, r.brokersStarted), "processes"));
     });
+}
+
+QString heading(const RunFigures &run, bool compareReuse)
+{
+    const QString n = QStringLiteral("N=%1").arg(run.list.hits);
+    if (!compareReuse)
+        return n;
+    return n + (run.reuse ? QStringLiteral(" reuse") : QStringLiteral(" every page"));
 }
 
 } // namespace
@@ -221,16 +312,18 @@ void printReport(const MachineFigures &machine, const BenchmarkOptions &options,
     QStringList heads;
     for (const RunFigures &run : runs) {
         derived << Derived(run, options.pauseMs);
-        heads << QStringLiteral("N=%1").arg(run.brokers);
+        heads << heading(run, options.compareReuse);
     }
     printRow(QString(), heads);
     printPace(derived);
+    if (options.compareReuse)
+        printReuse(derived);
     printOverhead(derived);
     printCpu(derived);
     printStartUp(derived);
     printMemory(derived);
     for (const RunFigures &run : runs) {
         if (!run.error.isEmpty())
-            std::printf("\nN=%d: %s\n", run.brokers, qPrintable(run.error));
+            std::printf("\n%s: %s\n", qPrintable(heading(run, options.compareReuse)), qPrintable(run.error));
     }
 }

@@ -1,17 +1,20 @@
 #pragma once
 
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
 // The local copy of the site as a process of its own (permore-site), so that
-// its memory and CPU are never counted as the program's.
+// its memory and CPU are never counted as the program's. It serves 静岡県
+// (22), whose brokers have several offices there in the register's share,
+// and writes its request log when it stops.
 class SiteProcess
 {
 public:
     ~SiteProcess();
 
-    bool start(const QString &program, int brokers, int pageDelayMs);
+    bool start(const QString &program, int hits, int pageDelayMs, const QString &logPath);
     void stop();
     QString baseAddress() const { return m_baseAddress; }
     QString error() const { return m_error; }
@@ -22,19 +25,57 @@ private:
     QString m_error;
 };
 
-// What one broker's two pages cost as the site serves them: a plain HTTP GET
-// of each, averaged over a spread of brokers. The requests keep the program's
-// pace: on a connection kept open, back-to-back requests can wait for a
-// delayed TCP acknowledgement that paced ones never meet.
+// The prefecture the benchmark harvests, and the program's name for it.
+extern const QString BenchPrefecture;
+extern const QString BenchPrefectureItem;
+
+// The result list the site shows for that prefecture.
+struct SiteList
+{
+    int hits = 0;
+    int brokers = 0;        // licence keys
+    QStringList sampleKeys; // spread over the list
+};
+
+SiteList siteList(int hits, int samples);
+
+// What each kind of page costs as the site serves it: a plain HTTP request,
+// averaged over a spread of pages. The requests keep the program's pace: on a
+// connection kept open, back-to-back requests can wait for a delayed TCP
+// acknowledgement that paced ones never meet.
 struct ServingTime
 {
+    double searchMs = 0; // the search form
+    double resultMs = 0; // a result list page of 50 hits
     double officeMs = 0;
     double overviewMs = 0;
     int brokersSampled = 0;
 };
 
-// Licence keys of the brokers the site lists for the prefecture, as many as
-// asked, spread over the list.
-QStringList sampleKeys(int brokers, const QString &prefectureCode, int count);
+ServingTime measureServingTime(const QString &baseAddress, const SiteList &list, int pauseMs);
 
-ServingTime measureServingTime(const QString &baseAddress, const QStringList &keys, int pauseMs);
+// The pages the site served between two moments, from its request log.
+struct SiteLoads
+{
+    int search = 0;
+    int result = 0;
+    int office = 0;
+    int overview = 0;
+    int other = 0;  // any other path
+    int failed = 0; // answered with a status other than 200, or not at all
+
+    int pages() const { return search + result + office + overview; }
+};
+
+struct LoggedRequest
+{
+    QString page; // "search", "result", "office", "overview", "other"
+    int status = 0;
+    qint64 arrivedMs = 0;
+};
+
+// The log permore-site writes with --log; empty when it cannot be read.
+QList<LoggedRequest> readSiteLog(const QString &path);
+
+// Requests that arrived from fromMs to toMs, both on the steady clock.
+SiteLoads loadsBetween(const QList<LoggedRequest> &log, qint64 fromMs, qint64 toMs);

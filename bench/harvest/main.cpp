@@ -1,12 +1,15 @@
 // How close a whole harvest comes to the pace the site and the pauses set,
-// and what the program costs on top: wall time against the floor, CPU per
-// broker, memory of the program with its browser processes, and the time to
-// the first window.
+// and what the program costs on top: wall time against the floor the page
+// loads and their pauses set, CPU per hit, memory of the program with its
+// browser processes, and the time to the first window.
 //
-//   bench_harvest [--brokers 200,1000] [--page-delay-ms 50] [--pause-ms 500]
+//   bench_harvest [--hits 200,1000] [--page-delay-ms 50] [--pause-ms 500] [--compare-reuse]
 //
-// Each N runs the site copy and the program in processes of their own, one
-// N after the other; the table puts them side by side.
+// N counts hits: rows of 静岡県's result list, where a broker has one row per
+// office. Each N runs the site copy and the program in processes of their
+// own, one N after the other; the table puts them side by side, and with
+// --compare-reuse each N twice on the same site, loading every page and then
+// reusing the pages of the broker read just before.
 
 #include "BenchmarkRun.h"
 #include "MeasuredRun.h"
@@ -21,17 +24,19 @@
 
 namespace {
 
-// The measured process: "--measure N --pause-ms P --work DIR --result FILE".
-// Read by hand, since the application object is part of what is measured.
+// The measured process: "--measure N --pause-ms P --reuse 0|1 --work DIR
+// --result FILE". Read by hand, since the application object is part of what
+// is measured.
 bool readMeasureOptions(int argc, char **argv, MeasureOptions &options)
 {
-    if (argc != 9 || std::strcmp(argv[1], "--measure") != 0)
+    if (argc != 11 || std::strcmp(argv[1], "--measure") != 0)
         return false;
-    options.brokers = std::atoi(argv[2]);
+    options.hits = std::atoi(argv[2]);
     options.pauseMs = std::atoi(argv[4]);
-    options.workFolder = QString::fromLocal8Bit(argv[6]);
-    options.resultPath = QString::fromLocal8Bit(argv[8]);
-    return options.brokers > 0;
+    options.reuse = std::strcmp(argv[6], "0") != 0;
+    options.workFolder = QString::fromLocal8Bit(argv[8]);
+    options.resultPath = QString::fromLocal8Bit(argv[10]);
+    return options.hits > 0;
 }
 
 bool readBenchmarkOptions(const QCoreApplication &app, BenchmarkOptions &options)
@@ -39,28 +44,35 @@ bool readBenchmarkOptions(const QCoreApplication &app, BenchmarkOptions &options
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Benchmark of a whole harvest against the local site copy"));
     parser.addHelpOption();
-    const QCommandLineOption brokers(QStringLiteral("brokers"),
-                                     QStringLiteral("Brokers in the prefecture, several separated by commas (200)."),
-                                     QStringLiteral("N[,N...]"), QStringLiteral("200"));
+    // --brokers is the option's earlier name.
+    const QCommandLineOption hits(
+        {QStringLiteral("hits"), QStringLiteral("brokers")},
+        QStringLiteral("Hits (rows of the result list) in the prefecture, several separated by commas (200)."),
+        QStringLiteral("N[,N...]"), QStringLiteral("200"));
     const QCommandLineOption delay(QStringLiteral("page-delay-ms"),
                                    QStringLiteral("The site's pause before every answer (50)."), QStringLiteral("ms"),
                                    QStringLiteral("50"));
     const QCommandLineOption pause(QStringLiteral("pause-ms"),
                                    QStringLiteral("The program's pause after every page (500, as it ships)."),
                                    QStringLiteral("ms"), QStringLiteral("500"));
-    parser.addOptions({brokers, delay, pause});
+    const QCommandLineOption compare(
+        QStringLiteral("compare-reuse"),
+        QStringLiteral("Each N twice on the same site: loading every page, then reusing the pages of the broker "
+                       "read just before (as the program ships)."));
+    parser.addOptions({hits, delay, pause, compare});
     parser.process(app);
 
-    options.brokers.clear();
-    for (const QString &text : parser.value(brokers).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    options.hits.clear();
+    for (const QString &text : parser.value(hits).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const int n = text.trimmed().toInt();
         if (n <= 0)
             return false;
-        options.brokers << n;
+        options.hits << n;
     }
     options.pageDelayMs = parser.value(delay).toInt();
     options.pauseMs = parser.value(pause).toInt();
-    return !options.brokers.isEmpty() && options.pageDelayMs >= 0 && options.pauseMs >= 0;
+    options.compareReuse = parser.isSet(compare);
+    return !options.hits.isEmpty() && options.pageDelayMs >= 0 && options.pauseMs >= 0;
 }
 
 } // namespace
@@ -77,7 +89,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     BenchmarkOptions options;
     if (!readBenchmarkOptions(app, options)) {
-        std::fprintf(stderr, "bench_harvest: --brokers wants positive numbers, the times ms of 0 or more\n");
+        std::fprintf(stderr, "bench_harvest: --hits wants positive numbers, the times ms of 0 or more\n");
         return 2;
     }
     const QList<RunFigures> runs = runBenchmark(options);

@@ -24,8 +24,8 @@ struct Mix
     // Few brokers have 3.5 offices on average, chains 25.
     double hits() const { return one + few * 3.5 + chain * 25.0; }
 };
-constexpr Mix MinisterMix {20, 20, 4};
-constexpr Mix GovernorMix {OnePerMille - MinisterMix.one, FewPerMille - MinisterMix.few,
+constexpr Mix MinisterMix{20, 20, 4};
+constexpr Mix GovernorMix{OnePerMille - MinisterMix.one, FewPerMille - MinisterMix.few,
                            ChainPerMille - MinisterMix.chain};
 
 // The cities of the prefecture in SiteGenerator's address table, in its order,

@@ -18,7 +18,7 @@
 namespace SiteChains {
 
 inline const QString prefecture = QStringLiteral("22");
-inline const QStringList elsewhere {QStringLiteral("19"), QStringLiteral("20")};
+inline const QStringList elsewhere{QStringLiteral("19"), QStringLiteral("20")};
 
 enum class Size {
     One,   // one office in the prefecture
