@@ -68,14 +68,14 @@ void Harvest::btnActionClick()
     m_runConditions = m_view.conditions();
     m_run.resumeHit = 0;
     m_run.lostHits = 0;
-    // A list of lost hits beside the file belongs to the run that wrote it.
-    QFile::remove(lostHitsPath(m_run.outputPath));
 
     lockForRun();
     if (!createOutput()) {
         unlockAfterFailedStart();
         return;
     }
+    // A list of lost hits beside the file belongs to the run that wrote it.
+    QFile::remove(lostHitsPath(m_run.outputPath));
     beginCrawl(0);
 }
 
