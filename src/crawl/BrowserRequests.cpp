@@ -3,12 +3,12 @@
 #include "crawl/RunContext.h"
 #include "platform/Browser.h"
 
-namespace {
-
 Browser &browserOf(RunContext &ctx, BrowserId id)
 {
     return id == BrowserId::Browser1 ? ctx.webBrowser1() : ctx.webBrowser2();
 }
+
+namespace {
 
 BrowserWait &waitOf(RunContext &ctx, BrowserId id)
 {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class Browser;
 class RunContext;
 struct HarvestRun;
 
@@ -9,6 +10,8 @@ struct HarvestRun;
 constexpr int MaxReloads = 2;
 
 enum class BrowserId { Browser1, Browser2 };
+
+Browser &browserOf(RunContext &ctx, BrowserId id);
 
 // The script that returns the whole page as one percent-encoded JSON string.
 QString captureScript();

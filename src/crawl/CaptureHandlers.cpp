@@ -7,11 +7,6 @@
 
 namespace {
 
-Browser &browserOf(RunContext &ctx, BrowserId id)
-{
-    return id == BrowserId::Browser1 ? ctx.webBrowser1() : ctx.webBrowser2();
-}
-
 void navigationCompleted(RunContext &ctx, BrowserId id)
 {
     arrive(ctx, id, browserOf(ctx, id).lastNavigationFailed() ? Arrival::LoadFailed : Arrival::Loaded);

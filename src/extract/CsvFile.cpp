@@ -72,17 +72,20 @@ bool CsvFile::writeLine(const QStringList &fields)
     return false;
 }
 
+QString csvQuoted(const QString &value)
+{
+    QString quoted = value;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
 QString CsvFile::formatLine(const QStringList &fields)
 {
     QString line;
     for (qsizetype k = 0; k < fields.size(); ++k) {
         if (k > 0)
             line += u',';
-        line += u'"';
-        // A quote inside a value is doubled so the value reads back whole.
-        QString value = fields[k];
-        line += value.replace(u'"', QStringLiteral("\"\""));
-        line += u'"';
+        line += csvQuoted(fields[k]);
     }
     return line;
 }

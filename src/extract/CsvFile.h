@@ -49,5 +49,9 @@ private:
     QString m_error;
 };
 
+// A value in double quotes, a quote inside doubled, so that it reads back
+// whole whatever commas or quotes it holds.
+QString csvQuoted(const QString &value);
+
 // The 19 column names of the header line.
 QStringList csvHeader();

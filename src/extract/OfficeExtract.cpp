@@ -1,5 +1,6 @@
 #include "extract/OfficeExtract.h"
 
+#include "extract/CsvFile.h"
 #include "extract/PageText.h"
 #include "extract/SiteFailure.h"
 #include "extract/TextHelpers.h"
@@ -18,9 +19,7 @@ QString officeField(const QString &value)
 {
     if (!value.contains(u',') && !value.contains(u'"'))
         return value;
-    QString quoted = value;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
+    return csvQuoted(value);
 }
 
 QString officeFields(const QStringList &lines, qsizetype i)
