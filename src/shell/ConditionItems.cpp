@@ -1,6 +1,6 @@
 #include "shell/ConditionItems.h"
 
-#include "run/Prefectures.h"
+#include "shell/Prefectures.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The controls of the main window, their limits, item lists and places.
 
-#include "run/Prefectures.h"
+#include "shell/Prefectures.h"
 #include "shell/ConditionItems.h"
 #include "shell/JapaneseFont.h"
 #include "shell/uniZizoro.h"

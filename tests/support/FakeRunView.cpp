@@ -1,6 +1,6 @@
 #include "FakeRunView.h"
 
-#include "run/Prefectures.h"
+#include "shell/Prefectures.h"
 
 QString FakeRunView::areaItemText(int index) const
 {

@@ -1,6 +1,6 @@
 #include "WindowFixture.h"
 
-#include "run/Prefectures.h"
+#include "shell/Prefectures.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "run/Prefectures.h"
+#include "shell/Prefectures.h"
 
 const QStringList &prefectureNames()
 {
