@@ -107,13 +107,17 @@ const QString &overviewCapture()
 OverviewInput overviewInput(const QString &pageText)
 {
     OverviewInput input;
-    input.pageText = pageText;
-    input.licenseKey = u"13012345"_s;
-    input.hitSummary = u"東京都知事,本店"_s;
-    input.officeRows = u"平成10年4月1日,〒100-0001,東京都千代田区千代田1-1,03-0000-0000"_s;
-    input.detailCount = 9;
+    input.lines = splitPageLines(pageText);
+    input.hit = {u"13012345"_s, {u"東京都知事"_s, u"本店"_s, std::nullopt}};
+    input.office =
+        ListedOffice{u"平成10年4月1日"_s, true, u"〒100-0001"_s, u"東京都千代田区千代田1-1"_s, u"03-0000-0000"_s};
     input.site = {u"https://etsuran2.mlit.go.jp"_s, u"/ZIZORO"_s};
     return input;
+}
+
+bool givesRow(const OverviewInput &input)
+{
+    return !extractOverview(input)[Column::LicenseNumber].isEmpty();
 }
 
 void BM_DecodeCapture(benchmark::State &state)
@@ -137,7 +141,7 @@ BENCHMARK(BM_SplitPageLines);
 void BM_ExtractOverview(benchmark::State &state)
 {
     const OverviewInput input = overviewInput(*decodeCapture(overviewCapture()));
-    if (extractOverview(input).pageIncomplete)
+    if (!givesRow(input))
         state.SkipWithError("the generated page gives no row");
     for (auto _ : state)
         benchmark::DoNotOptimize(extractOverview(input));
@@ -159,15 +163,12 @@ BENCHMARK(BM_OverviewFromCapture);
 // The office looked for is the last of 30, so every row is passed over.
 void BM_ExtractOffice30(benchmark::State &state)
 {
-    const QString page = *decodeCapture(captureOf(officePage(30)));
-    const QString summary = u"東京都知事,第30支店"_s;
-    QString found;
-    if (extractOffice(page, summary, 0, found))
+    const QStringList page = splitPageLines(*decodeCapture(captureOf(officePage(30))));
+    const QString office = u"第30支店"_s;
+    if (!extractOffice(page, office))
         state.SkipWithError("the generated page lacks the office");
-    for (auto _ : state) {
-        QString rows;
-        benchmark::DoNotOptimize(extractOffice(page, summary, 0, rows));
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(extractOffice(page, office));
 }
 BENCHMARK(BM_ExtractOffice30);
 
@@ -192,7 +193,7 @@ QString tagOpenerFlood()
 void garbledOverview(benchmark::State &state, const QString &page)
 {
     const OverviewInput input = overviewInput(page);
-    if (extractOverview(input).pageIncomplete)
+    if (!givesRow(input))
         state.SkipWithError("the garbled page gives no row");
     for (auto _ : state)
         benchmark::DoNotOptimize(extractOverview(input));
@@ -214,12 +215,10 @@ BENCHMARK(BM_GarbledTagOpeners)->Unit(benchmark::kMillisecond);
 // The same flood as the name cell of an office row.
 void BM_GarbledOfficeTagOpeners(benchmark::State &state)
 {
-    const QString page = u"<th>1</th>\n<td"_s + QString(100000, u'<') + u"\n<td></td>\n<td>d</td>\n"
-                                                                       u"<td>p<br>a</td>\n<td>t</td>\n</html>"_s;
-    for (auto _ : state) {
-        QString rows;
-        benchmark::DoNotOptimize(extractOffice(page, u"福岡県,本店"_s, false, rows));
-    }
+    const QStringList page = splitPageLines(u"<th>1</th>\n<td"_s + QString(100000, u'<')
+                                            + u"\n<td></td>\n<td>d</td>\n<td>p<br>a</td>\n<td>t</td>\n</html>"_s);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(extractOffice(page, u"本店"_s));
 }
 BENCHMARK(BM_GarbledOfficeTagOpeners)->Unit(benchmark::kMillisecond);
 

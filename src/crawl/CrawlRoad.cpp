@@ -3,13 +3,17 @@
 #include "crawl/CrawlView.h"
 #include "crawl/DetailPageDriver.h"
 #include "crawl/LostHits.h"
+#include "crawl/PageCopies.h"
 #include "crawl/ResultList.h"
 #include "crawl/ResultPages.h"
 #include "crawl/RunContext.h"
 #include "crawl/SearchPageDriver.h"
 #include "crawl/StatusLine.h"
+#include "extract/PageKind.h"
 #include "extract/PageText.h"
 #include "platform/Browser.h"
+
+#include <optional>
 
 namespace {
 
@@ -28,29 +32,24 @@ void awaitSearchPage(RunContext &ctx)
     navigate(ctx, BrowserId::Browser1, ctx.site().searchPage());
 }
 
-QString currentKey(const HarvestRun &run)
-{
-    return run.licenseQueue.value(run.queueIndex);
-}
-
 void awaitOfficePage(RunContext &ctx)
 {
     ctx.run().crawlState = CrawlState::OfficePage;
-    navigate(ctx, BrowserId::Browser2, ctx.site().officePage(currentKey(ctx.run())));
+    navigate(ctx, BrowserId::Browser2, ctx.site().officePage(ctx.run().place.currentKey()));
 }
 
 void awaitOverviewPage(RunContext &ctx)
 {
     ctx.run().crawlState = CrawlState::OverviewPage;
-    navigate(ctx, BrowserId::Browser2, ctx.site().overviewPage(currentKey(ctx.run())));
+    navigate(ctx, BrowserId::Browser2, ctx.site().overviewPage(ctx.run().place.currentKey()));
 }
 
 // Browser 1 moves to page n of the result list through its page selector.
 void awaitResultPage(RunContext &ctx, int page)
 {
     HarvestRun &run = ctx.run();
-    run.resultPage = page;
-    run.requestedResultPage = page;
+    run.place.resultPage = page;
+    run.place.requestedResultPage = page;
     run.crawlState = CrawlState::ResultPage;
     navigateByScript(ctx, pageChangeScript(page));
 }
@@ -71,16 +70,11 @@ void outputFailed(RunContext &ctx)
 
 // ---- Moves between prefectures and hits.
 
-// A new prefecture: its result list is yet to be read and timed.
-void resetResultPages(HarvestRun &run)
+// The site answered as it should: a list read or a row written. The next
+// wait, should it fail again, is the first again.
+void siteAnswersAgain(HarvestRun &run)
 {
-    run.resultPage = 0;
-    run.requestedResultPage = 0;
-    run.resultPageCount = 0;
-    run.searchRetryCount = 0;
-    run.firstQueueIndex = 0;
-    run.brokerClockStartMs = 0;
-    run.brokerClockFrom = 0;
+    run.health.siteWaits = 0;
 }
 
 // The next prefecture with the search page, or the end of the run after the
@@ -88,20 +82,19 @@ void resetResultPages(HarvestRun &run)
 void advanceArea(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
-    if (run.areaIndex + 1 >= run.areaQueue.size()) {
+    if (run.place.areaIndex + 1 >= run.place.areaQueue.size()) {
         ctx.finishRun(run.stopCode);
         return;
     }
 
-    ++run.areaIndex;
-    run.hitCount = 0;
-    run.detailCount = 0;
+    ++run.place.areaIndex;
     // The start position, and the place of a resumed run, belong to the
     // first prefecture; the prefectures after it are read from their first
     // hit.
-    run.startPosition = 0;
-    run.resumeHit = 0;
-    resetResultPages(run);
+    run.place.startPosition = 0;
+    run.place.resumeHit = 0;
+    run.place.resetArea();
+    run.health.searchRetryCount = 0;
 
     CrawlView &view = ctx.view();
     view.stepProgress();
@@ -116,9 +109,9 @@ void advanceArea(RunContext &ctx)
 void countHit(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
-    ++run.detailCount;
-    run.retryCount = 0;
-    run.officeRows.clear();
+    ++run.place.detailCount;
+    run.health.retryCount = 0;
+    run.place.officeRows.reset();
     showProgress(ctx);
 }
 
@@ -134,24 +127,24 @@ void startBroker(RunContext &ctx)
 void startClock(RunContext &ctx, int firstBroker)
 {
     HarvestRun &run = ctx.run();
-    if (run.brokerClockFrom > 0)
+    if (run.place.brokerClockFrom > 0)
         return;
-    run.brokerClockFrom = firstBroker;
-    run.brokerClockStartMs = ctx.clockMs();
+    run.place.brokerClockFrom = firstBroker;
+    run.place.brokerClockStartMs = ctx.clockMs();
 }
 
 // ---- The pages kept of the broker read last.
 
 // The office page of the current hit came complete: it is kept, its overview
 // page to follow; the pages of the broker before are let go.
-void keepOfficePage(HarvestRun &run, const QString &page)
+void keepOfficePage(HarvestRun &run, const QStringList &page)
 {
-    run.keptPages = {currentKey(run), page, QString()};
+    run.keptPages = {run.place.currentKey(), page, QStringList()};
 }
 
-void keepOverviewPage(HarvestRun &run, const QString &page)
+void keepOverviewPage(HarvestRun &run, const QStringList &page)
 {
-    if (run.keptPages.key == currentKey(run) && !run.keptPages.officePage.isEmpty())
+    if (run.keptPages.key == run.place.currentKey() && !run.keptPages.officePage.isEmpty())
         run.keptPages.overviewPage = page;
 }
 
@@ -168,12 +161,13 @@ bool rowFromKeptPages(RunContext &ctx)
     HarvestRun &run = ctx.run();
     countHit(ctx);
     readOfficePage(ctx, run.keptPages.officePage);
+    keepPageCopy(ctx, run.keptPages.overviewPage);
     if (readOverviewPage(ctx, run.keptPages.overviewPage) == PageOutcome::OutputFailed) {
         outputFailed(ctx);
         return false;
     }
-    run.lostInARow = 0;
-    run.siteWaits = 0;
+    run.health.lostInARow = 0;
+    siteAnswersAgain(run);
     ctx.placeReached();
     return true;
 }
@@ -190,7 +184,7 @@ bool keptPagesServe(const HarvestRun &run)
 void readHitsFrom(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
-    for (; run.queueIndex < run.licenseQueue.size(); ++run.queueIndex) {
+    for (; run.place.queueIndex < run.place.licenseQueue.size(); ++run.place.queueIndex) {
         if (!keptPagesServe(run)) {
             startBroker(ctx);
             return;
@@ -198,15 +192,15 @@ void readHitsFrom(RunContext &ctx)
         if (!rowFromKeptPages(ctx))
             return;
     }
-    if (run.resultPage < run.resultPageCount)
-        awaitResultPage(ctx, run.resultPage + 1);
+    if (run.place.resultPage < run.place.resultPageCount)
+        awaitResultPage(ctx, run.place.resultPage + 1);
     else
         advanceArea(ctx);
 }
 
 void nextHit(RunContext &ctx)
 {
-    ++ctx.run().queueIndex;
+    ++ctx.run().place.queueIndex;
     readHitsFrom(ctx);
 }
 
@@ -215,13 +209,13 @@ void nextHit(RunContext &ctx)
 // the start position. The status line counts from there.
 void chooseFirstHit(HarvestRun &run)
 {
-    if (run.resultPage > 0)
+    if (run.place.resultPage > 0)
         return;
     const int firstHit =
-        run.resumeHit > 0 ? run.resumeHit + 1 : (startResultPage(run.startPosition) - 1) * HitsPerPage + 1;
-    run.resultPage = (firstHit - 1) / HitsPerPage + 1;
-    run.firstQueueIndex = (firstHit - 1) % HitsPerPage;
-    run.detailCount = firstHit - 1;
+        run.place.resumeHit > 0 ? run.place.resumeHit + 1 : (startResultPage(run.place.startPosition) - 1) * HitsPerPage + 1;
+    run.place.resultPage = (firstHit - 1) / HitsPerPage + 1;
+    run.place.firstQueueIndex = (firstHit - 1) % HitsPerPage;
+    run.place.detailCount = firstHit - 1;
 }
 
 // A list with hits: the hit to begin with is read, unless it stands on
@@ -229,21 +223,21 @@ void chooseFirstHit(HarvestRun &run)
 void hitsArrived(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
-    run.siteWaits = 0;
+    siteAnswersAgain(run);
     chooseFirstHit(run);
-    if (run.resultPage > run.resultPageCount) {
+    if (run.place.resultPage > run.place.resultPageCount) {
         // The start position lies beyond the last hit.
         advanceArea(ctx);
         return;
     }
-    if (run.requestedResultPage != run.resultPage) {
-        awaitResultPage(ctx, run.resultPage);
+    if (run.place.requestedResultPage != run.place.resultPage) {
+        awaitResultPage(ctx, run.place.resultPage);
         return;
     }
-    run.searchRetryCount = 0;
-    run.queueIndex = run.firstQueueIndex;
-    run.firstQueueIndex = 0;
-    startClock(ctx, run.detailCount + 1);
+    run.health.searchRetryCount = 0;
+    run.place.queueIndex = run.place.firstQueueIndex;
+    run.place.firstQueueIndex = 0;
+    startClock(ctx, run.place.detailCount + 1);
     readHitsFrom(ctx);
 }
 
@@ -253,20 +247,20 @@ void retryAfterWait(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
     // One attempt each time: a failure leads to the next wait.
-    switch (run.retryState) {
+    switch (run.health.retryState) {
     case CrawlState::OfficePage:
-        run.retryCount = MaxReloads;
-        run.officeRows.clear();
+        run.health.retryCount = MaxReloads;
+        run.place.officeRows.reset();
         showProgress(ctx);
         awaitOfficePage(ctx);
         break;
     case CrawlState::OverviewPage:
-        run.retryCount = MaxReloads;
+        run.health.retryCount = MaxReloads;
         showProgress(ctx);
         awaitOverviewPage(ctx);
         break;
     default:
-        run.searchRetryCount = MaxReloads;
+        run.health.searchRetryCount = MaxReloads;
         showSearchReload(ctx);
         awaitSearchPage(ctx);
         break;
@@ -277,7 +271,7 @@ void retryAfterWait(RunContext &ctx)
 // the page again.
 void tickWait(RunContext &ctx)
 {
-    const qint64 leftMs = ctx.run().waitEndsMs - ctx.clockMs();
+    const qint64 leftMs = ctx.run().health.waitEndsMs - ctx.clockMs();
     if (leftMs <= 0) {
         retryAfterWait(ctx);
         return;
@@ -292,15 +286,15 @@ void tickWait(RunContext &ctx)
 void waitForSite(RunContext &ctx, CrawlState retry)
 {
     HarvestRun &run = ctx.run();
-    if (run.siteWaits >= run.busyWaits.size()) {
+    if (run.health.siteWaits >= run.busyWaits.size()) {
         siteUnreachable(ctx);
         return;
     }
     ctx.disarmPageTimeout();
-    run.retryState = retry;
+    run.health.retryState = retry;
     run.crawlState = CrawlState::SiteBusy;
-    run.waitEndsMs = ctx.clockMs() + qint64(run.busyWaits.at(run.siteWaits)) * 1000;
-    ++run.siteWaits;
+    run.health.waitEndsMs = ctx.clockMs() + qint64(run.busyWaits.at(run.health.siteWaits)) * 1000;
+    ++run.health.siteWaits;
     tickWait(ctx);
 }
 
@@ -312,27 +306,27 @@ void waitForSite(RunContext &ctx, CrawlState retry)
 void searchLost(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
-    if (run.searchRetryCount >= MaxReloads) {
+    if (run.health.searchRetryCount >= MaxReloads) {
         waitForSite(ctx, CrawlState::SearchPage);
         return;
     }
-    ++run.searchRetryCount;
+    ++run.health.searchRetryCount;
     showSearchReload(ctx);
     awaitSearchPage(ctx);
 }
 
 bool reloadAllowed(const HarvestRun &run, PageOutcome outcome)
 {
-    return outcome != PageOutcome::Read && run.retryCount < MaxReloads;
+    return outcome != PageOutcome::Read && run.health.retryCount < MaxReloads;
 }
 
 void reloadDetailPage(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
-    ++run.retryCount;
+    ++run.health.retryCount;
     showDetailReload(ctx);
     if (run.crawlState == CrawlState::OfficePage) {
-        run.officeRows.clear();
+        run.place.officeRows.reset();
         awaitOfficePage(ctx);
     } else {
         // The office found before is read again with the new attempt.
@@ -344,17 +338,17 @@ void reloadDetailPage(RunContext &ctx)
 void moveOnFromPage(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
-    if (run.retryCount > 0)
+    if (run.health.retryCount > 0)
         showProgress(ctx);
-    run.retryCount = 0;
+    run.health.retryCount = 0;
 }
 
 // The hit has its row: the site answers again, and the run goes on.
 void hitDone(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
-    run.lostInARow = 0;
-    run.siteWaits = 0;
+    run.health.lostInARow = 0;
+    siteAnswersAgain(run);
     moveOnFromPage(ctx);
     ctx.placeReached();
     nextHit(ctx);
@@ -366,7 +360,7 @@ void hitDone(RunContext &ctx)
 void hitLost(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
-    if (++run.lostInARow >= LostInARowLimit) {
+    if (++run.health.lostInARow >= LostInARowLimit) {
         waitForSite(ctx, CrawlState::OverviewPage);
         return;
     }
@@ -422,20 +416,22 @@ void afterOverviewPage(RunContext &ctx, PageOutcome outcome)
 // answer, and the same reload rule applies.
 void detailLost(RunContext &ctx)
 {
-    ctx.run().pageIncomplete = true;
     if (ctx.run().crawlState == CrawlState::OfficePage)
         afterOfficePage(ctx, PageOutcome::SiteFailed);
     else
         afterOverviewPage(ctx, PageOutcome::SiteFailed);
 }
 
-// ---- Captured pages.
+// ---- Captured pages. Each is classified once; what follows depends on its
+// kind and the state that awaited it.
 
 void searchPageCaptured(RunContext &ctx, const QString &page)
 {
     HarvestRun &run = ctx.run();
-    // A refusal or a crowded-site notice in place of the form is a failed page.
-    if (!isSearchForm(page)) {
+    const PageKind kind = classifyPage(splitPageLines(page));
+    // A refusal or a crowded-site notice in place of the form is a failed
+    // page; the form that says nothing matched is still the form.
+    if (kind != PageKind::SearchForm && kind != PageKind::NoDataAnswer) {
         ctx.pause();
         searchLost(ctx);
         return;
@@ -444,36 +440,63 @@ void searchPageCaptured(RunContext &ctx, const QString &page)
     // to the result page.
     run.crawlState = CrawlState::ResultPage;
     fillSearchForm(ctx);
+    ctx.pause();
     // The search always answers with the first page of the list.
-    run.requestedResultPage = 1;
+    run.place.requestedResultPage = 1;
     navigateByScript(ctx, searchButtonScript());
 }
 
 void resultListCaptured(RunContext &ctx, const QString &page)
 {
-    switch (parseResultList(ctx, splitPageLines(page))) {
-    case ResultListReading::Ignored:
+    // A stop asked for ends the run at the next navigation.
+    if (stopAsked(ctx.run()))
         return;
-    case ResultListReading::Hits:
+    ctx.pause();
+    const QStringList lines = splitPageLines(page);
+    // Whatever came, the hits of the page before are done with.
+    parseResultList(ctx, lines);
+    switch (classifyPage(lines)) {
+    case PageKind::ResultList:
         hitsArrived(ctx);
         return;
-    case ResultListReading::NoHits:
+    case PageKind::NoDataAnswer:
         // A search that found nothing is not a failure of the site.
-        ctx.run().siteWaits = 0;
+        siteAnswersAgain(ctx.run());
         advanceArea(ctx);
         return;
-    case ResultListReading::NotAList:
+    default:
         // An error page, a refusal, or a list that lost its rows on the way.
         searchLost(ctx);
         return;
     }
 }
 
+// A page captured after a stop was asked for is not read: it gives no
+// office and no row.
+PageOutcome officeOutcome(RunContext &ctx, const QStringList &lines)
+{
+    if (stopAsked(ctx.run()))
+        return PageOutcome::Incomplete;
+    if (classifyPage(lines) == PageKind::SiteFailure)
+        return PageOutcome::SiteFailed;
+    return readOfficePage(ctx, lines);
+}
+
+PageOutcome overviewOutcome(RunContext &ctx, const QStringList &lines)
+{
+    if (stopAsked(ctx.run()))
+        return PageOutcome::Incomplete;
+    if (classifyPage(lines) == PageKind::SiteFailure)
+        return PageOutcome::SiteFailed;
+    return readOverviewPage(ctx, lines);
+}
+
 void officePageCaptured(RunContext &ctx, const QString &page)
 {
-    const PageOutcome outcome = readOfficePage(ctx, page);
+    const QStringList lines = splitPageLines(page);
+    const PageOutcome outcome = officeOutcome(ctx, lines);
     if (outcome == PageOutcome::Read)
-        keepOfficePage(ctx.run(), page);
+        keepOfficePage(ctx.run(), lines);
     else
         dropKeptPages(ctx.run());
     ctx.pause();
@@ -482,37 +505,43 @@ void officePageCaptured(RunContext &ctx, const QString &page)
 
 void overviewPageCaptured(RunContext &ctx, const QString &page)
 {
-    const PageOutcome outcome = readOverviewPage(ctx, page);
+    const QStringList lines = splitPageLines(page);
+    keepPageCopy(ctx, lines);
+    const PageOutcome outcome = overviewOutcome(ctx, lines);
     if (outcome == PageOutcome::Read)
-        keepOverviewPage(ctx.run(), page);
+        keepOverviewPage(ctx.run(), lines);
     ctx.pause();
     afterOverviewPage(ctx, outcome);
 }
 
-// ---- The table.
+// ---- The table: for every state, the browser whose page it awaits, and
+// what a captured page, a failed one and a tick of the wait lead to.
 
 struct Stage
 {
     CrawlState state;
-    BrowserId browser;
+    std::optional<BrowserId> browser;
     void (*captured)(RunContext &, const QString &);
     void (*failed)(RunContext &);
+    void (*ticked)(RunContext &);
 };
 
 const Stage stages[] = {
-    {CrawlState::SearchPage, BrowserId::Browser1, searchPageCaptured, searchLost},
-    {CrawlState::ResultPage, BrowserId::Browser1, resultListCaptured, searchLost},
-    {CrawlState::OfficePage, BrowserId::Browser2, officePageCaptured, detailLost},
-    {CrawlState::OverviewPage, BrowserId::Browser2, overviewPageCaptured, detailLost},
+    {CrawlState::SearchPage, BrowserId::Browser1, searchPageCaptured, searchLost, nullptr},
+    {CrawlState::ResultPage, BrowserId::Browser1, resultListCaptured, searchLost, nullptr},
+    {CrawlState::OfficePage, BrowserId::Browser2, officePageCaptured, detailLost, nullptr},
+    {CrawlState::OverviewPage, BrowserId::Browser2, overviewPageCaptured, detailLost, nullptr},
+    {CrawlState::SiteBusy, std::nullopt, nullptr, nullptr, tickWait},
+    {CrawlState::Stopped, std::nullopt, nullptr, nullptr, nullptr},
 };
 
-const Stage *stageOf(CrawlState state)
+const Stage &stageOf(CrawlState state)
 {
     for (const Stage &stage : stages) {
         if (stage.state == state)
-            return &stage;
+            return stage;
     }
-    return nullptr;
+    return stages[std::size(stages) - 1];
 }
 
 } // namespace
@@ -524,39 +553,42 @@ void arrive(RunContext &ctx, BrowserId from, Arrival arrival, const QString &pag
         ctx.finishRun(run.stopCode);
         return;
     }
-    if (arrival == Arrival::Tick) {
-        if (run.crawlState == CrawlState::SiteBusy)
-            tickWait(ctx);
-        return;
-    }
+    // A completion settles what the browser was doing, whatever the state.
     if ((arrival == Arrival::Loaded || arrival == Arrival::LoadFailed) && !acceptCompletion(ctx, from))
         return;
 
-    const Stage *stage = stageOf(run.crawlState);
-    if (!stage)
+    const Stage &stage = stageOf(run.crawlState);
+    switch (arrival) {
+    case Arrival::Tick:
+        if (stage.ticked)
+            stage.ticked(ctx);
         return;
-    if (arrival != Arrival::TimedOut && from != stage->browser)
+    case Arrival::TimedOut:
+        if (!stage.failed)
+            return;
+        abandonRequest(ctx, *stage.browser);
+        stage.failed(ctx);
         return;
-
+    default:
+        break;
+    }
+    if (from != stage.browser)
+        return;
     switch (arrival) {
     case Arrival::Loaded:
         startCapture(ctx, from);
         return;
     case Arrival::Captured:
         if (takeCapture(ctx, from))
-            stage->captured(ctx, page);
+            stage.captured(ctx, page);
         return;
     case Arrival::LoadFailed:
         // An HTTP error or a network failure shows the browser's own page,
         // which is no answer of the site's.
         ctx.pause();
-        stage->failed(ctx);
+        stage.failed(ctx);
         return;
-    case Arrival::TimedOut:
-        abandonRequest(ctx, stage->browser);
-        stage->failed(ctx);
-        return;
-    case Arrival::Tick:
+    default:
         return;
     }
 }
@@ -565,10 +597,8 @@ void startCrawl(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
     clearBrowserWaits(run);
-    resetResultPages(run);
-    run.siteWaits = 0;
-    run.lostInARow = 0;
-    run.pageCopyFailureShown = false;
+    run.place.resetArea();
+    run.health = SiteHealth();
     dropKeptPages(run);
     ctx.placeReached();
     awaitSearchPage(ctx);

@@ -43,8 +43,17 @@ class RunContext;
 //               last wait is used up: the end (StopCode::SiteUnreachable).
 // Stopped       nothing                     ignored                              ignored
 //
+// Pages: each captured page is classified once (extract/PageKind.h); the
+// middle column goes by its kind. A site failure page is a failure whatever
+// the state.
+//
 // Reloads: two per page, at once. A list read or a row written shows that the
-// site answers again: the next wait is the first again.
+// site answers again (siteAnswersAgain): the next wait is the first again.
+//
+// Pace: every pause the crawl makes is made in CrawlRoad.cpp: after the form
+// is filled and before the search is sent, before a result list is read,
+// after each office or overview page is read, and after a load that failed.
+// A row from kept pages costs no request and no pause.
 //
 // Next hit: a hit of the broker read just before, whose kept pages list its
 // office, gets its row from those pages at once, without a request or a

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 class RunContext;
 struct HarvestRun;
@@ -13,15 +13,13 @@ enum class PageOutcome {
     OutputFailed, // the row did not reach the output file
 };
 
-// Reads a captured office page of the current hit: its office goes to
-// officeRows.
-PageOutcome readOfficePage(RunContext &ctx, const QString &pageText);
+// Reads the office page of the current hit: its office goes to officeRows.
+PageOutcome readOfficePage(RunContext &ctx, const QStringList &lines);
 
 // Whether the kept pages are those of the current hit's broker and list the
 // hit's office, so that its row can be read from them.
 bool keptPagesServeHit(const HarvestRun &run);
 
-// Reads a captured overview page of the current hit into its CSV row and
-// writes the row. Keeps the page copy of the prefecture's first brokers; a
-// copy that cannot be written is told once in the status line.
-PageOutcome readOverviewPage(RunContext &ctx, const QString &pageText);
+// Reads the overview page of the current hit into its row and writes the
+// row: Incomplete without a licence number.
+PageOutcome readOverviewPage(RunContext &ctx, const QStringList &lines);

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "extract/CsvFile.h"
+#include "extract/ListedHit.h"
+#include "extract/OfficeExtract.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The page a browser is expected to deliver next.
 enum class CrawlState {
@@ -34,6 +39,86 @@ struct BrowserWait
     bool stopEchoOwed = false; // a load was stopped mid-way; its failed end is still to come
 };
 
+// Where the run stands: the prefecture, the page of its result list, the hit.
+struct RunPlace
+{
+    QStringList areaQueue; // item indexes of the ticked prefectures, as decimal text
+    int areaIndex = 0;
+    QString areaName;      // the prefecture being searched, for the status line
+
+    // Where the first prefecture of the run begins: the start position (0
+    // when the box is not ticked), and for a resumed run the hits of it that
+    // ended in the earlier run (0: from the start position).
+    int startPosition = 0;
+    int resumeHit = 0;
+
+    int hitCount = 0;    // hits the current prefecture's first result page reports
+    int detailCount = 0; // hit number of the broker being read, across result pages
+
+    // The current prefecture's result list, 50 hits a page.
+    int resultPage = 0;          // the page whose hits are read; 0 until the first list arrives
+    int requestedResultPage = 0; // the page browser 1 was last asked for (1 after the search)
+    int resultPageCount = 0;     // pages of the list
+    int firstQueueIndex = 0;     // the hit of the wanted result page that the prefecture begins with
+
+    QStringList licenseQueue;        // licence keys of the current result page
+    QList<HitSummary> hitSummaries;  // what the list shows of each, parallel to licenseQueue
+    int queueIndex = 0;
+
+    // The current hit's office as its office page lists it; none before the
+    // page is read, or when it does not list it.
+    std::optional<ListedOffice> officeRows;
+
+    // Pace of the current prefecture, for the time left.
+    qint64 brokerClockStartMs = 0; // clockMs() when its first broker started
+    int brokerClockFrom = 0;       // detailCount of that broker; 0 until it has started
+
+    // A prefecture begins: its result list is yet to be read and timed.
+    void resetArea();
+
+    QString currentKey() const { return licenseQueue.value(queueIndex); }
+    ListedHit currentHit() const { return {currentKey(), hitSummaries.value(queueIndex)}; }
+};
+
+// How the site has been answering: the reloads of the page now awaited, the
+// waits made since it last answered properly, the hits lost one after
+// another. A new run starts with a site in good health.
+struct SiteHealth
+{
+    int retryCount = 0;       // reloads made of the detail page now awaited
+    int searchRetryCount = 0; // reloads of the search made for the result page now wanted
+    int lostInARow = 0;       // hits that ended without a row, one after another
+
+    // Waiting out a busy site: the waits made since the site last answered
+    // properly, and the page to ask for again when the wait now under way
+    // (CrawlState::SiteBusy) is over.
+    int siteWaits = 0;
+    CrawlState retryState = CrawlState::Stopped;
+    qint64 waitEndsMs = 0;
+};
+
+// What the run writes: the broker list, the list of hits that ended without
+// a row ("<output>_未取得.csv", made at the first one), and what could not be
+// written.
+struct RunOutput
+{
+    QString outputPath;
+    CsvFile outputFile;
+    bool rowsWritten = false;
+
+    int lostHits = 0;
+    CsvFile lostHitsFile;
+
+    // The file that could not be written, and the system's reason.
+    QString failedPath;
+    QString failedReason;
+    // A page copy that could not be written is told once per run.
+    bool pageCopyFailureShown = false;
+
+    // A run begins to write to path: nothing written or lost yet.
+    void begin(const QString &path);
+};
+
 // The state of one harvest run, shared by the run controller, both browser
 // drivers and the extractors. It lives as long as the main window.
 struct HarvestRun
@@ -41,59 +126,12 @@ struct HarvestRun
     CrawlState crawlState = CrawlState::SearchPage;
     StopCode stopCode = StopCode::None;
 
-    QStringList areaQueue;   // item indexes of the ticked prefectures, as decimal text
-    int areaIndex = 0;
-    QString areaName;        // the prefecture being searched, for the status line
-
-    QStringList licenseQueue; // licence keys of the current result page
-    QStringList hitSummaries; // one summary per key: "<authority>,<office name>"
-    int queueIndex = 0;
-    int retryCount = 0;
-    bool pageIncomplete = false;
-
-    int detailCount = 0;     // hit number of the broker being read, across result pages
-    int hitCount = 0;        // hits the current prefecture's first result page reports
-    int startPosition = 0;   // 0 when the start-position box is not ticked
-
-    // The current prefecture's result list, 50 hits a page.
-    int resultPage = 0;          // the page whose hits are read; 0 until the first list arrives
-    int requestedResultPage = 0; // the page browser 1 was last asked for (1 after the search)
-    int resultPageCount = 0;     // pages of the list
-    int searchRetryCount = 0;    // reloads of the search made for the page now wanted
-
-    // Pace of the current prefecture, for the time left.
-    qint64 brokerClockStartMs = 0; // clockMs() when its first broker started
-    int brokerClockFrom = 0;       // detailCount of that broker; 0 until it has started
+    RunPlace place;
+    SiteHealth health;
+    RunOutput output;
 
     BrowserWait browser1Wait;
     BrowserWait browser2Wait;
-
-    // Where the first prefecture begins when a stopped run is resumed: the
-    // hits of it that ended in the earlier run. 0: from the start position.
-    int resumeHit = 0;
-    // The hit of the wanted result page that the prefecture begins with.
-    int firstQueueIndex = 0;
-
-    // Waiting out a busy site: the seconds of each wait in turn, the waits
-    // made since the site last answered properly, and the page to ask for
-    // again when the wait now under way (CrawlState::SiteBusy) is over.
-    QList<int> busyWaits;
-    int siteWaits = 0;
-    CrawlState retryState = CrawlState::Stopped;
-    qint64 waitEndsMs = 0;
-
-    // Hits that ended without a row: in a row, in the whole run, and the
-    // file that lists them ("<output>_未取得.csv"), made at the first one.
-    int lostInARow = 0;
-    int lostHits = 0;
-    CsvFile lostHitsFile;
-    // The file that could not be written, and the system's reason.
-    QString failedPath;
-    QString failedReason;
-    // A page copy that could not be written is told once per run.
-    bool pageCopyFailureShown = false;
-
-    QString officeRows;      // the current hit's office: "D,P,A,T" or "D,T"
 
     // The office page and overview page of the broker read last, as
     // captured, kept while both came complete: a next hit of the same broker
@@ -101,18 +139,16 @@ struct HarvestRun
     struct KeptPages
     {
         QString key;
-        QString officePage;
-        QString overviewPage;
+        QStringList officePage;
+        QStringList overviewPage;
     } keptPages;
-
-    QString outputPath;
-    CsvFile outputFile;
-    bool rowsWritten = false;
 
     bool taskbarProgress = false;
 
     // The pause that paces requests to the site; tests set it to 0.
     int pauseMs = 500;
+    // The seconds of each wait for a busy site in turn.
+    QList<int> busyWaits;
 
     // A hit of the broker read just before is built from that broker's kept
     // pages instead of loading them again. The harvest benchmark turns it off

@@ -1,7 +1,6 @@
 #include "crawl/LostHits.h"
 
 #include "crawl/HarvestRun.h"
-#include "extract/OfficeExtract.h"
 
 #include <QFileInfo>
 
@@ -14,7 +13,7 @@ const QStringList Header = {
 
 bool openLostHits(HarvestRun &run, const QString &path)
 {
-    CsvFile &file = run.lostHitsFile;
+    CsvFile &file = run.output.lostHitsFile;
     if (file.isOpen())
         return true;
     const QFileInfo existing(path);
@@ -35,19 +34,19 @@ QString lostHitsPath(const QString &outputPath)
 
 bool recordLostHit(HarvestRun &run, const QString &reason)
 {
-    const QString path = lostHitsPath(run.outputPath);
+    const QString path = lostHitsPath(run.output.outputPath);
     const QStringList line = {
-        run.areaName,
-        QString::number(run.detailCount),
-        run.licenseQueue.value(run.queueIndex),
-        officeNameOf(run.hitSummaries.value(run.queueIndex)),
+        run.place.areaName,
+        QString::number(run.place.detailCount),
+        run.place.currentKey(),
+        run.place.currentHit().summary.officeName,
         reason,
     };
-    if (!openLostHits(run, path) || !run.lostHitsFile.writeLine(line)) {
-        run.failedPath = path;
-        run.failedReason = run.lostHitsFile.errorString();
+    if (!openLostHits(run, path) || !run.output.lostHitsFile.writeLine(line)) {
+        run.output.failedPath = path;
+        run.output.failedReason = run.output.lostHitsFile.errorString();
         return false;
     }
-    ++run.lostHits;
+    ++run.output.lostHits;
     return true;
 }

@@ -70,14 +70,14 @@ void fillSortOrder(Browser &browser, const SearchConditions &conditions)
 int queuedAreaIndex(const HarvestRun &run)
 {
     bool ok = false;
-    const int index = run.areaQueue.value(run.areaIndex).toInt(&ok);
+    const int index = run.place.areaQueue.value(run.place.areaIndex).toInt(&ok);
     return ok ? index : -1;
 }
 
 void fillPrefecture(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
-    run.areaName = queuedAreaName(ctx);
+    run.place.areaName = queuedAreaName(ctx);
     const int index = queuedAreaIndex(run);
     if (index == -1)
         return;
@@ -93,12 +93,6 @@ QString queuedAreaName(RunContext &ctx)
     return index == -1 ? QString() : trimmed(ctx.view().areaItemText(index));
 }
 
-bool isSearchForm(const QString &page)
-{
-    // The prefecture is the one condition every search sets.
-    return page.contains(QLatin1String("id=\"kenCode\""));
-}
-
 void fillSearchForm(RunContext &ctx)
 {
     Browser &browser = ctx.webBrowser1();
@@ -109,7 +103,6 @@ void fillSearchForm(RunContext &ctx)
     fillSortOrder(browser, conditions);
     fillPrefecture(ctx);
     browser.ExecuteScript(QStringLiteral("document.getElementById('dispCount').value='50'"));
-    ctx.pause();
 }
 
 QString searchButtonScript()

@@ -4,12 +4,8 @@
 
 class RunContext;
 
-// Whether a captured page is the site's search form, and not a refusal or a
-// notice in its place.
-bool isSearchForm(const QString &page);
-
 // Fills the site's search form for the current prefecture of the run by
-// scripts in browser 1, then pauses before the search button is clicked.
+// scripts in browser 1.
 void fillSearchForm(RunContext &ctx);
 
 // The click on the search button, an image without an id.

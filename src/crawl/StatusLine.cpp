@@ -14,7 +14,7 @@ QString statusHead(const QString &area)
 
 QString hitCounts(const HarvestRun &run)
 {
-    return QString::number(run.detailCount) + QLatin1Char('/') + QString::number(run.hitCount) + QStringLiteral("件 ");
+    return QString::number(run.place.detailCount) + QLatin1Char('/') + QString::number(run.place.hitCount) + QStringLiteral("件 ");
 }
 
 QString reloadNote(int reload)
@@ -25,10 +25,10 @@ QString reloadNote(int reload)
 QString timeLeft(RunContext &ctx)
 {
     const HarvestRun &run = ctx.run();
-    if (run.brokerClockFrom <= 0)
+    if (run.place.brokerClockFrom <= 0)
         return QString();
-    return timeLeftText(ctx.clockMs() - run.brokerClockStartMs, run.detailCount - run.brokerClockFrom,
-                        run.hitCount - run.detailCount + 1);
+    return timeLeftText(ctx.clockMs() - run.place.brokerClockStartMs, run.place.detailCount - run.place.brokerClockFrom,
+                        run.place.hitCount - run.place.detailCount + 1);
 }
 
 } // namespace
@@ -36,20 +36,20 @@ QString timeLeft(RunContext &ctx)
 void showProgress(RunContext &ctx)
 {
     const HarvestRun &run = ctx.run();
-    ctx.view().setStatus(statusHead(run.areaName) + hitCounts(run) + QStringLiteral("取得中...") + timeLeft(ctx));
+    ctx.view().setStatus(statusHead(run.place.areaName) + hitCounts(run) + QStringLiteral("取得中...") + timeLeft(ctx));
 }
 
 void showSearchReload(RunContext &ctx)
 {
     // The search page may be reloaded before the form has named the
     // prefecture, so the name comes from the queue.
-    ctx.view().setStatus(statusHead(queuedAreaName(ctx)) + reloadNote(ctx.run().searchRetryCount));
+    ctx.view().setStatus(statusHead(queuedAreaName(ctx)) + reloadNote(ctx.run().health.searchRetryCount));
 }
 
 void showDetailReload(RunContext &ctx)
 {
     const HarvestRun &run = ctx.run();
-    ctx.view().setStatus(statusHead(run.areaName) + hitCounts(run) + reloadNote(run.retryCount));
+    ctx.view().setStatus(statusHead(run.place.areaName) + hitCounts(run) + reloadNote(run.health.retryCount));
 }
 
 void showBusyWait(RunContext &ctx, int secondsLeft)
@@ -57,7 +57,7 @@ void showBusyWait(RunContext &ctx, int secondsLeft)
     const HarvestRun &run = ctx.run();
     ctx.view().setStatus(QStringLiteral("サイトが混み合っています。%1秒後に再試行します (%2/%3)")
                              .arg(secondsLeft)
-                             .arg(run.siteWaits)
+                             .arg(run.health.siteWaits)
                              .arg(run.busyWaits.size()));
 }
 

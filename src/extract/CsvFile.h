@@ -1,5 +1,7 @@
 #pragma once
 
+#include "extract/BrokerRow.h"
+
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -16,6 +18,8 @@ public:
     CsvFile() = default;
     CsvFile(const CsvFile &) = delete;
     CsvFile &operator=(const CsvFile &) = delete;
+    CsvFile(CsvFile &&) = default;
+    CsvFile &operator=(CsvFile &&) = default;
 
     // Creates or truncates the file at path. False when it cannot be created
     // (errorString() says why).
@@ -34,6 +38,7 @@ public:
     // disk, a drive removed): a file is then cut back to its last whole line
     // where the system still allows it, and errorString() says why.
     bool writeLine(const QStringList &fields);
+    bool writeRow(const BrokerRow &row) { return writeLine(row.toList()); }
 
     // Bytes of the whole lines written, from the start of the file.
     qint64 length() const { return m_length; }
@@ -53,5 +58,3 @@ private:
 // whole whatever commas or quotes it holds.
 QString csvQuoted(const QString &value);
 
-// The 19 column names of the header line.
-QStringList csvHeader();

@@ -1,68 +1,48 @@
 #include "extract/OfficeExtract.h"
 
-#include "extract/CsvFile.h"
-#include "extract/PageText.h"
-#include "extract/SiteFailure.h"
 #include "extract/TextHelpers.h"
 #include "extract/uniCommon.h"
 #include "platform/Trimmed.h"
 
 namespace {
 
-// Lines an office row spans from its "<th" line: name, (skipped), date,
+// Lines an office row spans from its "<th" line: name, (kind), date,
 // address, telephone.
 constexpr qsizetype kOfficeRowTail = 5;
 
-// One field of officeRows. A field with a comma or a double quote is quoted,
-// its quotes doubled, so that it reads back whole; any other stays bare.
-QString officeField(const QString &value)
+QString officeCell(const QString &text)
 {
-    if (!value.contains(u',') && !value.contains(u'"'))
-        return value;
-    return csvQuoted(value);
+    return decodeReferences(trimmed(stripTags(text)));
 }
 
-QString officeFields(const QStringList &lines, qsizetype i)
+ListedOffice officeAt(const QStringList &lines, qsizetype i)
 {
-    QString rows = officeField(decodeReferences(trimmed(stripTags(trimmed(lines[i + 3])))));
+    ListedOffice office;
+    office.established = officeCell(trimmed(lines[i + 3]));
     QStringList parts;
     splitText(trimmed(lines[i + 4]), QStringLiteral("<br>"), parts);
     if (parts.size() >= 2) {
-        rows += u',' + officeField(decodeReferences(trimmed(stripTags(parts[0]))));
-        rows += u',' + officeField(decodeReferences(trimmed(normalizeWidth(stripTags(parts[1])))));
+        office.addressSplit = true;
+        office.postalCode = officeCell(parts[0]);
+        office.address = decodeReferences(trimmed(normalizeWidth(stripTags(parts[1]))));
     }
-    rows += u',' + officeField(decodeReferences(trimmed(stripTags(lines[i + 5]))));
-    return rows;
+    office.telephone = officeCell(lines[i + 5]);
+    return office;
 }
 
 } // namespace
 
-QString officeNameOf(const QString &hitSummary)
+std::optional<ListedOffice> extractOffice(const QStringList &lines, const QString &officeName)
 {
-    const qsizetype comma = hitSummary.indexOf(u',');
-    if (comma < 0)
-        return QString();
-    return hitSummary.mid(comma + 1);
-}
-
-bool extractOffice(const QString &pageText, const QString &hitSummary, bool stopAsked, QString &officeRows)
-{
-    if (isSiteFailurePage(pageText))
-        return true;
-    const QStringList lines = splitPageLines(pageText);
-    const QString officeName = officeNameOf(hitSummary);
+    if (officeName.isEmpty())
+        return std::nullopt;
     const qsizetype count = lines.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        if (trimmedView(lines[i]).startsWith(u"<th") && i + kOfficeRowTail < count) {
-            // Decoded like the result list's office cell it is compared with.
-            const QString name = cellText(trimmed(lines[i + 1]));
-            if (!name.isEmpty() && name == officeName) {
-                officeRows = officeFields(lines, i);
-                break;
-            }
-        }
-        if (stopAsked)
-            break;
+    for (qsizetype i = 0; i + kOfficeRowTail < count; ++i) {
+        if (!trimmedView(lines[i]).startsWith(u"<th"))
+            continue;
+        // Decoded like the result list's office cell it is compared with.
+        if (cellText(trimmed(lines[i + 1])) == officeName)
+            return officeAt(lines, i);
     }
-    return officeRows.isEmpty();
+    return std::nullopt;
 }

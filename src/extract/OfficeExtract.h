@@ -1,17 +1,30 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-// The office name of a hit: its summary "<authority>,<office name>" after the
-// first comma, so a comma inside the office name stays part of it. Empty when
-// the summary holds no comma.
-QString officeNameOf(const QString &hitSummary);
+#include <optional>
 
-// Finds the hit's office (see officeNameOf) on a broker's
-// office page and stores "D,P,A,T" (or "D,T" when the address cell has no
-// "<br>") in officeRows, replacing what it held; a field holding a comma or a
-// double quote is quoted CSV-style. Returns true when the page is
-// incomplete: no office was stored and officeRows is still empty, or the page
-// is the site failing to answer (officeRows is then left alone).
-// A stop asked for ends the scan after the current line.
-bool extractOffice(const QString &pageText, const QString &hitSummary, bool stopAsked, QString &officeRows);
+// One office as a broker's office page lists it.
+struct ListedOffice
+{
+    QString established; // 設置年月日
+    // The address cell in its two parts, the postal code and the address
+    // (width-normalised); without a "<br>" in the cell there are neither.
+    bool addressSplit = false;
+    QString postalCode;
+    QString address;
+    QString telephone;
+
+    bool operator==(const ListedOffice &other) const
+    {
+        return established == other.established && addressSplit == other.addressSplit
+            && postalCode == other.postalCode && address == other.address && telephone == other.telephone;
+    }
+};
+
+// Finds the office named officeName on a broker's office page: the first
+// office row (a "<th" line with its five lines below: name, kind, date,
+// address, telephone) whose name cell is exactly that name. None when no row
+// matches or the name is empty.
+std::optional<ListedOffice> extractOffice(const QStringList &lines, const QString &officeName);

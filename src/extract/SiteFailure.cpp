@@ -1,7 +1,11 @@
 #include "extract/SiteFailure.h"
 
-bool isSiteFailurePage(const QString &page)
+bool isSiteFailurePage(const QStringList &lines)
 {
-    return page.contains(u"システムエラーが発生しました") || page.contains(u"The requested URL was rejected")
-        || page.contains(u"504 Gateway Time-out");
+    for (const QString &line : lines) {
+        if (line.contains(u"システムエラーが発生しました") || line.contains(u"The requested URL was rejected")
+            || line.contains(u"504 Gateway Time-out"))
+            return true;
+    }
+    return false;
 }

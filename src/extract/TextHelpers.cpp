@@ -69,19 +69,19 @@ QString cellText(const QString &text)
     return decodeReferences(stripTags(text));
 }
 
-int labelColumn(const QString &label)
+std::optional<Column> labelColumn(const QString &label)
 {
-    static const std::array<std::pair<QStringView, int>, 10> columns = {{
-        {u"免許証番号", 1},
-        {u"免許の有効期間", 2},
-        {u"法人・個人の別", 3},
-        {u"最初の免許年月日", 4},
-        {u"商号又は名称", 5},
-        {u"代表者の氏名", 7},
-        {u"主たる事務所の所在地", 12},
-        {u"電話番号", 13},
-        {u"加入している宅地建物取引業保証協会", 14},
-        {u"免許申請時の資本金", 15},
+    static const std::array<std::pair<QStringView, Column>, 10> columns = {{
+        {u"免許証番号", Column::LicenseNumber},
+        {u"免許の有効期間", Column::Validity},
+        {u"法人・個人の別", Column::Kind},
+        {u"最初の免許年月日", Column::FirstLicence},
+        {u"商号又は名称", Column::TradeName},
+        {u"代表者の氏名", Column::Representative},
+        {u"主たる事務所の所在地", Column::OfficeAddress},
+        {u"電話番号", Column::Telephone},
+        {u"加入している宅地建物取引業保証協会", Column::GuaranteeAssociation},
+        {u"免許申請時の資本金", Column::Capital},
     }};
     for (const auto &[text, column] : columns) {
         if (label == text)
@@ -96,5 +96,5 @@ int labelColumn(const QString &label)
         if (next == u'(' || next == u'（' || next == u'[')
             return column;
     }
-    return -1;
+    return std::nullopt;
 }

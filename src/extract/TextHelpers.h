@@ -1,6 +1,10 @@
 #pragma once
 
+#include "extract/BrokerRow.h"
+
 #include <QString>
+
+#include <optional>
 
 // Removes every "<", one or more characters other than ">", and the ">" that
 // follows them, left to right: "<>" and a "<" with no ">" after it stay, and
@@ -16,7 +20,7 @@ QString decodeReferences(const QString &text);
 // decoded.
 QString cellText(const QString &text);
 
-// Column of the CSV row for a label of the overview page, or -1. A known
-// label followed by a note in brackets ("代表者の氏名([]内は旧姓)") is that
-// label; any other text is compared exactly.
-int labelColumn(const QString &label);
+// Column of the broker's row for a label of the overview page, or none. A
+// known label followed by a note in brackets ("代表者の氏名([]内は旧姓)") is
+// that label; any other text is compared exactly.
+std::optional<Column> labelColumn(const QString &label);

@@ -1,6 +1,7 @@
 #include "platform/AnsiCodePage.h"
 
 #include <cerrno>
+#include <optional>
 #include <iconv.h>
 
 namespace {
@@ -20,8 +21,10 @@ public:
     Converter &operator=(const Converter &) = delete;
 
     // Converts input; on a sequence it cannot convert it appends replacement
-    // and skips the bytes unitLength counts for it.
-    QByteArray convert(const QByteArray &input, const QByteArray &replacement, int (*unitLength)(const char *, size_t))
+    // and skips the bytes unitLength counts for it. Without unitLength such a
+    // sequence fails the whole conversion.
+    std::optional<QByteArray> convert(const QByteArray &input, const QByteArray &replacement,
+                                      int (*unitLength)(const char *, size_t))
     {
         QByteArray out;
         if (m_cd == reinterpret_cast<iconv_t>(-1) || input.isEmpty())
@@ -43,6 +46,8 @@ public:
                 continue;
             }
             // EILSEQ or EINVAL: replace one input character and go on.
+            if (!unitLength)
+                return std::nullopt;
             const size_t skip = std::min(inLeft, size_t(unitLength(in, inLeft)));
             in += skip;
             inLeft -= skip;
@@ -90,11 +95,20 @@ int cp932CharLength(const char *p, size_t left)
 QByteArray toAnsi(const QString &text)
 {
     static Converter converter("CP932", "UTF-8");
-    return converter.convert(text.toUtf8(), QByteArrayLiteral("?"), utf8CharLength);
+    return *converter.convert(text.toUtf8(), QByteArrayLiteral("?"), utf8CharLength);
 }
 
 QString fromAnsi(const QByteArray &bytes)
 {
     static Converter converter("UTF-8", "CP932");
-    return QString::fromUtf8(converter.convert(bytes, QByteArrayLiteral("\xEF\xBF\xBD"), cp932CharLength));
+    return QString::fromUtf8(*converter.convert(bytes, QByteArrayLiteral("\xEF\xBF\xBD"), cp932CharLength));
+}
+
+std::optional<QString> fromAnsiExactly(const QByteArray &bytes)
+{
+    static Converter converter("UTF-8", "CP932");
+    const std::optional<QByteArray> utf8 = converter.convert(bytes, QByteArray(), nullptr);
+    if (!utf8)
+        return std::nullopt;
+    return QString::fromUtf8(*utf8);
 }

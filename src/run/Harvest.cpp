@@ -40,9 +40,9 @@ void Harvest::FormCreate()
 {
     m_run.taskbarProgress = false;
     m_run.crawlState = CrawlState::SearchPage;
-    m_run.areaQueue.clear();
-    m_run.licenseQueue.clear();
-    m_run.hitSummaries.clear();
+    m_run.place.areaQueue.clear();
+    m_run.place.licenseQueue.clear();
+    m_run.place.hitSummaries.clear();
     m_run.taskbarProgress = m_view.taskbarProgressAvailable();
     if (m_run.taskbarProgress)
         m_view.setTaskbarProgressValue(0);
@@ -76,9 +76,9 @@ bool Harvest::windowClosing()
         stopRequested(*this);
     }
     stopCrawl(*this);
-    m_run.areaQueue.clear();
-    m_run.licenseQueue.clear();
-    m_run.hitSummaries.clear();
+    m_run.place.areaQueue.clear();
+    m_run.place.licenseQueue.clear();
+    m_run.place.hitSummaries.clear();
     return true;
 }
 
@@ -91,9 +91,9 @@ void Harvest::finishRun(StopCode code)
     m_finishing = true;
     // A navigation of a run that has already ended can still bring its stop
     // code here; the user has been told the outcome once.
-    const bool alreadyEnded = !m_run.outputFile.isOpen() && m_run.crawlState == CrawlState::Stopped;
-    m_run.outputFile.close();
-    m_run.lostHitsFile.close();
+    const bool alreadyEnded = !m_run.output.outputFile.isOpen() && m_run.crawlState == CrawlState::Stopped;
+    m_run.output.outputFile.close();
+    m_run.output.lostHitsFile.close();
     m_view.restoreCursor();
     // Nothing is awaited any more, also while the outcome message is open.
     disarmPageTimeout();
@@ -116,7 +116,7 @@ void Harvest::finishRun(StopCode code)
         break;
     case StopCode::OutputFailed:
         if (!alreadyEnded)
-            m_prompts.messageBox(writeFailed(m_run.failedPath, m_run.failedReason), ErrorTitle,
+            m_prompts.messageBox(writeFailed(m_run.output.failedPath, m_run.output.failedReason), ErrorTitle,
                                  MessageFlags::Information);
         break;
     case StopCode::WindowClosing:
@@ -135,11 +135,11 @@ void Harvest::finishRun(StopCode code)
 void Harvest::reportCompletedRun()
 {
     m_prompts.messageBeep();
-    if (m_run.lostHits > 0) {
+    if (m_run.output.lostHits > 0) {
         reportLostHits();
         return;
     }
-    if (!m_run.rowsWritten) {
+    if (!m_run.output.rowsWritten) {
         m_prompts.messageBox(NothingFound, QStringLiteral("検索終了"), MessageFlags::Information);
         return;
     }
@@ -152,8 +152,8 @@ void Harvest::offerToOpenFile(const QString &text, unsigned flags)
     m_view.flashWindow();
     if (m_prompts.messageBox(text, CompletedTitle, flags) != MessageAnswer::Yes)
         return;
-    if (QFileInfo::exists(m_run.outputPath))
-        m_prompts.openDocument(m_run.outputPath);
+    if (QFileInfo::exists(m_run.output.outputPath))
+        m_prompts.openDocument(m_run.output.outputPath);
     else
         m_prompts.messageBox(FileGone, ErrorTitle, MessageFlags::Information);
 }
@@ -162,8 +162,8 @@ void Harvest::offerToOpenFile(const QString &text, unsigned flags)
 // and where they are listed.
 void Harvest::reportLostHits()
 {
-    const QString text = completedWithLostHits(m_run.lostHits, lostHitsPath(m_run.outputPath), m_run.rowsWritten);
-    if (m_run.rowsWritten)
+    const QString text = completedWithLostHits(m_run.output.lostHits, lostHitsPath(m_run.output.outputPath), m_run.output.rowsWritten);
+    if (m_run.output.rowsWritten)
         offerToOpenFile(text, MessageFlags::WarningQuestion);
     else
         m_prompts.messageBox(text, CompletedTitle, MessageFlags::Warning);
@@ -211,14 +211,14 @@ void Harvest::disarmTick()
 void Harvest::placeReached()
 {
     ResumePlace place;
-    place.outputPath = m_run.outputPath;
+    place.outputPath = m_run.output.outputPath;
     place.conditions = m_runConditions;
-    place.areaIndex = m_run.areaIndex;
+    place.areaIndex = m_run.place.areaIndex;
     // Until the resumed prefecture's list has come, the run stands where the
     // earlier run stopped.
-    place.hitsDone = qMax(m_run.detailCount, m_run.resumeHit);
-    place.outputLength = m_run.outputFile.length();
-    place.lostHits = m_run.lostHits;
+    place.hitsDone = qMax(m_run.place.detailCount, m_run.place.resumeHit);
+    place.outputLength = m_run.output.outputFile.length();
+    place.lostHits = m_run.output.lostHits;
     m_resumeFile.save(place);
 }
 

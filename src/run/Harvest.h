@@ -59,7 +59,7 @@ private:
     bool offerResume();
     bool resume(const ResumePlace &place);
     bool readStartPosition(const SearchConditions &conditions);
-    bool chooseOutputPath();
+    std::optional<QString> chooseOutputPath();
     bool createOutput();
     void lockForRun();
     void unlockAfterFailedStart();

@@ -55,19 +55,20 @@ void Harvest::btnActionClick()
         return;
 
     const SearchConditions conditions = m_view.conditions();
-    m_run.areaQueue = tickedAreas(conditions.areaTicked);
-    if (m_run.areaQueue.isEmpty()) {
+    m_run.place.areaQueue = tickedAreas(conditions.areaTicked);
+    if (m_run.place.areaQueue.isEmpty()) {
         m_prompts.messageBox(NoPrefecture, ErrorTitle, MessageFlags::Information);
         return;
     }
     if (!readStartPosition(conditions))
         return;
-    if (!chooseOutputPath())
+    const std::optional<QString> outputPath = chooseOutputPath();
+    if (!outputPath)
         return;
 
     m_runConditions = m_view.conditions();
-    m_run.resumeHit = 0;
-    m_run.lostHits = 0;
+    m_run.place.resumeHit = 0;
+    m_run.output.begin(*outputPath);
 
     lockForRun();
     if (!createOutput()) {
@@ -75,7 +76,7 @@ void Harvest::btnActionClick()
         return;
     }
     // A list of lost hits beside the file belongs to the run that wrote it.
-    QFile::remove(lostHitsPath(m_run.outputPath));
+    QFile::remove(lostHitsPath(m_run.output.outputPath));
     beginCrawl(0);
 }
 
@@ -111,21 +112,21 @@ bool Harvest::offerResume()
 
 bool Harvest::resume(const ResumePlace &place)
 {
-    m_run.areaQueue = tickedAreas(place.conditions.areaTicked);
-    m_run.startPosition = 0;
+    m_run.place.areaQueue = tickedAreas(place.conditions.areaTicked);
+    m_run.place.startPosition = 0;
     // Before its first hit ended the run still stood at its start position.
     if (place.areaIndex == 0 && place.hitsDone == 0 && !readStartPosition(place.conditions))
         return false;
-    m_run.resumeHit = place.hitsDone;
-    m_run.lostHits = place.lostHits;
-    m_run.outputPath = place.outputPath;
+    m_run.place.resumeHit = place.hitsDone;
+    m_run.output.begin(place.outputPath);
+    m_run.output.lostHits = place.lostHits;
     m_runConditions = place.conditions;
 
     lockForRun();
     // Whatever followed the last whole row is cut off.
-    if (!m_run.outputFile.openToAppend(m_run.outputPath, place.outputLength)) {
+    if (!m_run.output.outputFile.openToAppend(m_run.output.outputPath, place.outputLength)) {
         unlockAfterFailedStart();
-        m_prompts.messageBox(fileNotCreated(m_run.outputPath, m_run.outputFile.errorString()), ErrorTitle,
+        m_prompts.messageBox(fileNotCreated(m_run.output.outputPath, m_run.output.outputFile.errorString()), ErrorTitle,
                              MessageFlags::Information);
         return false;
     }
@@ -135,7 +136,7 @@ bool Harvest::resume(const ResumePlace &place)
 
 bool Harvest::readStartPosition(const SearchConditions &conditions)
 {
-    m_run.startPosition = 0;
+    m_run.place.startPosition = 0;
     if (!conditions.countTicked)
         return true;
     bool ok = false;
@@ -145,53 +146,52 @@ bool Harvest::readStartPosition(const SearchConditions &conditions)
         return false;
     }
     m_view.setCountText(QString::number(position));
-    m_run.startPosition = position;
+    m_run.place.startPosition = position;
     return true;
 }
 
-bool Harvest::chooseOutputPath()
+std::optional<QString> Harvest::chooseOutputPath()
 {
     QString chosen = QStringLiteral("宅建業者一覧.csv");
     if (!m_prompts.executeSaveDialog(chosen))
-        return false;
+        return std::nullopt;
 
-    m_run.outputPath = chosen;
+    QString path = chosen;
     const bool appended = !hasCsvExtension(chosen);
     if (appended)
-        m_run.outputPath += QStringLiteral(".csv");
+        path += QStringLiteral(".csv");
 
-    if (!QFileInfo::exists(m_run.outputPath))
-        return true;
+    if (!QFileInfo::exists(path))
+        return path;
     // The dialog asked about the name as typed; a file that only the added
     // extension names is replaced only with the user's consent.
     if (appended) {
         const int answer = m_prompts.messageBox(
-            QStringLiteral("%1 は既に存在します。\n上書きしますか？").arg(QFileInfo(m_run.outputPath).fileName()),
+            QStringLiteral("%1 は既に存在します。\n上書きしますか？").arg(QFileInfo(path).fileName()),
             QStringLiteral("上書き確認"), MessageFlags::Confirmation);
         if (answer != MessageAnswer::Yes)
-            return false;
+            return std::nullopt;
     }
-    if (isHeldByAnotherProgram(m_run.outputPath)) {
+    if (isHeldByAnotherProgram(path)) {
         m_prompts.messageBox(FileInUse, ErrorTitle, MessageFlags::Information);
-        return false;
+        return std::nullopt;
     }
-    QFile existing(m_run.outputPath);
+    QFile existing(path);
     if (!existing.remove()) {
-        m_prompts.messageBox(fileNotCreated(m_run.outputPath, existing.errorString()), ErrorTitle,
-                             MessageFlags::Information);
-        return false;
+        m_prompts.messageBox(fileNotCreated(path, existing.errorString()), ErrorTitle, MessageFlags::Information);
+        return std::nullopt;
     }
-    return true;
+    return path;
 }
 
 // The output with its header line.
 bool Harvest::createOutput()
 {
-    if (m_run.outputFile.open(m_run.outputPath) && m_run.outputFile.writeLine(csvHeader()))
+    if (m_run.output.outputFile.open(m_run.output.outputPath) && m_run.output.outputFile.writeLine(csvHeader()))
         return true;
-    const QString reason = m_run.outputFile.errorString();
-    m_run.outputFile.close();
-    m_prompts.messageBox(fileNotCreated(m_run.outputPath, reason), ErrorTitle, MessageFlags::Information);
+    const QString reason = m_run.output.outputFile.errorString();
+    m_run.output.outputFile.close();
+    m_prompts.messageBox(fileNotCreated(m_run.output.outputPath, reason), ErrorTitle, MessageFlags::Information);
     return false;
 }
 
@@ -203,7 +203,6 @@ void Harvest::lockForRun()
     m_view.resetStatusColour();
     m_view.setStatus(QStringLiteral("ページ情報を取得中です。しばらくお待ちください。"));
     m_view.setProgressPosition(0);
-    m_run.rowsWritten = false;
 }
 
 // Nothing stays locked when the file could not be made: there is no run.
@@ -217,7 +216,7 @@ void Harvest::unlockAfterFailedStart()
 // The prefectures from areaIndex on; those before it count as done.
 void Harvest::beginCrawl(int areaIndex)
 {
-    const int areas = m_run.areaQueue.size();
+    const int areas = m_run.place.areaQueue.size();
     m_view.setProgressMax(areas);
     m_view.setProgressPosition(areaIndex);
     // The first prefecture of the run counts as begun.
@@ -227,9 +226,7 @@ void Harvest::beginCrawl(int areaIndex)
         m_view.setTaskbarProgressValue(m_view.taskbarProgressValue() + areaIndex + 1);
     }
 
-    m_run.hitCount = 0;
-    m_run.detailCount = 0;
-    m_run.areaIndex = areaIndex;
+    m_run.place.areaIndex = areaIndex;
     m_run.busyWaits = busyWaitSeconds();
     startCrawl(*this);
 }

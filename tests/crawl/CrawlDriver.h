@@ -28,7 +28,7 @@ enum class Await {
 // of 52, on two pages.
 inline void reach(FakeRunContext &ctx, Await await)
 {
-    ctx.state.areaQueue = QStringList{QStringLiteral("12"), QStringLiteral("26")};
+    ctx.state.place.areaQueue = QStringList{QStringLiteral("12"), QStringLiteral("26")};
     startCrawl(ctx);
     if (await == Await::SearchNavigation)
         return;

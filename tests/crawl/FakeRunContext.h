@@ -27,6 +27,27 @@ inline void PrintTo(StopCode code, std::ostream *os)
     *os << "StopCode " << int(code);
 }
 
+// The hits' summaries as "<authority>,<office name>", one text each.
+inline QStringList summaryTexts(const QList<HitSummary> &summaries)
+{
+    QStringList texts;
+    for (const HitSummary &summary : summaries)
+        texts << summary.authority + QLatin1Char(',') + summary.officeName;
+    return texts;
+}
+
+// The office found, its fields joined by commas: "D,P,A,T", or "D,T" when its
+// address cell was not split; empty when none was found.
+inline QString officeText(const std::optional<ListedOffice> &office)
+{
+    if (!office)
+        return QString();
+    if (!office->addressSplit)
+        return office->established + QLatin1Char(',') + office->telephone;
+    return QStringList{office->established, office->postalCode, office->address, office->telephone}.join(
+        QLatin1Char(','));
+}
+
 // A run as the crawl steps see it: two scripted browsers wired to the capture
 // handlers as the run controller wires the real ones, a recording window, and
 // a finishRun that only records its code and stops the crawl, a page time-out
@@ -40,8 +61,8 @@ public:
         // Rows go to memory unless a test hands in a device of its own.
         auto rows = std::make_unique<QBuffer>();
         rows->open(QIODevice::WriteOnly);
-        state.outputFile.attach(std::move(rows));
-        state.outputPath = files.filePath(QStringLiteral("brokers.csv"));
+        state.output.outputFile.attach(std::move(rows));
+        state.output.outputPath = files.filePath(QStringLiteral("brokers.csv"));
         state.busyWaits = {30, 60};
         QObject::connect(&browser1, &Browser::NavigationCompleted, [this] { webBrowser1NavigationCompleted(*this); });
         QObject::connect(&browser2, &Browser::NavigationCompleted, [this] { webBrowser2NavigationCompleted(*this); });
@@ -77,7 +98,7 @@ public:
     qint64 clockMs() const override { return nowMs; }
     void armTick(int ms) override { tickInMs = ms; }
     void disarmTick() override { tickInMs = 0; }
-    void placeReached() override { places << qMakePair(state.areaIndex, state.detailCount); }
+    void placeReached() override { places << qMakePair(state.place.areaIndex, state.place.detailCount); }
 
     // The clock moves on to the tick armed, which then comes.
     void tick()

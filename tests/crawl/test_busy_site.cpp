@@ -82,7 +82,7 @@ TEST(BusySite, ThePageThatComesAfterAWaitGoesOnAndTheNextStretchStartsWithTheFir
     showPage(ctx.browser2, CrawlPages::overviewPage(true));
     EXPECT_EQ(ctx.state.crawlState, CrawlState::OfficePage);
     EXPECT_EQ(ctx.browser2.navigations.last(), office(2));
-    EXPECT_EQ(ctx.state.retryCount, 0);
+    EXPECT_EQ(ctx.state.health.retryCount, 0);
 
     for (int load = 0; load < 3; ++load)
         ctx.browser2.completeNavigation(true);
@@ -110,7 +110,7 @@ TEST(BusySite, TheSearchIsMadeAgainAfterTheWait)
     showPage(ctx.browser1, CrawlPages::searchPage());
     showPage(ctx.browser1, CrawlPages::resultList(1, 2, 2, 0, 1));
     EXPECT_EQ(ctx.state.crawlState, CrawlState::OfficePage);
-    EXPECT_EQ(ctx.state.siteWaits, 0);
+    EXPECT_EQ(ctx.state.health.siteWaits, 0);
 }
 
 TEST(BusySite, AStopDuringTheWaitEndsTheRunAtOnce)
@@ -134,7 +134,7 @@ TEST(BusySite, LateEventsDuringTheWaitAreNoArrivals)
 {
     FakeRunContext ctx;
     reach(ctx, Await::OfficeCapture);
-    ctx.state.retryCount = 2;
+    ctx.state.health.retryCount = 2;
     ctx.expirePageTimeout();
     ASSERT_EQ(ctx.state.crawlState, CrawlState::SiteBusy);
 
@@ -143,7 +143,7 @@ TEST(BusySite, LateEventsDuringTheWaitAreNoArrivals)
     ctx.browser2.deliverScriptResult(ScriptedBrowser::captureOf(CrawlPages::officePage(QStringLiteral("本店"))));
 
     EXPECT_EQ(ctx.state.crawlState, CrawlState::SiteBusy);
-    EXPECT_TRUE(ctx.state.officeRows.isEmpty());
+    EXPECT_FALSE(ctx.state.place.officeRows);
     EXPECT_EQ(ctx.browser2.navigations.size(), 1);
     EXPECT_TRUE(ctx.finishCodes.isEmpty());
 }

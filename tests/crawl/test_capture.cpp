@@ -68,11 +68,11 @@ struct ResultCase
 void prepare(FakeRunContext &ctx, CrawlState state)
 {
     ctx.state.crawlState = state;
-    ctx.state.requestedResultPage = 1;
-    ctx.state.areaQueue = QStringList{QStringLiteral("12")};
-    ctx.state.licenseQueue = QStringList{QStringLiteral("13012345")};
-    ctx.state.hitSummaries = QStringList{QStringLiteral("東京都知事,本店")};
-    ctx.state.detailCount = 6; // no page copies
+    ctx.state.place.requestedResultPage = 1;
+    ctx.state.place.areaQueue = QStringList{QStringLiteral("12")};
+    ctx.state.place.licenseQueue = QStringList{QStringLiteral("13012345")};
+    ctx.state.place.hitSummaries = {HitSummary{QStringLiteral("東京都知事"), QStringLiteral("本店"), std::nullopt}};
+    ctx.state.place.detailCount = 6; // no page copies
 }
 
 TEST(Capture, ScriptResultsGoToTheStepOfTheState)
@@ -135,16 +135,16 @@ TEST(Capture, ScriptResultsGoToTheStepOfTheState)
             EXPECT_EQ(ctx.browser1.scripts.last(), QStringLiteral("document.getElementsByTagName('img')[13].click()"));
             break;
         case Expect::ResultRead:
-            EXPECT_EQ(ctx.state.licenseQueue, (QStringList{QStringLiteral("13012345"), QStringLiteral("13054321")}));
-            EXPECT_EQ(ctx.state.hitCount, 2);
+            EXPECT_EQ(ctx.state.place.licenseQueue, (QStringList{QStringLiteral("13012345"), QStringLiteral("13054321")}));
+            EXPECT_EQ(ctx.state.place.hitCount, 2);
             EXPECT_EQ(ctx.browser2.navigations, QStringList{base + QStringLiteral("tkJimusyo.do?sv_licenseNo=13012345")});
             break;
         case Expect::OfficeRead:
-            EXPECT_FALSE(ctx.state.officeRows.isEmpty());
+            EXPECT_TRUE(ctx.state.place.officeRows);
             EXPECT_EQ(ctx.browser2.navigations, QStringList{base + QStringLiteral("tkGaiyo.do?sv_licenseNo=13012345")});
             break;
         case Expect::OverviewRead:
-            EXPECT_EQ(ctx.state.rowsWritten, 1);
+            EXPECT_EQ(ctx.state.output.rowsWritten, 1);
             EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::None}); // the only key of the only prefecture
             break;
         }
@@ -178,7 +178,7 @@ TEST(Capture, AResultOutOfTurnDoesNotTakeTheSlotOfTheCapture)
 
     ctx.browser1.deliverScriptResult(ScriptedBrowser::captureOf(CrawlPages::resultPage()));
 
-    EXPECT_EQ(ctx.state.licenseQueue.size(), 2);
+    EXPECT_EQ(ctx.state.place.licenseQueue.size(), 2);
     EXPECT_EQ(ctx.state.crawlState, CrawlState::OfficePage);
 }
 
@@ -200,7 +200,7 @@ TEST(Capture, SomethingElseInPlaceOfTheSearchFormIsSearchedAgain)
         EXPECT_EQ(ctx.pausedAfterScripts, QList<int>{1});
         EXPECT_EQ(ctx.browser1.scripts, QStringList{Capture}) << "no form script ran";
         EXPECT_EQ(ctx.browser1.navigations, QStringList{QStringLiteral("https://site.test/ZIZORO/zizoroKensaku.do")});
-        EXPECT_EQ(ctx.state.searchRetryCount, 1);
+        EXPECT_EQ(ctx.state.health.searchRetryCount, 1);
         EXPECT_EQ(ctx.state.crawlState, CrawlState::SearchPage);
     }
 }

@@ -18,15 +18,15 @@ const QString Overview2 = QStringLiteral("https://site.test/ZIZORO/tkGaiyo.do?sv
 // office page, with its CSV file in memory.
 QBuffer *startTwoBrokers(FakeRunContext &ctx, const QStringList &areaQueue)
 {
-    ctx.state.areaQueue = areaQueue;
+    ctx.state.place.areaQueue = areaQueue;
     // The search form has been sent for the first prefecture.
     ctx.state.crawlState = CrawlState::ResultPage;
-    ctx.state.requestedResultPage = 1;
-    ctx.state.areaName = QStringLiteral("東京都");
+    ctx.state.place.requestedResultPage = 1;
+    ctx.state.place.areaName = QStringLiteral("東京都");
     auto buffer = std::make_unique<QBuffer>();
     buffer->open(QIODevice::WriteOnly);
     QBuffer *csv = buffer.get();
-    ctx.state.outputFile.attach(std::move(buffer));
+    ctx.state.output.outputFile.attach(std::move(buffer));
     ctx.browser1.completeNavigation();
     ctx.browser1.deliverScriptResult(ScriptedBrowser::captureOf(CrawlPages::resultPage()));
     return csv;
@@ -57,13 +57,13 @@ TEST(DetailPages, CompletePagesGoBrokerByBroker)
 
     deliver(ctx, CrawlPages::officePage(QStringLiteral("本店")));
     EXPECT_EQ(ctx.state.crawlState, CrawlState::OverviewPage);
-    EXPECT_EQ(ctx.state.officeRows, QStringLiteral("平成10年4月1日,〒160-0022,東京都新宿区新宿1-2-3,03-1234-5678"));
+    EXPECT_EQ(officeText(ctx.state.place.officeRows), QStringLiteral("平成10年4月1日,〒160-0022,東京都新宿区新宿1-2-3,03-1234-5678"));
 
     deliver(ctx, CrawlPages::overviewPage(true));
     EXPECT_EQ(ctx.state.crawlState, CrawlState::OfficePage);
-    EXPECT_EQ(ctx.state.detailCount, 2);
-    EXPECT_TRUE(ctx.state.officeRows.isEmpty());
-    EXPECT_EQ(ctx.state.rowsWritten, 1);
+    EXPECT_EQ(ctx.state.place.detailCount, 2);
+    EXPECT_FALSE(ctx.state.place.officeRows);
+    EXPECT_EQ(ctx.state.output.rowsWritten, 1);
     EXPECT_EQ(lineCount(*csv), 1);
     EXPECT_TRUE(csv->data().startsWith("\"13012345\",\""));
 
@@ -79,7 +79,7 @@ TEST(DetailPages, CompletePagesGoBrokerByBroker)
     EXPECT_EQ(ctx.pausedAfterScripts.size(), 1 + 4);
     // The next prefecture begins.
     EXPECT_EQ(ctx.state.crawlState, CrawlState::SearchPage);
-    EXPECT_EQ(ctx.state.areaIndex, 1);
+    EXPECT_EQ(ctx.state.place.areaIndex, 1);
     EXPECT_EQ(ctx.browser1.navigations, QStringList{QStringLiteral("https://site.test/ZIZORO/zizoroKensaku.do")});
     EXPECT_TRUE(ctx.finishCodes.isEmpty());
     EXPECT_EQ(QDir(copies.path()).entryList(QDir::Files), (QStringList{QStringLiteral("file_001.txt"), QStringLiteral("file_002.txt")}));
@@ -115,27 +115,27 @@ TEST(DetailPages, IncompletePagesAreReloadedAtMostTwice)
         QString officeRowsBeforeOverview;
 
         for (int guard = 0; guard < 12 && ctx.finishCodes.isEmpty(); ++guard) {
-            const bool firstKey = ctx.state.queueIndex == 0;
+            const bool firstKey = ctx.state.place.queueIndex == 0;
             if (ctx.state.crawlState == CrawlState::OfficePage) {
                 const bool fails = firstKey && officeLoads++ < c.officeFailures;
                 deliver(ctx, CrawlPages::officePage(fails ? QStringLiteral("支店") : QStringLiteral("本店")));
             } else {
                 const bool fails = firstKey && overviewLoads++ < c.overviewFailures;
-                officeRowsBeforeOverview = ctx.state.officeRows;
+                officeRowsBeforeOverview = officeText(ctx.state.place.officeRows);
                 deliver(ctx, CrawlPages::overviewPage(!fails));
                 // An overview reload reads the office found before it again.
                 if (ctx.state.crawlState == CrawlState::OverviewPage) {
-                    EXPECT_EQ(ctx.state.officeRows, officeRowsBeforeOverview);
+                    EXPECT_EQ(officeText(ctx.state.place.officeRows), officeRowsBeforeOverview);
                 }
             }
             // Every new page starts with its reloads unused.
             if (ctx.state.crawlState != previous) {
-                EXPECT_EQ(ctx.state.retryCount, 0);
+                EXPECT_EQ(ctx.state.health.retryCount, 0);
             }
             // An office page still incomplete after its reloads leaves no office.
             if (previous == CrawlState::OfficePage && ctx.state.crawlState == CrawlState::OverviewPage && firstKey
                 && c.officeFailures > 2) {
-                EXPECT_TRUE(ctx.state.officeRows.isEmpty());
+                EXPECT_FALSE(ctx.state.place.officeRows);
             }
             previous = ctx.state.crawlState;
         }
@@ -144,7 +144,7 @@ TEST(DetailPages, IncompletePagesAreReloadedAtMostTwice)
         EXPECT_EQ(lineCount(*csv), c.rows);
         // Counters and progress once per broker, however often a page loads;
         // the status line tells of each reload.
-        EXPECT_EQ(ctx.state.detailCount, 2);
+        EXPECT_EQ(ctx.state.place.detailCount, 2);
         const QStringList reloads = ctx.window.statusHistory.filter(QStringLiteral("再読み込み中"));
         EXPECT_EQ(reloads.size(), c.pages.size() - 4);
         if (!reloads.isEmpty()) {

@@ -43,8 +43,8 @@ struct ChainRun
         auto buffer = std::make_unique<QBuffer>();
         buffer->open(QIODevice::WriteOnly);
         csv = buffer.get();
-        ctx.state.outputFile.attach(std::move(buffer));
-        ctx.state.areaQueue = QStringList{QStringLiteral("12")};
+        ctx.state.output.outputFile.attach(std::move(buffer));
+        ctx.state.place.areaQueue = QStringList{QStringLiteral("12")};
         startCrawl(ctx);
         showPage(ctx.browser1, CrawlPages::searchPage());
         showPage(ctx.browser1, CrawlPages::resultListOf(hits, hits.size()));
@@ -55,7 +55,7 @@ struct ChainRun
     void serve(const QStringList &chainOffices = ChainOffices)
     {
         for (int guard = 0; guard < 100 && ctx.finishCodes.isEmpty(); ++guard) {
-            const QString key = ctx.state.licenseQueue.value(ctx.state.queueIndex);
+            const QString key = ctx.state.place.licenseQueue.value(ctx.state.place.queueIndex);
             if (ctx.state.crawlState == CrawlState::OfficePage)
                 showPage(ctx.browser2, CrawlPages::officePageOf(key == Chain ? chainOffices : QStringList{QStringLiteral("本店")}));
             else
@@ -122,7 +122,7 @@ TEST(KeptPages, ALostOverviewIsNotKept)
     showPage(run.ctx.browser2, CrawlPages::officePageOf(ChainOffices));
     for (int load = 0; load < 3; ++load)
         showPage(run.ctx.browser2, CrawlPages::overviewPage(false));
-    EXPECT_EQ(run.ctx.state.lostHits, 1);
+    EXPECT_EQ(run.ctx.state.output.lostHits, 1);
     EXPECT_EQ(run.ctx.browser2.navigations.last(), officeOf(Chain)) << "the next hit loads its pages";
 }
 

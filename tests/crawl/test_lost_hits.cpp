@@ -13,7 +13,7 @@ using CrawlPages::hitKey;
 
 QByteArray lostHitsBytes(const FakeRunContext &ctx)
 {
-    QFile file(lostHitsPath(ctx.state.outputPath));
+    QFile file(lostHitsPath(ctx.state.output.outputPath));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -67,8 +67,8 @@ TEST(LostHits, AnOverviewWithoutLicenceIsListedAndTheRunGoesOn)
 
     EXPECT_EQ(lostHitsBytes(ctx), csvLine(Header) + csvLine({QStringLiteral("東京都"), QStringLiteral("1"), hitKey(1),
                                                              QStringLiteral("本店"), Reason}));
-    EXPECT_EQ(ctx.state.lostHits, 1);
-    EXPECT_FALSE(ctx.state.rowsWritten);
+    EXPECT_EQ(ctx.state.output.lostHits, 1);
+    EXPECT_FALSE(ctx.state.output.rowsWritten);
     EXPECT_EQ(ctx.state.crawlState, CrawlState::OfficePage);
     EXPECT_EQ(ctx.browser2.navigations.last(), QStringLiteral("https://site.test/ZIZORO/tkJimusyo.do?sv_licenseNo=") + hitKey(2));
     // The place moves on with the lost hit, as with a row.
@@ -78,7 +78,7 @@ TEST(LostHits, AnOverviewWithoutLicenceIsListedAndTheRunGoesOn)
 TEST(LostHits, TwentyInARowAreTheSiteFailing)
 {
     FakeRunContext ctx;
-    ctx.state.areaQueue = QStringList{QStringLiteral("12")};
+    ctx.state.place.areaQueue = QStringList{QStringLiteral("12")};
     startCrawl(ctx);
     showPage(ctx.browser1, CrawlPages::searchPage());
     showPage(ctx.browser1, CrawlPages::resultList(1, 30, 30, 1, 1));
@@ -96,10 +96,10 @@ TEST(LostHits, TwentyInARowAreTheSiteFailing)
     EXPECT_EQ(ctx.browser2.navigations.last(), QStringLiteral("https://site.test/ZIZORO/tkGaiyo.do?sv_licenseNo=") + hitKey(20));
 
     showPage(ctx.browser2, CrawlPages::overviewPage(true));
-    EXPECT_TRUE(ctx.state.rowsWritten);
-    EXPECT_EQ(ctx.state.lostInARow, 0);
-    EXPECT_EQ(ctx.state.lostHits, 19);
-    EXPECT_EQ(ctx.state.detailCount, 21);
+    EXPECT_TRUE(ctx.state.output.rowsWritten);
+    EXPECT_EQ(ctx.state.health.lostInARow, 0);
+    EXPECT_EQ(ctx.state.output.lostHits, 19);
+    EXPECT_EQ(ctx.state.place.detailCount, 21);
 }
 
 TEST(LostHits, ALineThatCannotBeWrittenEndsTheRun)
@@ -119,18 +119,18 @@ TEST(LostHits, ALineThatCannotBeWrittenEndsTheRun)
         FakeRunContext ctx;
         auto device = std::make_unique<FullDevice>(10);
         FullDevice *disk = device.get();
-        ctx.state.outputFile.attach(std::move(device));
+        ctx.state.output.outputFile.attach(std::move(device));
         if (!c.overviewComplete)
-            ctx.state.outputPath = ctx.files.filePath(QStringLiteral("gone/brokers.csv"));
+            ctx.state.output.outputPath = ctx.files.filePath(QStringLiteral("gone/brokers.csv"));
         reach(ctx, Await::OverviewNavigation);
         for (int load = 0; load < (c.overviewComplete ? 1 : 3); ++load)
             showPage(ctx.browser2, CrawlPages::overviewPage(c.overviewComplete));
 
         EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::OutputFailed});
         EXPECT_EQ(ctx.state.stopCode, StopCode::OutputFailed);
-        EXPECT_EQ(ctx.state.failedPath, ctx.files.filePath(c.expectedFile));
-        EXPECT_FALSE(ctx.state.failedReason.isEmpty());
-        EXPECT_FALSE(ctx.state.rowsWritten);
+        EXPECT_EQ(ctx.state.output.failedPath, ctx.files.filePath(c.expectedFile));
+        EXPECT_FALSE(ctx.state.output.failedReason.isEmpty());
+        EXPECT_FALSE(ctx.state.output.rowsWritten);
         EXPECT_TRUE(ctx.browser2.navigations.size() <= 4) << "nothing more is asked for";
         EXPECT_EQ(disk->written.size(), c.overviewComplete ? 10 : 0);
     }

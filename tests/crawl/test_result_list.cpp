@@ -47,14 +47,14 @@ void prepare(FakeRunContext &ctx)
 {
     // The search form has just been sent.
     ctx.state.crawlState = CrawlState::ResultPage;
-    ctx.state.requestedResultPage = 1;
-    ctx.state.areaQueue = QStringList{QStringLiteral("12"), QStringLiteral("13")};
-    ctx.state.areaName = QStringLiteral("東京都");
-    ctx.state.licenseQueue = QStringList{QStringLiteral("old")};
-    ctx.state.hitSummaries = QStringList{QStringLiteral("old,old")};
-    ctx.state.queueIndex = 4;
-    ctx.state.retryCount = 2;
-    ctx.state.officeRows = QStringLiteral("x,y");
+    ctx.state.place.requestedResultPage = 1;
+    ctx.state.place.areaQueue = QStringList{QStringLiteral("12"), QStringLiteral("13")};
+    ctx.state.place.areaName = QStringLiteral("東京都");
+    ctx.state.place.licenseQueue = QStringList{QStringLiteral("old")};
+    ctx.state.place.hitSummaries = {HitSummary{QStringLiteral("old"), QStringLiteral("old"), std::nullopt}};
+    ctx.state.place.queueIndex = 4;
+    ctx.state.health.retryCount = 2;
+    ctx.state.place.officeRows = ListedOffice{QStringLiteral("x"), false, {}, {}, QStringLiteral("y")};
 }
 
 TEST(ResultList, TwoHitsStartTheFirstBroker)
@@ -64,14 +64,14 @@ TEST(ResultList, TwoHitsStartTheFirstBroker)
 
     deliverCapture(ctx, pageLines(TwoHits));
 
-    EXPECT_EQ(ctx.state.licenseQueue, (QStringList{QStringLiteral("13012345"), QStringLiteral("00000001")}));
-    EXPECT_EQ(ctx.state.hitSummaries,
+    EXPECT_EQ(ctx.state.place.licenseQueue, (QStringList{QStringLiteral("13012345"), QStringLiteral("00000001")}));
+    EXPECT_EQ(summaryTexts(ctx.state.place.hitSummaries),
               (QStringList{QStringLiteral("東京都知事,本店, 新宿"), QStringLiteral("国土交通大臣,大阪支店")}));
-    EXPECT_EQ(ctx.state.hitCount, 1234);
-    EXPECT_EQ(ctx.state.queueIndex, 0);
-    EXPECT_EQ(ctx.state.detailCount, 1);
-    EXPECT_EQ(ctx.state.retryCount, 0);
-    EXPECT_TRUE(ctx.state.officeRows.isEmpty());
+    EXPECT_EQ(ctx.state.place.hitCount, 1234);
+    EXPECT_EQ(ctx.state.place.queueIndex, 0);
+    EXPECT_EQ(ctx.state.place.detailCount, 1);
+    EXPECT_EQ(ctx.state.health.retryCount, 0);
+    EXPECT_FALSE(ctx.state.place.officeRows);
     EXPECT_EQ(ctx.state.crawlState, CrawlState::OfficePage);
     EXPECT_EQ(ctx.window.statusHistory, QStringList{QStringLiteral("東京都 宅建業者情報 : 1/1234件 取得中...")});
     EXPECT_EQ(ctx.browser2.navigations,
@@ -125,10 +125,10 @@ TEST(ResultList, DetailLinksAtTheEdgesAndCutOff)
 
         parseResultList(ctx, pageWithLinkAt(c.linkAt, c.linesAfter, QString::fromUtf8(c.link)));
 
-        EXPECT_EQ(ctx.state.licenseQueue, c.keys);
-        ASSERT_EQ(ctx.state.hitSummaries.size(), c.keys.size());
+        EXPECT_EQ(ctx.state.place.licenseQueue, c.keys);
+        ASSERT_EQ(ctx.state.place.hitSummaries.size(), c.keys.size());
         if (!c.keys.isEmpty()) {
-            EXPECT_EQ(ctx.state.hitSummaries.first(), QStringLiteral("above 2,below 2"));
+            EXPECT_EQ(summaryTexts(ctx.state.place.hitSummaries).first(), QStringLiteral("above 2,below 2"));
         }
     }
 }
@@ -146,8 +146,8 @@ TEST(ResultList, CutOffLinksKeepTheListsAligned)
 
     parseResultList(ctx, lines);
 
-    EXPECT_EQ(ctx.state.licenseQueue, QStringList{QStringLiteral("K2")});
-    EXPECT_EQ(ctx.state.hitSummaries, QStringList{QStringLiteral("A2,O2")});
+    EXPECT_EQ(ctx.state.place.licenseQueue, QStringList{QStringLiteral("K2")});
+    EXPECT_EQ(summaryTexts(ctx.state.place.hitSummaries), QStringList{QStringLiteral("A2,O2")});
 }
 
 struct CountCase
@@ -179,7 +179,7 @@ TEST(ResultList, HitCount)
         SCOPED_TRACE(c.label);
         FakeRunContext ctx;
         prepare(ctx);
-        ctx.state.hitCount = c.before;
+        ctx.state.place.hitCount = c.before;
         QStringList lines = pageLines(TwoHits);
         for (const QString &figure : c.countLines)
             lines << QStringLiteral("<div class=\"result clr\">") << figure;
@@ -189,7 +189,7 @@ TEST(ResultList, HitCount)
 
         parseResultList(ctx, lines);
 
-        EXPECT_EQ(ctx.state.hitCount, c.expected);
+        EXPECT_EQ(ctx.state.place.hitCount, c.expected);
     }
 }
 
@@ -213,10 +213,10 @@ TEST(ResultList, AStopRequestLeavesTheListUnread)
 
         deliverCapture(ctx, c.lines);
 
-        EXPECT_EQ(ctx.state.licenseQueue, QStringList{QStringLiteral("old")});
-        EXPECT_EQ(ctx.state.hitSummaries, QStringList{QStringLiteral("old,old")});
-        EXPECT_EQ(ctx.state.queueIndex, 4);
-        EXPECT_EQ(ctx.state.hitCount, 0);
+        EXPECT_EQ(ctx.state.place.licenseQueue, QStringList{QStringLiteral("old")});
+        EXPECT_EQ(summaryTexts(ctx.state.place.hitSummaries), QStringList{QStringLiteral("old,old")});
+        EXPECT_EQ(ctx.state.place.queueIndex, 4);
+        EXPECT_EQ(ctx.state.place.hitCount, 0);
         EXPECT_EQ(ctx.state.crawlState, CrawlState::ResultPage);
         EXPECT_EQ(ctx.state.stopCode, c.stopCode);
         EXPECT_TRUE(ctx.pausedAfterScripts.isEmpty());
@@ -274,20 +274,20 @@ TEST(ResultList, PageWithoutHits)
         SCOPED_TRACE(c.label);
         FakeRunContext ctx;
         prepare(ctx);
-        ctx.state.areaIndex = c.areaIndex;
-        ctx.state.searchRetryCount = c.searchRetries;
+        ctx.state.place.areaIndex = c.areaIndex;
+        ctx.state.health.searchRetryCount = c.searchRetries;
         // No waits for the busy site: reloads used up end the run.
         ctx.state.busyWaits.clear();
-        ctx.state.rowsWritten = true;
+        ctx.state.output.rowsWritten = true;
 
         deliverCapture(ctx, pageLines(c.page));
 
         EXPECT_EQ(ctx.finishCodes, c.finish);
         EXPECT_EQ(ctx.state.stopCode, c.finish.value(0, StopCode::None));
         EXPECT_EQ(ctx.browser1.navigations.size(), c.searchPageLoads);
-        EXPECT_TRUE(ctx.state.licenseQueue.isEmpty());
+        EXPECT_TRUE(ctx.state.place.licenseQueue.isEmpty());
         EXPECT_TRUE(ctx.browser2.navigations.isEmpty());
-        EXPECT_EQ(ctx.state.areaIndex, c.areaAfter);
+        EXPECT_EQ(ctx.state.place.areaIndex, c.areaAfter);
         EXPECT_EQ(ctx.state.crawlState, c.finish.isEmpty() ? CrawlState::SearchPage : CrawlState::Stopped);
     }
 }
@@ -295,9 +295,9 @@ TEST(ResultList, PageWithoutHits)
 TEST(ResultList, StatusLine)
 {
     FakeRunContext ctx;
-    ctx.state.areaName = QStringLiteral("東京都");
-    ctx.state.detailCount = 3;
-    ctx.state.hitCount = 120;
+    ctx.state.place.areaName = QStringLiteral("東京都");
+    ctx.state.place.detailCount = 3;
+    ctx.state.place.hitCount = 120;
 
     showProgress(ctx);
 

@@ -70,15 +70,15 @@ TEST(ResultPages, EveryPageOfThePrefectureFromTheStartPosition)
         ASSERT_TRUE(copies.isValid());
         FakeRunContext ctx;
         ctx.copyFolder = copies.path();
-        ctx.state.startPosition = c.startPosition;
-        ctx.state.resumeHit = c.resumeHit;
+        ctx.state.place.startPosition = c.startPosition;
+        ctx.state.place.resumeHit = c.resumeHit;
         auto buffer = std::make_unique<QBuffer>();
         buffer->open(QIODevice::WriteOnly);
         const QBuffer *csv = buffer.get();
-        ctx.state.outputFile.attach(std::move(buffer));
+        ctx.state.output.outputFile.attach(std::move(buffer));
         reach(ctx, Await::ResultList);
         // 東京都 alone: the end of its list ends the run.
-        ctx.state.areaQueue = QStringList{QStringLiteral("12")};
+        ctx.state.place.areaQueue = QStringList{QStringLiteral("12")};
 
         QList<int> changes;
         QStringList statuses;
@@ -86,9 +86,9 @@ TEST(ResultPages, EveryPageOfThePrefectureFromTheStartPosition)
         for (int guard = 0; guard < 1000 && ctx.finishCodes.isEmpty(); ++guard) {
             ASSERT_TRUE(ctx.timeoutArmed);
             if (ctx.state.crawlState == CrawlState::ResultPage) {
-                ASSERT_EQ(ctx.browser1.scripts.last(), pageChangeScript(ctx.state.resultPage));
-                changes << ctx.state.resultPage;
-                showPage(ctx.browser1, listPage(c, ctx.state.resultPage));
+                ASSERT_EQ(ctx.browser1.scripts.last(), pageChangeScript(ctx.state.place.resultPage));
+                changes << ctx.state.place.resultPage;
+                showPage(ctx.browser1, listPage(c, ctx.state.place.resultPage));
             } else if (ctx.state.crawlState == CrawlState::OfficePage) {
                 statuses << ctx.window.status;
                 showPage(ctx.browser2, CrawlPages::officePage(QStringLiteral("本店")));
@@ -105,7 +105,7 @@ TEST(ResultPages, EveryPageOfThePrefectureFromTheStartPosition)
         // The only prefecture is over: one hand-over, which ends the run.
         EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::None});
         EXPECT_EQ(ctx.browser1.navigations.size(), 1);
-        EXPECT_EQ(ctx.state.hitCount, c.hits);
+        EXPECT_EQ(ctx.state.place.hitCount, c.hits);
         EXPECT_EQ(QDir(copies.path()).entryList(QDir::Files).size(), c.pageCopies);
         // The status line counts hits from the start position on.
         if (c.rows > 0) {
@@ -137,13 +137,13 @@ TEST(ResultPages, AReloadedResultPageIsReachedAgainThroughTheSearch)
 
     // The search answers with page 1; its hits were read already.
     EXPECT_EQ(ctx.browser1.scripts.last(), ToPage2);
-    EXPECT_EQ(ctx.state.detailCount, 50);
+    EXPECT_EQ(ctx.state.place.detailCount, 50);
     EXPECT_EQ(ctx.browser2.navigations.size(), 100);
 
     showPage(ctx.browser1, listPage(c, 2));
 
-    EXPECT_EQ(ctx.state.detailCount, 51);
-    EXPECT_EQ(ctx.state.searchRetryCount, 0);
+    EXPECT_EQ(ctx.state.place.detailCount, 51);
+    EXPECT_EQ(ctx.state.health.searchRetryCount, 0);
     EXPECT_EQ(ctx.browser2.navigations.last(), QStringLiteral("https://site.test/ZIZORO/tkJimusyo.do?sv_licenseNo=") + hitKey(51));
 }
 
@@ -151,7 +151,7 @@ TEST(ResultPages, TheStartPositionCountsForTheFirstPrefectureOnly)
 {
     const PagesCase c{"", 120, true, 0, 0, 0, {}, 0};
     FakeRunContext ctx;
-    ctx.state.startPosition = 101;
+    ctx.state.place.startPosition = 101;
     reach(ctx, Await::ResultList); // 東京都, then 大阪府
     showPage(ctx.browser1, listPage(c, 1));
     ASSERT_EQ(ctx.browser1.scripts.last(), pageChangeScript(3));
@@ -160,7 +160,7 @@ TEST(ResultPages, TheStartPositionCountsForTheFirstPrefectureOnly)
         showPage(ctx.browser2, CrawlPages::officePage(QStringLiteral("本店")));
         showPage(ctx.browser2, CrawlPages::overviewPage(true));
     }
-    ASSERT_EQ(ctx.state.areaIndex, 1);
+    ASSERT_EQ(ctx.state.place.areaIndex, 1);
     ASSERT_EQ(ctx.state.crawlState, CrawlState::SearchPage);
 
     showPage(ctx.browser1, CrawlPages::searchPage());
@@ -168,32 +168,8 @@ TEST(ResultPages, TheStartPositionCountsForTheFirstPrefectureOnly)
 
     // The second prefecture is read from its first hit.
     EXPECT_EQ(ctx.state.crawlState, CrawlState::OfficePage);
-    EXPECT_EQ(ctx.state.detailCount, 1);
+    EXPECT_EQ(ctx.state.place.detailCount, 1);
     EXPECT_EQ(ctx.browser2.navigations.last(), QStringLiteral("https://site.test/ZIZORO/tkJimusyo.do?sv_licenseNo=") + hitKey(1));
-}
-
-TEST(ResultPages, SelectorPageCount)
-{
-    struct Case
-    {
-        const char *label;
-        QStringList lines;
-        int pages;
-    };
-    const std::vector<Case> cases = {
-        {"options one a line", {QStringLiteral("<select id=\"pageListNo1\">"), QStringLiteral("<option value=\"1\" selected>1/3</option>"),
-                                QStringLiteral("<option value=\"2\">2/3</option>")}, 3},
-        {"options on one line", {QStringLiteral("<select><option value=\"1\">1 / 12</option><option value=\"2\">2 / 12</option>")}, 12},
-        {"other options only", {QStringLiteral("<option value=\"50\">50</option>")}, 0},
-        {"no selector", {QStringLiteral("<td>1/3</td>")}, 0},
-        {"the 2026 list", {QStringLiteral("<select id=\"pageListNo1\" onchange=\"js_ChangePage(this)\"><option value=\"1\">1/539</option>")}, 539},
-        {"more pages than any count", {QStringLiteral("<option value=\"1\">1/99999999</option>")}, 0},
-        {"a garbled line of options", {QStringLiteral("<option").repeated(20000) + QStringLiteral(">1/4")}, 4},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.label);
-        EXPECT_EQ(selectorPageCount(c.lines), c.pages);
-    }
 }
 
 TEST(ResultPages, TimeLeftText)
@@ -223,7 +199,7 @@ TEST(ResultPages, TimeLeftText)
 TEST(ResultPages, EstimateFromTheSecondBrokerFallingAsTheRunAdvances)
 {
     FakeRunContext ctx;
-    ctx.state.startPosition = 51;
+    ctx.state.place.startPosition = 51;
     reach(ctx, Await::ResultList);
     const PagesCase c{"", 55, true, 0, 0, 0, {}, 0};
     showPage(ctx.browser1, listPage(c, 1));

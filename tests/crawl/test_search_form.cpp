@@ -99,9 +99,9 @@ TEST(SearchForm, ScriptsForConditions)
         SCOPED_TRACE(c.label);
         FakeRunContext ctx;
         ctx.window.conditionsValue = c.conditions;
-        ctx.state.areaQueue = QStringList{QStringLiteral("5"), c.areaEntry};
-        ctx.state.areaIndex = 1;
-        ctx.state.areaName = QStringLiteral("old");
+        ctx.state.place.areaQueue = QStringList{QStringLiteral("5"), c.areaEntry};
+        ctx.state.place.areaIndex = 1;
+        ctx.state.place.areaName = QStringLiteral("old");
         ctx.state.crawlState = CrawlState::SearchPage;
 
         // The search page has come.
@@ -109,7 +109,7 @@ TEST(SearchForm, ScriptsForConditions)
 
         const QStringList expected = c.expected + QStringList{Fifty, Click};
         EXPECT_EQ(ctx.browser1.scripts, expected);
-        EXPECT_EQ(ctx.state.areaName, c.areaName);
+        EXPECT_EQ(ctx.state.place.areaName, c.areaName);
         EXPECT_EQ(ctx.state.crawlState, CrawlState::ResultPage);
         // The pause lies between the last form value and the click.
         EXPECT_EQ(ctx.pausedAfterScripts, QList<int>{int(expected.size()) - 1});
@@ -123,7 +123,7 @@ TEST(SearchForm, ScriptResultsAfterTheFormChangeNothing)
     // The echoes of the form scripts arrive in ResultPage and must be ignored.
     FakeRunContext ctx;
     ctx.window.conditionsValue = conditions(QStringLiteral("a\"b"), true);
-    ctx.state.areaQueue = QStringList{QStringLiteral("0")};
+    ctx.state.place.areaQueue = QStringList{QStringLiteral("0")};
     ctx.state.crawlState = CrawlState::SearchPage;
     ctx.browser1.completeNavigation();
     ctx.browser1.deliverScriptResult(ScriptedBrowser::captureOf(CrawlPages::searchPage()));
@@ -151,9 +151,9 @@ struct AdvanceCase
 // A search for the second of three prefectures, whose result list is awaited.
 void awaitSecondList(FakeRunContext &ctx)
 {
-    ctx.state.areaQueue = QStringList{QStringLiteral("0"), QStringLiteral("12"), QStringLiteral("46")};
-    ctx.state.areaIndex = 1;
-    ctx.state.detailCount = 120;
+    ctx.state.place.areaQueue = QStringList{QStringLiteral("0"), QStringLiteral("12"), QStringLiteral("46")};
+    ctx.state.place.areaIndex = 1;
+    ctx.state.place.detailCount = 120;
     ctx.state.crawlState = CrawlState::ResultPage;
 }
 
@@ -173,9 +173,9 @@ TEST(AdvanceArea, StartsTheNextPrefecture)
 
         deliverCapture(ctx, NoHits);
 
-        EXPECT_EQ(ctx.state.areaIndex, 2);
-        EXPECT_EQ(ctx.state.hitCount, 0);
-        EXPECT_EQ(ctx.state.detailCount, 0);
+        EXPECT_EQ(ctx.state.place.areaIndex, 2);
+        EXPECT_EQ(ctx.state.place.hitCount, 0);
+        EXPECT_EQ(ctx.state.place.detailCount, 0);
         EXPECT_EQ(ctx.state.crawlState, CrawlState::SearchPage);
         EXPECT_EQ(ctx.window.progress, 3);
         EXPECT_EQ(ctx.window.taskbarValue, c.taskbar ? 3 : 2);
@@ -191,13 +191,13 @@ TEST(AdvanceArea, EndsTheRunAfterTheLastPrefecture)
         FakeRunContext ctx;
         // The last hit of the last prefecture, its overview page reloaded
         // twice already.
-        ctx.state.areaQueue = QStringList{QStringLiteral("0"), QStringLiteral("12")};
-        ctx.state.areaIndex = 1;
-        ctx.state.licenseQueue = QStringList{QStringLiteral("13000001")};
-        ctx.state.hitSummaries = QStringList{QStringLiteral("東京都知事,本店")};
-        ctx.state.resultPage = 1;
-        ctx.state.resultPageCount = 1;
-        ctx.state.retryCount = 2;
+        ctx.state.place.areaQueue = QStringList{QStringLiteral("0"), QStringLiteral("12")};
+        ctx.state.place.areaIndex = 1;
+        ctx.state.place.licenseQueue = QStringList{QStringLiteral("13000001")};
+        ctx.state.place.hitSummaries = {HitSummary{QStringLiteral("東京都知事"), QStringLiteral("本店"), std::nullopt}};
+        ctx.state.place.resultPage = 1;
+        ctx.state.place.resultPageCount = 1;
+        ctx.state.health.retryCount = 2;
         ctx.state.crawlState = CrawlState::OverviewPage;
         ctx.state.stopCode = stopCode;
         ctx.window.progress = 2;
@@ -206,7 +206,7 @@ TEST(AdvanceArea, EndsTheRunAfterTheLastPrefecture)
         ctx.browser2.deliverScriptResult(ScriptedBrowser::captureOf(QStringLiteral("<html lang=\"ja\"></html>")));
 
         EXPECT_EQ(ctx.finishCodes, QList<StopCode>{stopCode});
-        EXPECT_EQ(ctx.state.areaIndex, 1);
+        EXPECT_EQ(ctx.state.place.areaIndex, 1);
         EXPECT_EQ(ctx.window.progress, 2);
         EXPECT_TRUE(ctx.browser1.navigations.isEmpty());
         EXPECT_TRUE(ctx.browser2.navigations.isEmpty());

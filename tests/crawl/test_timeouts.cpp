@@ -88,15 +88,15 @@ TEST(LostPages, EveryWaitEndsInAReloadTheNextPageOrTheEndOfTheRun)
         ASSERT_TRUE(ctx.finishCodes.isEmpty());
         ASSERT_TRUE(ctx.timeoutArmed);
         if (awaitsBrowser1(c.await))
-            ctx.state.searchRetryCount = c.reloadsMade;
+            ctx.state.health.searchRetryCount = c.reloadsMade;
         else
-            ctx.state.retryCount = c.reloadsMade;
+            ctx.state.health.retryCount = c.reloadsMade;
         ctx.state.stopCode = c.stopCode;
         ScriptedBrowser &awaited = awaitsBrowser1(c.await) ? ctx.browser1 : ctx.browser2;
         const int loads1 = ctx.browser1.navigations.size();
         const int loads2 = ctx.browser2.navigations.size();
         const int scripts = awaited.scripts.size();
-        const int rows = ctx.state.rowsWritten;
+        const int rows = ctx.state.output.rowsWritten;
 
         if (c.loss == Loss::TimeOut)
             ctx.expirePageTimeout();
@@ -115,7 +115,7 @@ TEST(LostPages, EveryWaitEndsInAReloadTheNextPageOrTheEndOfTheRun)
         }
         // A lost page is never read, and a stopped load is not waited for.
         EXPECT_EQ(awaited.scripts.size(), scripts);
-        EXPECT_EQ(ctx.state.rowsWritten, rows);
+        EXPECT_EQ(ctx.state.output.rowsWritten, rows);
         EXPECT_EQ(awaited.stops, c.loss == Loss::TimeOut && c.stopCode == StopCode::None ? 1 : 0);
         // Either the run has ended, or it waits for the next page with a
         // limit, or it counts a wait for the busy site down.
@@ -156,7 +156,7 @@ TEST(LostPages, LateEventsOfAGivenUpRequestAreNotTakenForTheNextPage)
         const QStringList scripts1 = ctx.browser1.scripts;
         const QStringList scripts2 = ctx.browser2.scripts;
         const CrawlState state = ctx.state.crawlState;
-        const int reloads = ctx.state.retryCount + ctx.state.searchRetryCount;
+        const int reloads = ctx.state.health.retryCount + ctx.state.health.searchRetryCount;
 
         if (c.late == Late::StoppedLoadEnds)
             awaited.completeNavigation(true);
@@ -169,7 +169,7 @@ TEST(LostPages, LateEventsOfAGivenUpRequestAreNotTakenForTheNextPage)
         EXPECT_EQ(ctx.browser1.scripts, scripts1);
         EXPECT_EQ(ctx.browser2.scripts, scripts2);
         EXPECT_EQ(ctx.state.crawlState, state);
-        EXPECT_EQ(ctx.state.retryCount + ctx.state.searchRetryCount, reloads);
+        EXPECT_EQ(ctx.state.health.retryCount + ctx.state.health.searchRetryCount, reloads);
         EXPECT_TRUE(ctx.finishCodes.isEmpty());
 
         // The reload itself is taken as it comes.
@@ -187,7 +187,7 @@ TEST(LostPages, AReloadThatFailsAfterTheStoppedLoadEndedIsAFailureOfItsOwn)
     ctx.browser2.completeNavigation(true); // the stopped load
     ctx.browser2.completeNavigation(true); // the reload
 
-    EXPECT_EQ(ctx.state.retryCount, 2);
+    EXPECT_EQ(ctx.state.health.retryCount, 2);
     EXPECT_EQ(ctx.browser2.navigations, (QStringList{office(1), office(1), office(1)}));
 }
 

@@ -2,6 +2,7 @@
 
 #include "extract/OfficeExtract.h"
 #include "extract/OverviewExtract.h"
+#include "extract/PageText.h"
 #include "platform/AnsiCodePage.h"
 
 #include <gtest/gtest.h>
@@ -20,22 +21,21 @@ QString overviewPage(const QStringList &lines)
         + lines.join(u'\n') + u"\n</body></html>\""_s;
 }
 
-QStringList rowOf(const QString &page, const QString &officeRows = QString())
+BrokerRow rowOf(const QString &page, const std::optional<ListedOffice> &office = std::nullopt)
 {
     OverviewInput input;
-    input.pageText = page;
-    input.licenseKey = u"40000001"_s;
-    input.hitSummary = u"福岡県,本店"_s;
-    input.officeRows = officeRows;
+    input.lines = splitPageLines(page);
+    input.hit = {u"40000001"_s, {u"福岡県"_s, u"本店"_s, std::nullopt}};
+    input.office = office;
     input.site = {u"https://example.test"_s, u"/ZIZORO"_s};
-    const OverviewResult result = extractOverview(input);
-    EXPECT_FALSE(result.pageIncomplete);
-    return result.fields;
+    const BrokerRow row = extractOverview(input);
+    EXPECT_FALSE(row[Column::LicenseNumber].isEmpty());
+    return row;
 }
 
-QString fieldOf(int column, const QStringList &lines)
+QString fieldOf(Column column, const QStringList &lines)
 {
-    return rowOf(overviewPage(lines)).value(column);
+    return rowOf(overviewPage(lines))[column];
 }
 
 // Fields 10 to 13, joined by "|", of a row whose office page holds one office
@@ -44,14 +44,15 @@ QString officeFieldsOf(const QString &date, const QString &address, const QStrin
 {
     const QString officePage = u"\"<html lang=\"ja\">\n<th>1</th>\n<td>本店</td>\n<td>主たる事務所</td>\n<td>"_s + date
         + u"</td>\n<td>"_s + address + u"</td>\n<td>"_s + phone + u"</td>\n</html>\""_s;
-    QString officeRows;
-    EXPECT_FALSE(extractOffice(officePage, u"福岡県,本店"_s, false, officeRows));
+    const std::optional<ListedOffice> office = extractOffice(splitPageLines(officePage), u"本店"_s);
+    EXPECT_TRUE(office);
     const QStringList row = rowOf(overviewPage({u"\t<th>主たる事務所の<br>所在地</th>"_s,
                                                 u"\t<td>福岡市中央区天神２－２</td>"_s,
                                                 u"\t<th style=\"width : 100px;\">電話番号</th>"_s,
                                                 u"\t<td>092-000-0002</td>"_s}),
-                                  officeRows);
-    return row.mid(10, 4).join(u'|');
+                                  office)
+                                .toList();
+    return row.mid(int(Column::OfficeEstablished), 4).join(u'|');
 }
 
 QStringList sideBusinessFlood()
@@ -83,31 +84,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadPage{"LabelWithNote",
                 [] {
-                    return fieldOf(7, {u"\t<th>代表者の氏名<br>([]内は旧姓)</th>"_s,
+                    return fieldOf(Column::Representative, {u"\t<th>代表者の氏名<br>([]内は旧姓)</th>"_s,
                                        u"\t<td><p class=\"phonetic\">ﾐﾎﾝ　ﾀﾛｳ</p>見本　太郎[試験]</td>"_s});
                 },
                 u"見本　太郎[試験]"_s},
         BadPage{"AmpersandInName",
                 [] {
-                    return fieldOf(5, {u"\t<th>商号又は名称</th>"_s,
+                    return fieldOf(Column::TradeName, {u"\t<th>商号又は名称</th>"_s,
                                        u"\t<td><p class=\"phonetic\">ｼｹﾝｹﾝｾﾂ&amp;ｺｳｷﾞｮｳ</p>試験建設&amp;興業　株式会社</td>"_s});
                 },
                 u"試験建設&興業　株式会社"_s},
         BadPage{"AngleBrackets",
-                [] { return fieldOf(15, {u"\t<th>免許申請時の資本金</th>"_s, u"\t<td>&lt;1,000&gt;万円</td>"_s}); },
+                [] { return fieldOf(Column::Capital, {u"\t<th>免許申請時の資本金</th>"_s, u"\t<td>&lt;1,000&gt;万円</td>"_s}); },
                 u"<1,000>万円"_s},
         BadPage{"NoBreakSpaceInAddress",
                 [] {
-                    return fieldOf(12, {u"\t<th>主たる事務所の<br>所在地</th>"_s,
+                    return fieldOf(Column::OfficeAddress, {u"\t<th>主たる事務所の<br>所在地</th>"_s,
                                         u"\t<td>福岡市中央区天神１－１&nbsp;見本ビル</td>"_s});
                 },
                 u"福岡市中央区天神1-1 見本ビル"_s},
         BadPage{"ReferenceDecodedOnce",
-                [] { return fieldOf(3, {u"\t<th>法人・個人の別</th>"_s, u"\t<td>&amp;lt;法人&amp;gt;</td>"_s}); },
+                [] { return fieldOf(Column::Kind, {u"\t<th>法人・個人の別</th>"_s, u"\t<td>&amp;lt;法人&amp;gt;</td>"_s}); },
                 u"&lt;法人&gt;"_s},
         BadPage{"AssociationIndentedWithTabs",
                 [] {
-                    return fieldOf(14, {u"\t<th style=\"width : 180px;\">加入している<br>宅地建物取引業保証協会</th>"_s,
+                    return fieldOf(Column::GuaranteeAssociation, {u"\t<th style=\"width : 180px;\">加入している<br>宅地建物取引業保証協会</th>"_s,
                                         u"\t<td style=\"width : 290px;\">"_s,
                                         u"\t\t（公社）全国宅地建物取引業保証協会\t"_s, u"\t</td>"_s});
                 },
@@ -127,10 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadPage{"OfficeAddressWithoutBreak",
                 [] { return officeFieldsOf(u"平成10年04月01日"_s, u"福岡市中央区天神１－１"_s, u"092-000-0001"_s); },
                 u"||福岡市中央区天神2-2|092-000-0002"_s},
-        BadPage{"EightThousandSideBusinessCellsWithoutListEnd", [] { return fieldOf(16, sideBusinessFlood()); },
+        BadPage{"EightThousandSideBusinessCellsWithoutListEnd", [] { return fieldOf(Column::SideBusinesses, sideBusinessFlood()); },
                 u"建設業、賃貸業"_s},
         BadPage{"TagOpenersWithoutClose",
-                [] { return fieldOf(15, {u"\t<th>免許申請時の資本金</th>"_s, u"\t<td>"_s + QString(100000, u'<')}); },
+                [] { return fieldOf(Column::Capital, {u"\t<th>免許申請時の資本金</th>"_s, u"\t<td>"_s + QString(100000, u'<')}); },
                 QString(100000, u'<')},
         BadPage{"StrayLeadByteInCp932", [] { return fromAnsi(QByteArray::fromHex("61812262")); },
                 u"a\uFFFD\"b"_s}),

@@ -1,4 +1,5 @@
 #include "extract/OfficeExtract.h"
+#include "extract/PageText.h"
 
 #include <QList>
 #include <QStringList>
@@ -59,16 +60,26 @@ QString smallPage(const QStringList &body)
 const QStringList kOfficeLines{u"<th>1</th>"_s,   u"<td>本店</td>"_s,    u"<td></td>"_s,
                                u"<td>d</td>"_s,   u"<td>p<br>a</td>"_s, u"<td>t</td>"_s};
 
-const QString kSummary = u"東京都知事,本店"_s;
+const QString kOffice = u"本店"_s;
+
+// The office found, its fields joined by commas: "D,P,A,T", or "D,T" when
+// its address cell was not split; empty when none was found.
+QString officeText(const std::optional<ListedOffice> &office)
+{
+    if (!office)
+        return QString();
+    if (!office->addressSplit)
+        return office->established + u',' + office->telephone;
+    return QStringList{office->established, office->postalCode, office->address, office->telephone}.join(u',');
+}
 
 struct OfficeCase
 {
     const char *name;
     QString page;
-    QString summary;
+    QString officeName;
     QString officeRows; // expected; empty when nothing is stored
     bool incomplete;
-    int stopCode = 0;
 };
 
 class ExtractOfficeTest : public ::testing::TestWithParam<OfficeCase>
@@ -78,9 +89,9 @@ class ExtractOfficeTest : public ::testing::TestWithParam<OfficeCase>
 TEST_P(ExtractOfficeTest, storesTheHitsOffice)
 {
     const OfficeCase &c = GetParam();
-    QString rows;
-    EXPECT_EQ(extractOffice(c.page, c.summary, c.stopCode, rows), c.incomplete);
-    EXPECT_EQ(rows, c.officeRows);
+    const std::optional<ListedOffice> office = extractOffice(splitPageLines(c.page), c.officeName);
+    EXPECT_EQ(!office, c.incomplete);
+    EXPECT_EQ(officeText(office), c.officeRows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,70 +100,47 @@ INSTANTIATE_TEST_SUITE_P(
         OfficeCase{"SecondOfficeMatches",
                    officePage({{u"支店"_s, u"〒200-0002<br>横浜市"_s, u"令和1年1月1日"_s, u"045-000-0000"_s},
                                {u"本店"_s}}),
-                   kSummary, u"平成10年4月1日,〒100-0001,東京都千代田区千代田1-1,03-1234-5678"_s, false},
+                   kOffice, u"平成10年4月1日,〒100-0001,東京都千代田区千代田1-1,03-1234-5678"_s, false},
         OfficeCase{"FirstOfTwoSameNames",
                    officePage({{u"本店"_s, u"〒1<br>A"_s, u"d1"_s, u"t1"_s},
                                {u"本店"_s, u"〒2<br>B"_s, u"d2"_s, u"t2"_s}}),
-                   kSummary, u"d1,〒1,A,t1"_s, false},
+                   kOffice, u"d1,〒1,A,t1"_s, false},
         OfficeCase{"ThirdAddressPartIgnored", officePage({{u"本店"_s, u"〒1<br>A<br>B"_s, u"d"_s, u"t"_s}}),
-                   kSummary, u"d,〒1,A,t"_s, false},
-        OfficeCase{"AddressWithoutBreak", officePage({{u"本店"_s, u"東京都"_s, u"d"_s, u"t"_s}}), kSummary,
+                   kOffice, u"d,〒1,A,t"_s, false},
+        OfficeCase{"AddressWithoutBreak", officePage({{u"本店"_s, u"東京都"_s, u"d"_s, u"t"_s}}), kOffice,
                    u"d,t"_s, false},
         OfficeCase{"BreakAfterCellTagGivesEmptyPostalCode",
-                   officePage({{u"本店"_s, u"<br>〒1<br>A"_s, u"d"_s, u"t"_s}}), kSummary, u"d,,〒1,t"_s, false},
+                   officePage({{u"本店"_s, u"<br>〒1<br>A"_s, u"d"_s, u"t"_s}}), kOffice, u"d,,〒1,t"_s, false},
         OfficeCase{"LineStartingWithBreakDropsEmptyPart",
                    smallPage(QStringList(kOfficeLines).replaceInStrings(u"<td>p<br>a</td>"_s, u"<br>p<br>a"_s)),
-                   kSummary, u"d,p,a,t"_s, false},
+                   kOffice, u"d,p,a,t"_s, false},
         OfficeCase{"OnlyAddressNormalised",
-                   officePage({{u"本店"_s, u"〒１００－０００１<br>　港区１―２　"_s, u"d"_s, u"t"_s}}), kSummary,
+                   officePage({{u"本店"_s, u"〒１００－０００１<br>　港区１―２　"_s, u"d"_s, u"t"_s}}), kOffice,
                    u"d,〒１００－０００１,港区1-2,t"_s, false},
-        OfficeCase{"AllCellsEmpty", officePage({{u"本店"_s, u"<br>"_s, QString(), QString()}}), kSummary,
+        OfficeCase{"AllCellsEmpty", officePage({{u"本店"_s, u"<br>"_s, QString(), QString()}}), kOffice,
                    u",,,"_s, false},
         OfficeCase{"ReferencesDecodedAfterTags",
                    officePage({{u"本店"_s, u"〒1&nbsp;<br>A&amp;lt;B&gt;"_s, u"<b>&lt;d&gt;</b>"_s, u"t&amp;"_s}}),
-                   kSummary, u"<d>,〒1 ,A&lt;B>,t&"_s, false},
+                   kOffice, u"<d>,〒1 ,A&lt;B>,t&"_s, false},
         OfficeCase{"NameWithReferenceMatchesDecodedSummary",
                    officePage({{u"天神&amp;博多営業所"_s, u"〒1<br>A"_s, u"d"_s, u"t"_s}}),
-                   u"福岡県,天神&博多営業所"_s, u"d,〒1,A,t"_s, false},
-        OfficeCase{"FieldsWithCommaOrQuoteAreQuoted",
-                   officePage({{u"本店"_s, u"〒1<br>A,B"_s, u"\"d\""_s, u"t\"x"_s}}), kSummary,
-                   u"\"\"\"d\"\"\",〒1,\"A,B\",\"t\"\"x\""_s, false},
-        OfficeCase{"QuotedFieldsWithoutBreak", officePage({{u"本店"_s, u"東京都"_s, u"d,1"_s, u"t"_s}}),
-                   kSummary, u"\"d,1\",t"_s, false},
-        OfficeCase{"InnerSpaceDoesNotMatch", officePage({{u"本 店"_s}}), kSummary, QString(), true},
-        OfficeCase{"WidthDoesNotMatch", officePage({{u"Ａ支店"_s}}), u"東京都知事,A支店"_s, QString(), true},
-        OfficeCase{"SmallPageMatches", smallPage(kOfficeLines), kSummary, u"d,p,a,t"_s, false},
+                   u"天神&博多営業所"_s, u"d,〒1,A,t"_s, false},
+        OfficeCase{"FieldsKeepTheirCommasAndQuotes",
+                   officePage({{u"本店"_s, u"〒1<br>A,B"_s, u"\"d\""_s, u"t\"x"_s}}), kOffice,
+                   u"\"d\",〒1,A,B,t\"x"_s, false},
+        OfficeCase{"CommaInFieldWithoutBreak", officePage({{u"本店"_s, u"東京都"_s, u"d,1"_s, u"t"_s}}),
+                   kOffice, u"d,1,t"_s, false},
+        OfficeCase{"InnerSpaceDoesNotMatch", officePage({{u"本 店"_s}}), kOffice, QString(), true},
+        OfficeCase{"WidthDoesNotMatch", officePage({{u"Ａ支店"_s}}), u"A支店"_s, QString(), true},
+        OfficeCase{"SmallPageMatches", smallPage(kOfficeLines), kOffice, u"d,p,a,t"_s, false},
         OfficeCase{"UpperCaseThIgnored", smallPage(QStringList(kOfficeLines).replaceInStrings(u"th>"_s, u"TH>"_s)),
-                   kSummary, QString(), true},
-        OfficeCase{"ThAmongLastFiveLines", smallPage(kOfficeLines.mid(0, 4)), kSummary, QString(), true},
-        OfficeCase{"SummaryWithoutComma", officePage({{u"本店"_s}}), u"本店"_s, QString(), true},
-        OfficeCase{"SummaryWithEmptyFirstCell", officePage({{u"本店"_s, u"〒1<br>A"_s, u"d"_s, u"t"_s}}),
-                   u",本店"_s, u"d,〒1,A,t"_s, false},
+                   kOffice, QString(), true},
+        OfficeCase{"ThAmongLastFiveLines", smallPage(kOfficeLines.mid(0, 4)), kOffice, QString(), true},
         OfficeCase{"OfficeNameHoldsComma", officePage({{u"本店,別館"_s, u"〒1<br>A"_s, u"d"_s, u"t"_s}}),
-                   u"東京都知事,本店,別館"_s, u"d,〒1,A,t"_s, false},
-        OfficeCase{"EmptyOfficeNameMatchesNothing", officePage({{QString()}}), u"東京都知事,"_s, QString(),
-                   true},
-        OfficeCase{"QuotedStretchHidesOffice", smallPage(QStringList{u"\"note"_s} + kOfficeLines), kSummary,
-                   QString(), true},
-        OfficeCase{"StopOnEntry", officePage({{u"本店"_s}}), kSummary, QString(), true, 2},
-        OfficeCase{"SiteErrorPage",
-                   officePage({{u"本店"_s}}, u"<p>システムエラーが発生しました</p>\n"_s), kSummary,
+                   u"本店,別館"_s, u"d,〒1,A,t"_s, false},
+        OfficeCase{"EmptyOfficeNameMatchesNothing", officePage({{QString()}}), QString(), QString(), true},
+        OfficeCase{"QuotedStretchHidesOffice", smallPage(QStringList{u"\"note"_s} + kOfficeLines), kOffice,
                    QString(), true}),
     [](const auto &info) { return std::string(info.param.name); });
-
-TEST(ExtractOffice, ErrorPageLeavesOfficeRowsAlone)
-{
-    QString rows = u"kept"_s;
-    EXPECT_TRUE(extractOffice(u"\"<p>システムエラーが発生しました</p>\""_s, kSummary, 0, rows));
-    EXPECT_EQ(rows, u"kept"_s);
-}
-
-TEST(OfficeNameOf, TakesEverythingAfterTheFirstComma)
-{
-    EXPECT_EQ(officeNameOf(u"東京都知事,本店"_s), u"本店"_s);
-    EXPECT_EQ(officeNameOf(u"東京都知事,本店,別館"_s), u"本店,別館"_s);
-    EXPECT_EQ(officeNameOf(u",本店"_s), u"本店"_s);
-    EXPECT_EQ(officeNameOf(u"東京都知事"_s), QString());
-}
 
 } // namespace

@@ -1,8 +1,5 @@
 #include "extract/OverviewExtract.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include "extract/PageText.h"
 
 #include <gtest/gtest.h>
 
@@ -99,16 +96,30 @@ QString capturedPage(const QStringList &body)
         + u"\n</html>\""_s;
 }
 
+ListedOffice office(const QString &established, const QString &postalCode, const QString &address,
+                    const QString &telephone)
+{
+    return {established, true, postalCode, address, telephone};
+}
+
 OverviewInput inputFor(const QString &pageText)
 {
     OverviewInput input;
-    input.pageText = pageText;
-    input.licenseKey = u"13012345"_s;
-    input.hitSummary = u"東京都知事,本店"_s;
-    input.officeRows = u"平成10年4月1日,〒100-0001,東京都千代田区千代田1-1,03-1234-5678"_s;
-    input.detailCount = 7;
+    input.lines = splitPageLines(pageText);
+    input.hit = {u"13012345"_s, {u"東京都知事"_s, u"本店"_s, std::nullopt}};
+    input.office = office(u"平成10年4月1日"_s, u"〒100-0001"_s, u"東京都千代田区千代田1-1"_s, u"03-1234-5678"_s);
     input.site = {u"https://example.test"_s, u"/ZIZORO"_s};
     return input;
+}
+
+QStringList rowOf(const OverviewInput &input)
+{
+    return extractOverview(input).toList();
+}
+
+bool complete(const OverviewInput &input)
+{
+    return !extractOverview(input)[Column::LicenseNumber].isEmpty();
 }
 
 QStringList expectedRow()
@@ -138,15 +149,15 @@ QStringList expectedRow()
 
 TEST(ExtractOverview, ReadsEveryField)
 {
-    const OverviewResult result = extractOverview(inputFor(capturedPage(overviewLines())));
-    EXPECT_FALSE(result.pageIncomplete);
-    EXPECT_EQ(result.fields, expectedRow());
+    const OverviewInput input = inputFor(capturedPage(overviewLines()));
+    EXPECT_TRUE(complete(input));
+    EXPECT_EQ(rowOf(input), expectedRow());
 }
 
 TEST(ExtractOverview, SameCaptureGivesSameRow)
 {
     const OverviewInput input = inputFor(capturedPage(overviewLines()));
-    EXPECT_EQ(extractOverview(input).fields, extractOverview(input).fields);
+    EXPECT_EQ(extractOverview(input), extractOverview(input));
 }
 
 // One variation of the page or the inputs and the fields it changes.
@@ -154,7 +165,7 @@ struct OverviewCase
 {
     const char *name;
     std::function<void(QStringList &lines, OverviewInput &input)> change;
-    std::map<int, QString> fields; // fields that differ from expectedRow()
+    std::map<Column, QString> fields; // fields that differ from expectedRow()
     bool incomplete = false;
 };
 
@@ -168,15 +179,14 @@ TEST_P(ExtractOverviewCaseTest, givesTheRow)
     QStringList lines = overviewLines();
     OverviewInput input = inputFor(QString());
     c.change(lines, input);
-    if (input.pageText.isEmpty())
-        input.pageText = capturedPage(lines);
+    if (input.lines.isEmpty())
+        input.lines = splitPageLines(capturedPage(lines));
     QStringList expected = expectedRow();
     for (const auto &[column, value] : c.fields)
-        expected[column] = value;
+        expected[int(column)] = value;
 
-    const OverviewResult result = extractOverview(input);
-    EXPECT_EQ(result.pageIncomplete, c.incomplete);
-    EXPECT_EQ(result.fields, expected);
+    EXPECT_EQ(complete(input), !c.incomplete);
+    EXPECT_EQ(rowOf(input), expected);
 }
 
 void replaceLine(QStringList &lines, const QString &from, const QString &to)
@@ -188,79 +198,78 @@ void replaceLine(QStringList &lines, const QString &from, const QString &to)
 
 const QString kAddressFromPage = u"東京都千代田区千代田1-1 テストビル2階"_s;
 
+// The row keeps the main office's address and telephone from the overview page.
+const std::map<Column, QString> kMainOffice = {{Column::OfficeEstablished, QString()},
+                                               {Column::OfficePostalCode, QString()},
+                                               {Column::OfficeAddress, kAddressFromPage},
+                                               {Column::Telephone, u"03-0000-0000"_s}};
+
 INSTANTIATE_TEST_SUITE_P(
     Variations, ExtractOverviewCaseTest,
     ::testing::Values(
-        OverviewCase{"OfficeRowsWithTwoItemsUnused",
-                     [](QStringList &, OverviewInput &in) { in.officeRows = u"d,t"_s; },
-                     {{10, QString()}, {11, QString()}, {12, kAddressFromPage}, {13, u"03-0000-0000"_s}}},
-        OverviewCase{"NoOfficeRows", [](QStringList &, OverviewInput &in) { in.officeRows.clear(); },
-                     {{10, QString()}, {11, QString()}, {12, kAddressFromPage}, {13, u"03-0000-0000"_s}}},
-        OverviewCase{"QuotedOfficeItem",
-                     [](QStringList &, OverviewInput &in) { in.officeRows = u"\"a,b\",p,a,t"_s; },
-                     {{10, u"a,b"_s}, {11, u"p"_s}, {12, u"a"_s}, {13, u"t"_s}}},
+        OverviewCase{"OfficeWithoutPostalCodeUnused",
+                     [](QStringList &, OverviewInput &in) { in.office = ListedOffice{u"d"_s, false, {}, {}, u"t"_s}; },
+                     kMainOffice},
+        OverviewCase{"NoOffice", [](QStringList &, OverviewInput &in) { in.office.reset(); }, kMainOffice},
+        OverviewCase{"OfficeItemWithComma",
+                     [](QStringList &, OverviewInput &in) { in.office = office(u"a,b"_s, u"p"_s, u"a"_s, u"t"_s); },
+                     {{Column::OfficeEstablished, u"a,b"_s},
+                      {Column::OfficePostalCode, u"p"_s},
+                      {Column::OfficeAddress, u"a"_s},
+                      {Column::Telephone, u"t"_s}}},
         OverviewCase{"AddressTagsGoBeforeTrim",
                      [](QStringList &lines, OverviewInput &in) {
-                         in.officeRows.clear();
+                         in.office.reset();
                          replaceLine(lines, u"  <td>東京都千代田区千代田１－１　テストビル２階</td>"_s,
                                      u"  <td>　港区１―２　</td>\t"_s);
                      },
-                     {{10, QString()}, {11, QString()}, {12, u"港区1-2"_s}, {13, u"03-0000-0000"_s}}},
+                     {{Column::OfficeEstablished, QString()},
+                      {Column::OfficePostalCode, QString()},
+                      {Column::OfficeAddress, u"港区1-2"_s},
+                      {Column::Telephone, u"03-0000-0000"_s}}},
         OverviewCase{"SpaceInsideLabelCell",
                      [](QStringList &lines, OverviewInput &) {
                          replaceLine(lines, u"  <th>免許証番号</th>"_s, u"  <th> 免許証番号</th>"_s);
                      },
-                     {{1, QString()}}, true},
+                     {{Column::LicenseNumber, QString()}}, true},
         OverviewCase{"NameWithoutReading",
                      [](QStringList &lines, OverviewInput &) {
                          replaceLine(lines,
                                      u"  <td><p class=\"phonetic\">カブシキガイシャ　テスト</p>株式会社テスト</td>"_s,
                                      u"  <td>株式会社テスト</td>"_s);
                      },
-                     {{5, QString()}, {6, QString()}}},
+                     {{Column::TradeName, QString()}, {Column::TradeNameReading, QString()}}},
         OverviewCase{"LaterLabelReplacesEarlier",
                      [](QStringList &lines, OverviewInput &) {
                          lines.insert(lines.indexOf(u"</tbody>"_s), u"<th>法人・個人の別</th>"_s);
                          lines.insert(lines.indexOf(u"</tbody>"_s), u"<td>個人</td>"_s);
                      },
-                     {{3, u"個人"_s}}},
+                     {{Column::Kind, u"個人"_s}}},
         OverviewCase{"EmptySideBusinessTable",
                      [](QStringList &lines, OverviewInput &) {
                          lines.removeOne(u"  <td>建設業</td>"_s);
                          lines.removeOne(u"  <td>賃貸業</td>"_s);
                      },
-                     {{16, QString()}}},
+                     {{Column::SideBusinesses, QString()}}},
         OverviewCase{"LabelAfterAffiliationsNotRead",
                      [](QStringList &lines, OverviewInput &in) {
-                         in.officeRows.clear();
+                         in.office.reset();
                          lines.insert(lines.size() - 1, u"<th>電話番号</th>"_s);
                          lines.insert(lines.size() - 1, u"<td>999</td>"_s);
                      },
-                     {{10, QString()}, {11, QString()}, {12, kAddressFromPage}, {13, u"03-0000-0000"_s}}},
-        OverviewCase{"SummaryOfficeNameWithComma",
-                     [](QStringList &, OverviewInput &in) { in.hitSummary = u"東京都知事,本店,別館"_s; },
-                     {{9, u"本店,別館"_s}}},
-        OverviewCase{"SummaryWithEmptyAuthority",
-                     [](QStringList &, OverviewInput &in) { in.hitSummary = u",本店"_s; }, {}},
-        OverviewCase{"SummaryWithoutComma",
-                     [](QStringList &, OverviewInput &in) { in.hitSummary = u"東京都知事"_s; },
-                     {{9, QString()}}},
+                     kMainOffice},
+        OverviewCase{"OfficeNameWithComma",
+                     [](QStringList &, OverviewInput &in) { in.hit.summary.officeName = u"本店,別館"_s; },
+                     {{Column::OfficeName, u"本店,別館"_s}}},
+        OverviewCase{"EmptyAuthority", [](QStringList &, OverviewInput &in) { in.hit.summary.authority.clear(); },
+                     {}},
+        OverviewCase{"NoOfficeName", [](QStringList &, OverviewInput &in) { in.hit.summary.officeName.clear(); },
+                     {{Column::OfficeName, QString()}}},
         OverviewCase{"KeyPercentEncodedInAddress",
-                     [](QStringList &, OverviewInput &in) { in.licenseKey = u"13 0&1"_s; },
-                     {{0, u"13 0&1"_s}, {18, u"https://example.test/ZIZORO/tkGaiyo.do?sv_licenseNo=13%200%261"_s}}},
-        OverviewCase{"SiteErrorPage",
-                     [](QStringList &lines, OverviewInput &) {
-                         lines.insert(1, u"<p>システムエラーが発生しました</p>"_s);
-                     },
-                     {}, true}),
+                     [](QStringList &, OverviewInput &in) { in.hit.key = u"13 0&1"_s; },
+                     {{Column::LicenseKey, u"13 0&1"_s},
+                      {Column::DetailAddress, u"https://example.test/ZIZORO/tkGaiyo.do?sv_licenseNo=13%200%261"_s}}}),
     [](const auto &info) { return std::string(info.param.name); });
-
-TEST(ExtractOverview, StopOnEntryGivesNoRow)
-{
-    OverviewInput input = inputFor(capturedPage(overviewLines()));
-    input.stopAsked = true;
-    EXPECT_TRUE(extractOverview(input).pageIncomplete);
-}
 
 // Bare pages (not captures) to put labels and lists at the page's end.
 TEST(ExtractOverview, ValuesBeyondTheLastLineAreNotRead)
@@ -268,85 +277,25 @@ TEST(ExtractOverview, ValuesBeyondTheLastLineAreNotRead)
     const struct
     {
         QString page;
-        int column;
+        Column column;
     } cases[] = {
-        {u"<th>免許証番号</th>\n<td>1</td>\n<th>電話番号</th>"_s, 13},
-        {u"<th>免許証番号</th>\n<td>1</td>\n<th>加入している宅地建物取引業保証協会</th>\n<td>X</td>"_s, 14},
+        {u"<th>免許証番号</th>\n<td>1</td>\n<th>電話番号</th>"_s, Column::Telephone},
+        {u"<th>免許証番号</th>\n<td>1</td>\n<th>加入している宅地建物取引業保証協会</th>\n<td>X</td>"_s,
+         Column::GuaranteeAssociation},
     };
     for (const auto &c : cases) {
         OverviewInput input = inputFor(c.page);
-        input.officeRows.clear();
-        const OverviewResult result = extractOverview(input);
-        EXPECT_EQ(result.fields[1], u"1"_s);
-        EXPECT_EQ(result.fields[c.column], QString());
+        input.office.reset();
+        const BrokerRow row = extractOverview(input);
+        EXPECT_EQ(row[Column::LicenseNumber], u"1"_s);
+        EXPECT_EQ(row[c.column], QString());
     }
 }
 
 TEST(ExtractOverview, ListWithoutCloseRunsToSecondToLastLine)
 {
     const QString page = u"<th>免許証番号</th>\n<td>1</td>\n<td>兼業</td>\n\n\n\n\n<td>a</td>\n<td>b</td>\n<td>c</td>"_s;
-    EXPECT_EQ(extractOverview(inputFor(page)).fields[16], u"a、b"_s);
-}
-
-class PageCopyTest : public ::testing::Test
-{
-protected:
-    QTemporaryDir dir;
-    const QString page = u"\"<html lang=\"ja\">\n<td>株式会社テスト</td>\n</html>\""_s;
-
-    void extractWithCount(int detailCount)
-    {
-        OverviewInput input = inputFor(page);
-        input.detailCount = detailCount;
-        input.pageCopyFolder = dir.path();
-        extractOverview(input);
-    }
-
-    QByteArray copyOf(const QString &name) const
-    {
-        QFile copy(dir.filePath(name));
-        return copy.open(QIODevice::ReadOnly) ? copy.readAll() : QByteArray();
-    }
-
-    static QByteArray expectedCopy()
-    {
-        return "<html lang=\r\nja\">\r\n<td>" + QByteArray::fromHex("8a948eae89ef8ed0836583588367")
-            + "</td>\r\n</html>\"\r\n";
-    }
-};
-
-TEST_F(PageCopyTest, FirstFiveBrokersGetACopyInTheAnsiCodePage)
-{
-    extractWithCount(3);
-    EXPECT_EQ(copyOf(u"file_003.txt"_s), expectedCopy());
-}
-
-TEST_F(PageCopyTest, ReloadReplacesTheCopy)
-{
-    {
-        QFile old(dir.filePath(u"file_001.txt"_s));
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write(QByteArray(500, 'x'));
-    }
-    extractWithCount(1);
-    EXPECT_EQ(copyOf(u"file_001.txt"_s), expectedCopy());
-}
-
-TEST_F(PageCopyTest, NoCopyOutsideOneToFive)
-{
-    extractWithCount(0);
-    extractWithCount(6);
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
-}
-
-TEST(PageCopy, UnwritableFolderStillGivesTheRow)
-{
-    OverviewInput input = inputFor(capturedPage(overviewLines()));
-    input.detailCount = 1;
-    input.pageCopyFolder = u"/nonexistent-folder/db"_s;
-    const OverviewResult result = extractOverview(input);
-    EXPECT_FALSE(result.pageIncomplete);
-    EXPECT_EQ(result.fields, expectedRow());
+    EXPECT_EQ(extractOverview(inputFor(page))[Column::SideBusinesses], u"a、b"_s);
 }
 
 } // namespace

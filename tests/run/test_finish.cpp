@@ -41,7 +41,7 @@ TEST_F(FinishTest, OneConfirmedCancelEndsSilentlyAtTheNextNavigation)
     EXPECT_EQ(view.progressPosition(), 0);
     EXPECT_EQ(view.taskbarValue, 0);
     EXPECT_FALSE(view.busy);
-    EXPECT_FALSE(harvest.run().outputFile.isOpen());
+    EXPECT_FALSE(harvest.run().output.outputFile.isOpen());
 }
 
 TEST_F(FinishTest, SecondConfirmedCancelEndsAtOnce)
@@ -53,7 +53,7 @@ TEST_F(FinishTest, SecondConfirmedCancelEndsAtOnce)
     harvest.btnCancelClick();
     EXPECT_FALSE(view.locked);
     EXPECT_EQ(harvest.run().crawlState, CrawlState::Stopped);
-    EXPECT_FALSE(harvest.run().outputFile.isOpen());
+    EXPECT_FALSE(harvest.run().output.outputFile.isOpen());
     EXPECT_EQ(prompts.shown.size(), 2);
 
     // A late navigation of the ended run enters the end again, harmlessly.
@@ -93,9 +93,9 @@ TEST_F(FinishTest, CompletedRunWithRowsOffersToOpenTheFile)
         prompts.shown.clear();
         prompts.opened.clear();
         startRun();
-        harvest.run().rowsWritten = 1;
+        harvest.run().output.rowsWritten = 1;
         if (c.fileRemoved)
-            QFile::remove(harvest.run().outputPath);
+            QFile::remove(harvest.run().output.outputPath);
         // While the question is open the bar is full and the inputs locked.
         prompts.onMessage = [&] {
             EXPECT_TRUE(view.locked);
@@ -165,8 +165,8 @@ TEST_F(FinishTest, WindowClosingSavesSettingsAndEndsTheProgram)
     EXPECT_FALSE(view.cancelEnabled);
     EXPECT_TRUE(prompts.shown.isEmpty());
     EXPECT_EQ(view.releases, 0) << "the window is not given back when the program ends";
-    EXPECT_FALSE(harvest.run().outputFile.isOpen());
-    EXPECT_TRUE(QFileInfo::exists(harvest.run().outputPath));
+    EXPECT_FALSE(harvest.run().output.outputFile.isOpen());
+    EXPECT_TRUE(QFileInfo::exists(harvest.run().output.outputPath));
 }
 
 } // namespace

@@ -117,8 +117,8 @@ TEST_F(ResumeTest, NoForgetsThePlaceAndStartsAnew)
     startRun(QStringLiteral("other.csv"));
 
     EXPECT_EQ(prompts.proposedNames.size(), dialogs + 1) << "the file is asked for";
-    EXPECT_EQ(harvest.run().outputPath, path(QStringLiteral("other.csv")));
-    EXPECT_EQ(harvest.run().resumeHit, 0);
+    EXPECT_EQ(harvest.run().output.outputPath, path(QStringLiteral("other.csv")));
+    EXPECT_EQ(harvest.run().place.resumeHit, 0);
 }
 
 TEST_F(ResumeTest, AnOutputGoneOrShorterIsSaidPlainlyAndTheRunStartsAnew)
@@ -143,8 +143,8 @@ TEST_F(ResumeTest, AnOutputGoneOrShorterIsSaidPlainlyAndTheRunStartsAnew)
         ASSERT_GE(prompts.shown.size(), 2);
         EXPECT_EQ(prompts.shown[1].title, QStringLiteral("再開確認"));
         EXPECT_TRUE(prompts.shown[1].text.startsWith(QStringLiteral("前回の保存先のファイルが見つからないか")));
-        EXPECT_EQ(harvest.run().outputPath, path(QStringLiteral("again.csv")));
-        EXPECT_EQ(harvest.run().resumeHit, 0);
+        EXPECT_EQ(harvest.run().output.outputPath, path(QStringLiteral("again.csv")));
+        EXPECT_EQ(harvest.run().place.resumeHit, 0);
         harvest.finishRun(StopCode::Cancel);
     }
 }
@@ -203,7 +203,7 @@ TEST_F(ResumeTest, AFailedWriteEndsTheRunAndKeepsTheRowsBeforeIt)
     FillingFile *disk = file.get();
     ASSERT_TRUE(disk->open(QIODevice::ReadWrite | QIODevice::Unbuffered));
     ASSERT_TRUE(disk->seek(disk->size()));
-    harvest.run().outputFile.attach(std::move(file));
+    harvest.run().output.outputFile.attach(std::move(file));
     serveList();
     serveHit();
     const QByteArray oneRow = fileBytes(QStringLiteral("list.csv"));
@@ -229,8 +229,8 @@ TEST_F(ResumeTest, LostHitsAreToldAtTheEndWithTheWarningIcon)
         prompts.shown.clear();
         tick({12});
         startRun(QStringLiteral("list.csv"));
-        harvest.run().lostHits = 2;
-        harvest.run().rowsWritten = rows;
+        harvest.run().output.lostHits = 2;
+        harvest.run().output.rowsWritten = rows;
         harvest.finishRun(StopCode::None);
 
         ASSERT_EQ(prompts.shown.size(), 1);

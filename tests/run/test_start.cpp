@@ -52,7 +52,7 @@ TEST_F(StartTest, StartPositionIsValidated)
         harvest.btnActionClick();
         if (c.starts) {
             EXPECT_TRUE(prompts.shown.isEmpty());
-            EXPECT_EQ(harvest.run().startPosition, c.position);
+            EXPECT_EQ(harvest.run().place.startPosition, c.position);
             EXPECT_EQ(view.conditionsValue.countText, QString::number(c.position));
         } else {
             ASSERT_EQ(prompts.shown.size(), 1);
@@ -92,7 +92,7 @@ TEST_F(StartTest, ExtensionRule)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.chosen.toStdString());
         startRun(c.chosen);
-        EXPECT_EQ(harvest.run().outputPath, path(c.used));
+        EXPECT_EQ(harvest.run().output.outputPath, path(c.used));
         EXPECT_TRUE(QFileInfo::exists(path(c.used)));
         harvest.finishRun(StopCode::Cancel);
     }
@@ -102,7 +102,7 @@ TEST_F(StartTest, StartLocksTheWindowWritesTheHeaderAndLoadsTheSearchPage)
 {
     tick({0, 12, 46});
     startRun();
-    EXPECT_EQ(harvest.run().areaQueue, (QStringList{"0", "12", "46"}));
+    EXPECT_EQ(harvest.run().place.areaQueue, (QStringList{"0", "12", "46"}));
     EXPECT_TRUE(view.locked);
     EXPECT_TRUE(view.busy);
     EXPECT_EQ(view.status, QStringLiteral("ページ情報を取得中です。しばらくお待ちください。"));
@@ -110,7 +110,7 @@ TEST_F(StartTest, StartLocksTheWindowWritesTheHeaderAndLoadsTheSearchPage)
     EXPECT_EQ(view.progressPosition(), 1);
     EXPECT_EQ(harvest.run().crawlState, CrawlState::SearchPage);
     EXPECT_EQ(harvest.run().stopCode, StopCode::None);
-    EXPECT_EQ(harvest.run().rowsWritten, 0);
+    EXPECT_EQ(harvest.run().output.rowsWritten, 0);
     EXPECT_EQ(browser1.navigations, QStringList{SearchPage});
     EXPECT_TRUE(browser2.navigations.isEmpty());
 
@@ -126,9 +126,9 @@ TEST_F(StartTest, AllPrefecturesQueued)
 {
     view.conditionsValue.areaTicked.fill(true);
     startRun();
-    ASSERT_EQ(harvest.run().areaQueue.size(), 47);
-    EXPECT_EQ(harvest.run().areaQueue.first(), QStringLiteral("0"));
-    EXPECT_EQ(harvest.run().areaQueue.last(), QStringLiteral("46"));
+    ASSERT_EQ(harvest.run().place.areaQueue.size(), 47);
+    EXPECT_EQ(harvest.run().place.areaQueue.first(), QStringLiteral("0"));
+    EXPECT_EQ(harvest.run().place.areaQueue.last(), QStringLiteral("46"));
     EXPECT_EQ(view.progressMax(), 47);
     EXPECT_EQ(view.progressPosition(), 1);
     EXPECT_EQ(view.taskbarMax, 47);

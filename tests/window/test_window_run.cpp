@@ -116,7 +116,7 @@ TEST_F(RunViewTest, ClosingDuringARunAsksAndNoKeepsTheRunGoing)
     window->show();
     HarvestRun &run = window->harvest().run();
     run.crawlState = CrawlState::ResultPage;
-    run.areaQueue = QStringList{QStringLiteral("12")};
+    run.place.areaQueue = QStringList{QStringLiteral("12")};
     window->lockInputs();
 
     prompts.answers.enqueue(MessageAnswer::No);
@@ -137,7 +137,7 @@ TEST_F(RunViewTest, ClosingDuringARunAsksAndNoKeepsTheRunGoing)
     EXPECT_EQ(run.crawlState, CrawlState::Stopped);
     EXPECT_EQ(browser1.stops, 1);
     EXPECT_EQ(browser2.stops, 1);
-    EXPECT_TRUE(run.areaQueue.isEmpty());
+    EXPECT_TRUE(run.place.areaQueue.isEmpty());
     EXPECT_FALSE(readSettings().isEmpty());
 }
 

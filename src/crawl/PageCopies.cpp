@@ -1,0 +1,43 @@
+#include "crawl/PageCopies.h"
+
+#include "crawl/CrawlView.h"
+#include "crawl/RunContext.h"
+#include "platform/AnsiCodePage.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr int PageCopyLimit = 5;
+
+// Writes the copy; the reason when it could not be written.
+QString writePageCopy(const QString &folder, int detailCount, const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines) {
+        text += line;
+        text += u"\r\n";
+    }
+    const QString number = QStringLiteral("%1").arg(detailCount, 3, 10, QLatin1Char('0'));
+    QFile file(folder + QStringLiteral("/file_") + number + QStringLiteral(".txt"));
+    const QByteArray bytes = toAnsi(text);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        return file.fileName() + QStringLiteral(": ") + file.errorString();
+    return QString();
+}
+
+} // namespace
+
+void keepPageCopy(RunContext &ctx, const QStringList &lines)
+{
+    const QString folder = ctx.pageCopyFolder();
+    const int detailCount = ctx.run().place.detailCount;
+    if (folder.isEmpty() || detailCount < 1 || detailCount > PageCopyLimit)
+        return;
+    const QString error = writePageCopy(folder, detailCount, lines);
+    RunOutput &output = ctx.run().output;
+    if (error.isEmpty() || output.pageCopyFailureShown)
+        return;
+    output.pageCopyFailureShown = true;
+    ctx.view().setStatus(QStringLiteral("ページの控えを保存できませんでした（取得は続けます）: ") + error);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "extract/BrokerRow.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// A broker list this program wrote, read back.
+struct BrokerFile
+{
+    QList<BrokerRow> rows;
+    // Each row's line as it stands in the file, its CR LF included, so that
+    // it can be written again byte for byte.
+    QList<QByteArray> lines;
+};
+
+struct BrokerFileReading
+{
+    std::optional<BrokerFile> file; // none when the file cannot be read or is not one of ours
+    QString error;                  // why, in words for the user
+    int errorLine = 0;              // the line (from 1) the error was found on; 0 for the file as a whole
+};
+
+// Reads a file as the program writes it: CP932, the header line first, then
+// rows of 19 fields, every field in double quotes (a quote inside doubled),
+// every line ended by CR LF.
+BrokerFileReading readBrokerFile(const QString &path);
+BrokerFileReading readBrokerList(const QByteArray &bytes);
+
+// The fields of one line in the file's quoting, or none when the line is not
+// quoted so.
+std::optional<QStringList> parseCsvLine(QStringView line);

@@ -1,0 +1,71 @@
+#include "extract/PageKind.h"
+
+#include "extract/ResultListReader.h"
+#include "extract/SiteFailure.h"
+#include "extract/TextHelpers.h"
+#include "platform/Trimmed.h"
+
+namespace {
+
+bool anyLineContains(const QStringList &lines, QLatin1String text)
+{
+    for (const QString &line : lines) {
+        if (line.contains(text))
+            return true;
+    }
+    return false;
+}
+
+bool hasHit(const QStringList &lines)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (detailKeyAt(lines, i))
+            return true;
+    }
+    return false;
+}
+
+bool hasLicenceLabel(const QStringList &lines)
+{
+    for (const QString &line : lines) {
+        const QStringView text = trimmedView(line);
+        if (text.startsWith(u"<th") && labelColumn(stripTags(text.toString())) == Column::LicenseNumber)
+            return true;
+    }
+    return false;
+}
+
+// An office row: its number in a "<th" cell, then the office's own cells.
+bool hasOfficeRow(const QStringList &lines)
+{
+    for (qsizetype i = 0; i + 5 < lines.size(); ++i) {
+        if (trimmedView(lines[i]).startsWith(u"<th") && trimmedView(lines[i + 1]).startsWith(u"<td"))
+            return true;
+    }
+    return false;
+}
+
+bool saysNothingMatched(const QStringList &lines)
+{
+    const ResultListPage reading = readResultList(lines);
+    return reading.saysNoData || reading.hitCount == 0;
+}
+
+} // namespace
+
+PageKind classifyPage(const QStringList &lines)
+{
+    if (isSiteFailurePage(lines))
+        return PageKind::SiteFailure;
+    if (hasHit(lines))
+        return PageKind::ResultList;
+    if (saysNothingMatched(lines))
+        return PageKind::NoDataAnswer;
+    if (anyLineContains(lines, QLatin1String("id=\"kenCode\"")))
+        return PageKind::SearchForm;
+    if (hasLicenceLabel(lines))
+        return PageKind::OverviewPage;
+    if (hasOfficeRow(lines))
+        return PageKind::OfficePage;
+    return PageKind::Other;
+}

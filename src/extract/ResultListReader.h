@@ -1,0 +1,43 @@
+#pragma once
+
+#include "extract/ListedHit.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <optional>
+
+// The site lists at most 50 hits a page.
+constexpr int HitsPerPage = 50;
+
+// The largest hit count a result page can report. The whole register holds
+// about 130,000 brokers; a larger figure comes from a garbled page and is no
+// count at all.
+constexpr int MaxHitCount = 9'999'999;
+
+// What a result page shows.
+struct ResultListPage
+{
+    QList<ListedHit> hits;      // in the order of the list
+    // The figure of the page's hit-count line ("検索結果：1,234件"): the first
+    // that is not 0, else 0 when the page reports 0 hits; none when no line
+    // reads as a count.
+    std::optional<int> hitCount;
+    int selectorPages = 0;      // pages the page selector offers; 0 without one
+    bool saysNoData = false;    // "該当するデータが存在しません" stands in the page
+};
+
+// Reads the hits, the hit count and the page selector of a result page.
+ResultListPage readResultList(const QStringList &lines);
+
+// The key in a detail-link line of a result list, "js_ShowDetail('13012345')",
+// when the line is one at a place where its row's cells can be read.
+std::optional<QString> detailKeyAt(const QStringList &lines, qsizetype i);
+
+// The number of pages that the page selector of a result page offers (its
+// options read "n/N"); 0 when the page has no selector, or the figure is
+// larger than any hit count could need.
+int selectorPageCount(const QStringList &lines);
+
+// Pages for a hit count, when the selector is missing; at least 1.
+int pagesForHits(int hitCount);

@@ -1,0 +1,112 @@
+#include "extract/BrokerFile.h"
+#include "extract/CsvFile.h"
+#include "platform/AnsiCodePage.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+BrokerRow sampleRow(const QString &key)
+{
+    BrokerRow row;
+    for (int k = 0; k < ColumnCount; ++k)
+        row.fields[size_t(k)] = u"値%1"_s.arg(k);
+    row[Column::LicenseKey] = key;
+    row[Column::TradeName] = u"株式会社\"見本\", 不動産"_s;
+    row[Column::OfficeAddress] = QString();
+    row[Column::TradeNameReading] = QString(QChar(0xE45F)) + u"本"_s; // a gaiji, kept as its user-defined bytes
+    return row;
+}
+
+QByteArray fileOf(const QList<BrokerRow> &rows)
+{
+    QByteArray bytes = toAnsi(CsvFile::formatLine(csvHeader())) + "\r\n";
+    for (const BrokerRow &row : rows)
+        bytes += toAnsi(CsvFile::formatLine(row.toList())) + "\r\n";
+    return bytes;
+}
+
+TEST(BrokerFile, ReadsBackWhatTheProgramWrote)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"一覧.csv"_s);
+    {
+        CsvFile csv;
+        ASSERT_TRUE(csv.open(path));
+        ASSERT_TRUE(csv.writeLine(csvHeader()));
+        ASSERT_TRUE(csv.writeRow(sampleRow(u"13000001"_s)));
+        ASSERT_TRUE(csv.writeRow(sampleRow(u"13000002"_s)));
+    }
+
+    const BrokerFileReading reading = readBrokerFile(path);
+
+    ASSERT_TRUE(reading.file) << reading.error.toStdString();
+    ASSERT_EQ(reading.file->rows.size(), 2);
+    EXPECT_EQ(reading.file->rows[0], sampleRow(u"13000001"_s));
+    EXPECT_EQ(reading.file->rows[1], sampleRow(u"13000002"_s));
+    const QList<QByteArray> lines = fileOf({sampleRow(u"13000001"_s), sampleRow(u"13000002"_s)}).split('\n');
+    EXPECT_EQ(reading.file->lines[1], lines[2] + '\n');
+    EXPECT_TRUE(reading.file->lines[0].endsWith("\"\r\n"));
+}
+
+TEST(BrokerFile, AFileOfOnlyTheHeaderHasNoRows)
+{
+    const BrokerFileReading reading = readBrokerList(fileOf({}));
+    ASSERT_TRUE(reading.file);
+    EXPECT_TRUE(reading.file->rows.isEmpty());
+}
+
+TEST(BrokerFile, AFileThatIsNotOneOfOursSaysWhereAndWhy)
+{
+    const QByteArray good = fileOf({sampleRow(u"13000001"_s)});
+    const QByteArray row = toAnsi(CsvFile::formatLine(sampleRow(u"13000002"_s).toList()));
+    const struct
+    {
+        const char *label;
+        QByteArray bytes;
+        int line;
+        const char *says;
+    } cases[] = {
+        {"empty", QByteArray(), 1, "見出し"},
+        {"saved again as UTF-8", CsvFile::formatLine(csvHeader()).toUtf8() + "\r\n", 1, "見出し"},
+        {"another header", "\"a\",\"b\"\r\n", 1, "見出し"},
+        {"bytes that are not CP932", good + "\"\x85\x40\"" + row.mid(row.indexOf(',')) + "\r\n", 3, "CP932"},
+        {"an unquoted field", good + "13000002," + row.mid(row.indexOf(',') + 1) + "\r\n", 3, "読み取れません"},
+        {"18 fields", good + row.left(row.lastIndexOf(',')) + "\r\n", 3, "読み取れません"},
+        {"a quote left open", good + row.chopped(1) + "\r\n", 3, "読み取れません"},
+        {"an empty line", good + "\r\n", 3, "読み取れません"},
+        {"lines ended by LF", good + row + "\n", 3, "CR LF"},
+        {"the last line without its end", good + row, 3, "CR LF"},
+    };
+    for (const auto &c : cases) {
+        const BrokerFileReading reading = readBrokerList(c.bytes);
+        EXPECT_FALSE(reading.file) << c.label;
+        EXPECT_EQ(reading.errorLine, c.line) << c.label;
+        EXPECT_TRUE(reading.error.contains(QString::fromUtf8(c.says))) << c.label << ": " << reading.error.toStdString();
+    }
+}
+
+TEST(BrokerFile, AMissingFileSaysWhy)
+{
+    const BrokerFileReading reading = readBrokerFile(u"/nonexistent/一覧.csv"_s);
+    EXPECT_FALSE(reading.file);
+    EXPECT_FALSE(reading.error.isEmpty());
+    EXPECT_EQ(reading.errorLine, 0);
+}
+
+TEST(CsvLine, QuotedFieldsOnly)
+{
+    EXPECT_EQ(parseCsvLine(u"\"a\",\"b\"\"c\",\"\""_s), (QStringList{u"a"_s, u"b\"c"_s, QString()}));
+    EXPECT_EQ(parseCsvLine(u"\"a,b\""_s), QStringList{u"a,b"_s});
+    EXPECT_FALSE(parseCsvLine(u"a,\"b\""_s));
+    EXPECT_FALSE(parseCsvLine(u"\"a\" ,\"b\""_s));
+    EXPECT_FALSE(parseCsvLine(u"\"a\","_s));
+    EXPECT_FALSE(parseCsvLine(QString()));
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+#include "extract/PageKind.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList linesOf(const QString &body)
+{
+    return (u"<html lang=\"ja\">\n<body>\n"_s + body + u"\n</body>\n</html>"_s).split(u'\n');
+}
+
+const QString kResultRow = u"<table>\n<tr>\n<td>1</td>\n<td>東京都知事</td>\n<td>(1)第000001号</td>\n"
+                           u"<td><a href=\"javascript:js_ShowDetail('13000001')\">見本</a></td>\n<td>代表</td>\n"
+                           u"<td>本店</td>\n<td>東京都</td>\n</tr>\n</table>"_s;
+const QString kForm = u"<form>\n<select id=\"kenCode\"></select>\n</form>"_s;
+const QString kOfficeRow = u"<table>\n<tr>\n<th>1</th>\n<td>本店</td>\n<td>主たる事務所</td>\n<td>平成1年1月1日</td>\n"
+                           u"<td>〒100-0001<br>東京都</td>\n<td>03</td>\n</tr>\n</table>"_s;
+const QString kOverview = u"<table>\n<tr>\n<th>免許証番号</th>\n<td>東京都知事(1)第000001号</td>\n</tr>\n</table>"_s;
+
+TEST(PageKind, EachPageIsOneKind)
+{
+    const struct
+    {
+        const char *label;
+        QString body;
+        PageKind kind;
+    } cases[] = {
+        {"result list", u"<div class=\"result clr\">\n検索結果：1件\n</div>\n"_s + kResultRow, PageKind::ResultList},
+        {"0 hits", u"<div class=\"result clr\">\n検索結果：0件\n</div>"_s, PageKind::NoDataAnswer},
+        {"the form saying nothing matched",
+         kForm + u"\n<p id=\"messageText\">該当するデータが存在しません。</p>"_s, PageKind::NoDataAnswer},
+        {"search form", kForm, PageKind::SearchForm},
+        {"overview page", kOverview, PageKind::OverviewPage},
+        {"office page", kOfficeRow, PageKind::OfficePage},
+        {"office page without rows", u"<table>\n<tr>\n<th>No.</th>\n<th>事務所名</th>\n</tr>\n</table>"_s,
+         PageKind::Other},
+        {"busy notice", u"<p class=\"notice\">ただいまアクセスが集中しております。</p>"_s, PageKind::Other},
+        {"a count without hits", u"<div class=\"result clr\">\n検索結果：5件\n</div>"_s, PageKind::Other},
+        {"system error", u"<p>システムエラーが発生しました</p>"_s, PageKind::SiteFailure},
+        {"firewall", u"The requested URL was rejected. Please consult with your administrator."_s,
+         PageKind::SiteFailure},
+        {"gateway", u"<center><h1>504 Gateway Time-out</h1></center>"_s, PageKind::SiteFailure},
+        {"empty", QString(), PageKind::Other},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(classifyPage(linesOf(c.body)), c.kind) << c.label;
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+#include "extract/ResultListReader.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(ResultListReader, SelectorPageCount)
+{
+    struct Case
+    {
+        const char *label;
+        QStringList lines;
+        int pages;
+    };
+    const std::vector<Case> cases = {
+        {"options one a line", {QStringLiteral("<select id=\"pageListNo1\">"), QStringLiteral("<option value=\"1\" selected>1/3</option>"),
+                                QStringLiteral("<option value=\"2\">2/3</option>")}, 3},
+        {"options on one line", {QStringLiteral("<select><option value=\"1\">1 / 12</option><option value=\"2\">2 / 12</option>")}, 12},
+        {"other options only", {QStringLiteral("<option value=\"50\">50</option>")}, 0},
+        {"no selector", {QStringLiteral("<td>1/3</td>")}, 0},
+        {"the 2026 list", {QStringLiteral("<select id=\"pageListNo1\" onchange=\"js_ChangePage(this)\"><option value=\"1\">1/539</option>")}, 539},
+        {"more pages than any count", {QStringLiteral("<option value=\"1\">1/99999999</option>")}, 0},
+        {"a garbled line of options", {QStringLiteral("<option").repeated(20000) + QStringLiteral(">1/4")}, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(selectorPageCount(c.lines), c.pages);
+    }
+}
+
+// A row of the list as the site wrote it in 2026: tabs and blanks before
+// each cell, inline styles, the licence-number cell marked.
+const QString kRow2026 = u"<tr class=\"trev\">\n"
+                         u"\t\t\t  <td style=\"text-align:right;\">1</td>\n"
+                         u"\t\t\t  <td style=\"text-align:left; white-space : nowrap;\">東京都</td>\n"
+                         u"\t\t\t  <td style=\"text-align:left;\" title=\"licenseNo\">(17)第000001号</td>\n"
+                         u"\t\t\t  <td style=\"text-align:left;\"><a href=\"javascript:void(0);\" "
+                         u"onclick=\"js_ShowDetail('13000001')\">株式会社　見本&amp;不動産</a></td>\n"
+                         u"\t\t\t  <td style=\"text-align:left;\">見本　太郎</td>\n"
+                         u"\t\t\t  <td style=\"text-align:left;\">新宿支店</td>\n"
+                         u"\t\t\t  <td style=\"text-align:left;\">東京都新宿区西新宿２－８－１　見本ビル</td>\n"
+                         u"</tr>"_s;
+
+TEST(ResultListReader, TodaysListGivesEveryCellOfTheRow)
+{
+    const ResultListPage page = readResultList((u"<table>\n"_s + kRow2026 + u"\n</table>"_s).split(u'\n'));
+
+    ASSERT_EQ(page.hits.size(), 1);
+    const ListedHit &hit = page.hits.first();
+    EXPECT_EQ(hit.key, u"13000001"_s);
+    EXPECT_EQ(hit.summary.authority, u"東京都"_s);
+    EXPECT_EQ(hit.summary.officeName, u"新宿支店"_s);
+    ASSERT_TRUE(hit.summary.details);
+    EXPECT_EQ(hit.summary.details->licenseNumber, u"(17)第000001号"_s);
+    EXPECT_EQ(hit.summary.details->tradeName, u"株式会社　見本&不動産"_s);
+    EXPECT_EQ(hit.summary.details->representative, u"見本　太郎"_s);
+    // As the row writes an address: width-normalised.
+    EXPECT_EQ(hit.summary.details->address, u"東京都新宿区西新宿2-8-1 見本ビル"_s);
+}
+
+TEST(ResultListReader, TheDesignsListGivesTheTwoSummaryCells)
+{
+    const QString row = u"<tr>\n<td>1</td>\n<td>東京都知事</td>\n<td>(3)第012345号</td>\n"
+                        u"<td><a href=\"javascript:js_ShowDetail('13012345')\">見本</a></td>\n<td>山田</td>\n"
+                        u"<td>本店</td>\n<td>東京都新宿区</td>\n</tr>"_s;
+    const ResultListPage page = readResultList((u"<table>\n"_s + row + u"\n</table>"_s).split(u'\n'));
+
+    ASSERT_EQ(page.hits.size(), 1);
+    EXPECT_EQ(page.hits.first().summary, (HitSummary{u"東京都知事"_s, u"本店"_s, std::nullopt}));
+}
+
+} // namespace
