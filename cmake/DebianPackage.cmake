@@ -11,7 +11,7 @@ set(CPACK_PACKAGE_DESCRIPTION "ペルモア collects the published records of li
 from the ministry's public broker search site, prefecture by prefecture,
 and saves them as one CSV file in Shift-JIS (CP932) for Excel.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "ペルモア developers <permore@localhost>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "ペルモア developers <maintainers@users.noreply.c-seed-63400bd0.example>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the program links come from dpkg-shlibdeps, and with Qt
