@@ -46,6 +46,8 @@ expected_files=$(sort <<'LIST'
 ./usr/bin/permore
 ./usr/share/applications/permore.desktop
 ./usr/share/doc/permore/README.md
+./usr/share/doc/permore/changelog.gz
+./usr/share/doc/permore/copyright
 ./usr/share/doc/permore/docs/busy.png
 ./usr/share/doc/permore/docs/resume.png
 ./usr/share/doc/permore/docs/running.png
