@@ -5,13 +5,16 @@ set(CPACK_PACKAGE_NAME permore)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# The folders are 0755 whatever the umask of the one who packs.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "collects licensed real-estate broker records into a CSV file (ペルモア)")
 set(CPACK_PACKAGE_DESCRIPTION "ペルモア collects the published records of licensed real-estate brokers
 from the ministry's public broker search site, prefecture by prefecture,
 and saves them as one CSV file in Shift-JIS (CP932) for Excel.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "ペルモア developers <permore@localhost>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "ペルモア developers <maintainers@users.noreply.c-seed-63400bd0.example>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the program links come from dpkg-shlibdeps, and with Qt

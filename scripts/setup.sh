@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic qt6-translations-l10n
   xvfb xauth
-  dpkg-dev file librsvg2-bin desktop-file-utils
+  dpkg-dev file librsvg2-bin desktop-file-utils lintian
 )
 
 missing=()

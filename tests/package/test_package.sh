@@ -31,6 +31,14 @@ debs=("$scratch"/pack/permore_*.deb)
 deb=${debs[0]}
 echo "package: $(basename "$deb")"
 
+# Lintian finds no error; its warnings show in the log and may stay.
+lintian_code=0
+lintian_report=$(lintian --fail-on none "$deb" 2>&1) || lintian_code=$?
+echo "lintian:"
+echo "$lintian_report"
+[ $lintian_code -eq 0 ] || fail "lintian ended with $lintian_code"
+! grep -q '^E: ' <<<"$lintian_report" || fail "lintian reports errors"
+
 # Dependencies: the Qt libraries found by dpkg-shlibdeps, and what the
 # program loads at run time without linking it.
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -46,6 +54,8 @@ expected_files=$(sort <<'LIST'
 ./usr/bin/permore
 ./usr/share/applications/permore.desktop
 ./usr/share/doc/permore/README.md
+./usr/share/doc/permore/changelog.gz
+./usr/share/doc/permore/copyright
 ./usr/share/doc/permore/docs/busy.png
 ./usr/share/doc/permore/docs/resume.png
 ./usr/share/doc/permore/docs/running.png
