@@ -23,6 +23,7 @@ SiteData::SiteData(QList<SiteBroker> brokers) : m_brokers(std::move(brokers))
     m_resultTemplate = encoder.page(SitePages::resultTemplate());
     m_resultTemplate2026 = encoder.page(SitePages::resultTemplate2026());
     m_systemErrorPage = encoder.page(SitePages::systemErrorPage());
+    m_errorHandlerScript = encoder.page(SitePages::errorHandlerScript());
     m_noDataPage = encoder.page(SitePages::noDataPage());
     m_busyPage = encoder.page(SitePages::busyPage());
     m_encoded.reserve(m_brokers.size());

@@ -433,9 +433,20 @@ QString overviewPage(const SiteBroker &broker, bool complete)
 
 QString systemErrorPage()
 {
-    return head(QStringLiteral("エラー")) + pageHeader()
-        + QStringLiteral("<div id=\"contents\">\n<p class=\"error\">システムエラーが発生しました</p>\n</div>\n")
-        + pageFooter() + foot;
+    // A short page of its own, without the header and footer of the site's pages.
+    return head(QStringLiteral("エラー"))
+        + QStringLiteral(
+               "<div id=\"information\">\n<div id=\"information_body\">システムエラーが発生しました</div>\n</div>\n")
+        + foot;
+}
+
+QString errorHandlerScript()
+{
+    return QStringLiteral("<script>\n"
+                          "function js_ShowSystemError() {\n"
+                          "    alert('システムエラーが発生しました');\n"
+                          "}\n"
+                          "</script>\n");
 }
 
 } // namespace SitePages

@@ -23,7 +23,12 @@ QString resultRow2026(const SiteBroker &broker, const SiteOffice &office);
 // overview page its 2026 tables.
 QString officePage(const SiteBroker &broker, bool complete);
 QString overviewPage(const SiteBroker &broker, bool complete);
+// The site's failure page: the message in the element "information_body"
+// and little else.
 QString systemErrorPage();
+// A script as the site's own error handler might carry: its text holds the
+// failure page's message, though the page it stands in is sound.
+QString errorHandlerScript();
 // The 2026 answer to a search without hits: the search form again, with the
 // message "該当するデータが存在しません。" in the element "messageText".
 QString noDataPage();

@@ -116,6 +116,7 @@ struct SiteServer::Impl
     SiteRequest entryFor(const httplib::Request &request, SitePage page) const;
     RequestFacts factsOf(const SiteRequest &entry, int broker) const;
     Answer answer(const SiteRequest &entry, int broker, int loads, bool complete) const;
+    Answer faultyAnswer(const SiteRequest &entry, int broker, int loads) const;
     bool pause(int ms);
     void record(int number, int status, bool incomplete);
 
@@ -161,8 +162,10 @@ RequestFacts SiteServer::Impl::factsOf(const SiteRequest &entry, int broker) con
     facts.number = entry.number;
     facts.page = entry.page;
     facts.licenseKey = entry.licenseKey;
-    if (entry.page == SitePage::Result)
+    if (entry.page == SitePage::Result) {
         facts.prefectureCodes.append(SiteResultPage::conditionsFrom(entry.formBytes).prefectureCode);
+        facts.resultPage = SiteResultPage::requestedPage(entry.formBytes);
+    }
     if (broker >= 0) {
         for (const SiteOffice &office : data.brokers().at(broker).offices)
             facts.prefectureCodes.append(office.prefectureCode);
@@ -214,6 +217,38 @@ void SiteServer::Impl::record(int number, int status, bool incomplete)
     }
 }
 
+Answer SiteServer::Impl::faultyAnswer(const SiteRequest &entry, int broker, int loads) const
+{
+    switch (entry.fault) {
+    case Fault::Http500:
+        return rejection(500);
+    case Fault::Http503:
+        return rejection(503);
+    case Fault::ErrorPage:
+        return {200, data.systemErrorPage(), false};
+    case Fault::GatewayTimeout:
+        return gatewayTimeout();
+    case Fault::Rejected:
+        return firewallRejection(entry.number);
+    case Fault::Busy:
+        return {200, data.busyPage(), false};
+    case Fault::SearchFormAgain:
+        return {200, data.searchPage(true), false};
+    case Fault::NoData:
+        return {200, data.noDataPage(), false};
+    case Fault::ZeroHits:
+        return {200, SiteResultPage::renderZeroHits(data, entry.formBytes), false};
+    case Fault::ErrorPhraseInScript: {
+        Answer sound = answer(entry, broker, loads, true);
+        const qsizetype headEnd = sound.body.indexOf("</head>");
+        sound.body.insert(headEnd < 0 ? 0 : headEnd, data.errorHandlerScript());
+        return sound;
+    }
+    default:
+        return answer(entry, broker, loads, entry.fault != Fault::Incomplete);
+    }
+}
+
 void SiteServer::Impl::serve(const httplib::Request &request, httplib::Response &response, SitePage page)
 {
     SiteRequest entry = entryFor(request, page);
@@ -237,33 +272,7 @@ void SiteServer::Impl::serve(const httplib::Request &request, httplib::Response 
         closeConnection(request.local_port, request.remote_port);
         return;
     }
-    Answer result;
-    switch (entry.fault) {
-    case Fault::Http500:
-        result = rejection(500);
-        break;
-    case Fault::Http503:
-        result = rejection(503);
-        break;
-    case Fault::ErrorPage:
-        result = {200, data.systemErrorPage(), false};
-        break;
-    case Fault::GatewayTimeout:
-        result = gatewayTimeout();
-        break;
-    case Fault::Rejected:
-        result = firewallRejection(entry.number);
-        break;
-    case Fault::Busy:
-        result = {200, data.busyPage(), false};
-        break;
-    case Fault::SearchFormAgain:
-        result = {200, data.searchPage(true), false};
-        break;
-    default:
-        result = answer(entry, broker, loads, entry.fault != Fault::Incomplete);
-        break;
-    }
+    const Answer result = faultyAnswer(entry, broker, loads);
     record(entry.number, result.status, result.incomplete);
     response.status = result.status;
     if (entry.fault == Fault::Truncated) {

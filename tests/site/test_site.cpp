@@ -14,6 +14,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <functional>
 
 namespace {
 
@@ -181,22 +182,38 @@ TEST_F(SiteTest, FaultsHitTheMatchingRequestsOnly)
     {
         Fault fault;
         int status;           // 0: no answer reaches the client
-        bool errorPage;
+        bool errorPhrase;     // "システムエラーが発生しました" anywhere in the page
         bool complete;
         QStringList marks = {};   // texts the answer shows
         bool searchForm = false;
     };
+    // The site's failure page is short: its body holds the message alone.
+    const QString errorBody = QStringLiteral("<body>\n<div id=\"information\">\n"
+                                             "<div id=\"information_body\">システムエラーが発生しました</div>\n"
+                                             "</div>\n</body>");
+    const QStringList gateway{QStringLiteral("<title>504 Gateway Time-out</title>"),
+                              QStringLiteral("<center><h1>504 Gateway Time-out</h1></center>")};
+    const QStringList firewall{
+        QStringLiteral("<title>Request Rejected</title>"),
+        QStringLiteral("The requested URL was rejected. Please consult with your administrator."),
+        QStringLiteral("Your support ID is: "), QStringLiteral("<a href='javascript:history.back();'>[Go Back]</a>")};
+    const QString noData = QStringLiteral("<p id=\"messageText\" class=\"message\">該当するデータが存在しません。</p>");
+    // A sound page: the phrase stands in a script only.
+    const QString script = QStringLiteral("    alert('システムエラーが発生しました');");
     const Case cases[] = {
-        {Fault::Http500, 500, false, false},  {Fault::Http503, 503, false, false},
-        {Fault::ErrorPage, 200, true, false}, {Fault::Incomplete, 200, false, false},
-        {Fault::Truncated, 0, false, false},  {Fault::Dropped, 0, false, false},
+        {Fault::Http500, 500, false, false},
+        {Fault::Http503, 503, false, false},
+        {Fault::Incomplete, 200, false, false},
+        {Fault::Truncated, 0, false, false},
+        {Fault::Dropped, 0, false, false},
         {Fault::Delay, 0, false, false},
-        {Fault::GatewayTimeout, 504, false, false, {QStringLiteral("<title>504 Gateway Time-out</title>")}},
-        {Fault::Rejected, 200, false, false,
-         {QStringLiteral("The requested URL was rejected. Please consult with your administrator."),
-          QStringLiteral("Your support ID is: "), QStringLiteral("[Go Back]</a>")}},
+        {Fault::ErrorPage, 200, true, false, {errorBody}},
+        {Fault::GatewayTimeout, 504, false, false, gateway},
+        {Fault::Rejected, 200, false, false, firewall},
         {Fault::Busy, 200, false, false, {QStringLiteral("ただいまアクセスが集中しております。")}},
         {Fault::SearchFormAgain, 200, false, false, {}, true},
+        {Fault::NoData, 200, false, false, {noData}, true},
+        {Fault::ErrorPhraseInScript, 200, true, true, {script}},
     };
     server->setFaultDelayMs(3000);
     const std::string path = "/ZIZORO/tkGaiyo.do?sv_licenseNo=" + SiteCases::emptyLists.toStdString();
@@ -215,8 +232,10 @@ TEST_F(SiteTest, FaultsHitTheMatchingRequestsOnly)
             ASSERT_TRUE(first) << faultName(c.fault);
             EXPECT_EQ(first->status, c.status) << faultName(c.fault);
             const QString page = text(first);
-            EXPECT_EQ(page.contains(QStringLiteral("システムエラーが発生しました")), c.errorPage);
-            EXPECT_EQ(page.contains(QStringLiteral(">免許証番号</th>")), c.complete);
+            EXPECT_EQ(page.contains(QStringLiteral("システムエラーが発生しました")), c.errorPhrase)
+                << faultName(c.fault);
+            EXPECT_EQ(page.contains(QStringLiteral("id=\"information_body\"")), c.fault == Fault::ErrorPage);
+            EXPECT_EQ(page.contains(QStringLiteral(">免許証番号</th>")), c.complete) << faultName(c.fault);
             EXPECT_EQ(page.contains(QStringLiteral("id=\"searchForm\"")), c.searchForm) << faultName(c.fault);
             EXPECT_FALSE(page.contains(QStringLiteral("js_ShowDetail(")));
             for (const QString &mark : c.marks)
@@ -227,7 +246,138 @@ TEST_F(SiteTest, FaultsHitTheMatchingRequestsOnly)
         ASSERT_TRUE(second) << faultName(c.fault);
         EXPECT_EQ(second->status, 200);
         EXPECT_TRUE(text(second).contains(QStringLiteral("免許証番号"))) << faultName(c.fault);
+        EXPECT_FALSE(text(second).contains(QStringLiteral("システムエラー"))) << faultName(c.fault);
         EXPECT_EQ(server->requests().at(server->requests().size() - 2).fault, c.fault);
+    }
+}
+
+TEST_F(SiteTest, ErrorPhraseInScriptLeavesThePageAsItIs)
+{
+    const std::string keyQuery = "?sv_licenseNo=" + SiteCases2026::ampersand.toStdString();
+    struct Case
+    {
+        SitePage page;
+        std::function<httplib::Result()> load;
+    };
+    const Case cases[] = {
+        {SitePage::Result, [] { return search("kenCode=23&dispCount=50&pageNo=2"); }},
+        {SitePage::Result, [] { return search("kenCode=40&dispCount=50"); }},
+        {SitePage::Office, [&] { return client().Get("/ZIZORO/tkJimusyo.do" + keyQuery); }},
+        {SitePage::Overview, [&] { return client().Get("/ZIZORO/tkGaiyo.do" + keyQuery); }},
+    };
+    for (const Case &c : cases) {
+        server->clearFaults();
+        const auto sound = c.load();
+        FaultMatch match;
+        match.page = c.page;
+        server->setFault(match, Fault::ErrorPhraseInScript);
+        const auto scripted = c.load();
+        ASSERT_TRUE(sound && scripted) << pageName(c.page);
+        EXPECT_EQ(scripted->status, 200);
+        EXPECT_EQ(server->requests().last().fault, Fault::ErrorPhraseInScript);
+        // The same page but for one script element in its head.
+        const std::string script = toAnsi(QStringLiteral("<script>\nfunction js_ShowSystemError() {\n"
+                                                         "    alert('システムエラーが発生しました');\n}\n</script>\n"))
+                                       .toStdString();
+        const size_t at = scripted->body.find(script);
+        ASSERT_NE(at, std::string::npos) << pageName(c.page);
+        EXPECT_LT(at, scripted->body.find("</head>"));
+        EXPECT_EQ(std::string(scripted->body).erase(at, script.size()), sound->body) << pageName(c.page);
+    }
+}
+
+TEST_F(SiteTest, FaultsHitOnePageOfAResultList)
+{
+    struct Case
+    {
+        QString prefecture;
+        int pageSize;
+        Fault fault;
+        int status;
+        QStringList marks;
+    };
+    const QString errorPage = QStringLiteral("<div id=\"information_body\">システムエラーが発生しました</div>");
+    const QStringList noData{
+        QStringLiteral("<p id=\"messageText\" class=\"message\">該当するデータが存在しません。</p>"),
+        QStringLiteral("<select id=\"kenCode\" name=\"kenCode\">")};
+    const QString zeroCount = QStringLiteral(
+        "<input type=\"hidden\" id=\"resultCount\" name=\"resultCount\" value=\"0\">");
+    const QStringList zeroHits{QStringLiteral("\n検索結果：0件\n") + zeroCount};
+    const QStringList zeroHits2026{
+        QStringLiteral("<p style=\"float : left ; line-height : 1 ; width : 192px ;\">検索結果：0件\n"
+                       "<br />\n0件目～0件目までを表示\n</p>\n")
+            + zeroCount,
+        QStringLiteral("<tr class=\"trev\">\n</tbody></table>")};
+    const Case cases[] = {
+        {QStringLiteral("23"), 50, Fault::GatewayTimeout, 504, {QStringLiteral("504 Gateway Time-out")}},
+        {QStringLiteral("23"), 50, Fault::ErrorPage, 200, {errorPage}},
+        // Page 2 says that nothing matched, after page 1 listed hits.
+        {QStringLiteral("23"), 50, Fault::NoData, 200, noData},
+        {QStringLiteral("23"), 50, Fault::ZeroHits, 200, zeroHits},
+        {SiteCases2026::prefecture, 3, Fault::ZeroHits, 200, zeroHits2026},
+    };
+    for (const Case &c : cases) {
+        const QString name = c.prefecture + QLatin1Char(' ') + QLatin1String(faultName(c.fault));
+        server->clearFaults();
+        FaultMatch match;
+        match.page = SitePage::Result;
+        match.prefectureCode = c.prefecture;
+        match.resultPage = 2;
+        server->setFault(match, c.fault, SiteServer::Always);
+        const QStringList keys = keysOf(server->data().hitsIn(c.prefecture));
+        ASSERT_GT(keys.size(), 2 * c.pageSize);
+        const QByteArray form = "kenCode=" + c.prefecture.toLatin1() + "&dispCount=" + QByteArray::number(c.pageSize);
+        // Page 1 has no pageNo; the pages around 2 are sound.
+        for (const int page : {1, 3}) {
+            const auto sound = search(page == 1 ? form : form + "&pageNo=" + QByteArray::number(page));
+            ASSERT_TRUE(sound) << qPrintable(name);
+            EXPECT_EQ(keysOn(text(sound)), keys.mid((page - 1) * c.pageSize, c.pageSize)) << qPrintable(name);
+        }
+        for (int load = 0; load < 2; ++load) {
+            const auto faulty = search(form + "&pageNo=2");
+            ASSERT_TRUE(faulty) << qPrintable(name);
+            EXPECT_EQ(faulty->status, c.status) << qPrintable(name);
+            const QString page = text(faulty);
+            EXPECT_TRUE(keysOn(page).isEmpty()) << qPrintable(name);
+            EXPECT_FALSE(page.contains(QStringLiteral("pageListNo"))) << qPrintable(name);
+            for (const QString &mark : c.marks)
+                EXPECT_TRUE(page.contains(mark)) << qPrintable(name) << ' ' << qPrintable(mark);
+            EXPECT_EQ(server->requests().last().fault, c.fault) << qPrintable(name);
+        }
+        // Page 2 of another prefecture is sound.
+        const auto elsewhere = search("kenCode=13&dispCount=5&pageNo=2");
+        ASSERT_TRUE(elsewhere);
+        EXPECT_EQ(keysOn(text(elsewhere)), keysOf(server->data().hitsIn(QStringLiteral("13"))).mid(5, 5));
+    }
+}
+
+// A broken record: one broker's page is the system-error page on every load.
+TEST_F(SiteTest, OneBrokersPageFailsOnEveryLoad)
+{
+    const QString broken = SiteCases2026::fullLists;
+    const QString sound = SiteCases2026::minister;
+    const auto load = [](SitePage page, const QString &key) {
+        return client().Get(std::string(page == SitePage::Office ? "/ZIZORO/tkJimusyo.do" : "/ZIZORO/tkGaiyo.do")
+                            + "?sv_licenseNo=" + key.toStdString());
+    };
+    for (const SitePage failing : {SitePage::Office, SitePage::Overview, SitePage::Any}) {
+        server->clearFaults();
+        FaultMatch match;
+        match.page = failing;
+        match.licenseKey = broken;
+        server->setFault(match, Fault::ErrorPage, SiteServer::Always);
+        for (const SitePage page : {SitePage::Office, SitePage::Overview}) {
+            const bool fails = failing == SitePage::Any || failing == page;
+            for (int i = 0; i < 3; ++i) {
+                const auto result = load(page, broken);
+                ASSERT_TRUE(result);
+                EXPECT_EQ(text(result).contains(QStringLiteral("id=\"information_body\"")), fails)
+                    << pageName(failing) << ' ' << pageName(page);
+            }
+            const auto other = load(page, sound);
+            ASSERT_TRUE(other);
+            EXPECT_FALSE(text(other).contains(QStringLiteral("システムエラー"))) << pageName(page);
+        }
     }
 }
 
