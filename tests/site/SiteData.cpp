@@ -6,16 +6,13 @@
 
 #include <algorithm>
 
-bool SiteBroker::in2026Markup() const
-{
-    for (const SiteOffice &office : offices) {
-        if (servedIn2026Markup(office.prefectureCode))
-            return true;
-    }
-    return false;
-}
+SiteData::SiteData(const SiteDataOptions &options)
+    : SiteData(generateBrokers(options), options.markup2026Prefectures)
+{}
 
-SiteData::SiteData(QList<SiteBroker> brokers) : m_brokers(std::move(brokers))
+SiteData::SiteData(QList<SiteBroker> brokers, const QStringList &markup2026Prefectures)
+    : m_brokers(std::move(brokers))
+    , m_markup2026Prefectures(markup2026Prefectures)
 {
     SiteEncoder encoder;
     m_searchPage = encoder.page(SitePages::searchPage(true));
@@ -37,12 +34,27 @@ SiteData::SiteData(QList<SiteBroker> brokers) : m_brokers(std::move(brokers))
             encoded.resultRows.append(encoder.page(SitePages::resultRow(broker, office)));
             encoded.resultRows2026.append(encoder.page(SitePages::resultRow2026(broker, office)));
         }
-        encoded.office = encoder.page(SitePages::officePage(broker, true));
-        encoded.officeIncomplete = encoder.page(SitePages::officePage(broker, false));
-        encoded.overview = encoder.page(SitePages::overviewPage(broker, true));
-        encoded.overviewIncomplete = encoder.page(SitePages::overviewPage(broker, false));
+        const bool markup2026 = in2026Markup(broker);
+        encoded.office = encoder.page(SitePages::officePage(broker, true, markup2026));
+        encoded.officeIncomplete = encoder.page(SitePages::officePage(broker, false, markup2026));
+        encoded.overview = encoder.page(SitePages::overviewPage(broker, true, markup2026));
+        encoded.overviewIncomplete = encoder.page(SitePages::overviewPage(broker, false, markup2026));
         m_encoded.append(encoded);
     }
+}
+
+bool SiteData::in2026Markup(const QString &prefectureCode) const
+{
+    return servedIn2026Markup(prefectureCode) || m_markup2026Prefectures.contains(prefectureCode);
+}
+
+bool SiteData::in2026Markup(const SiteBroker &broker) const
+{
+    for (const SiteOffice &office : broker.offices) {
+        if (in2026Markup(office.prefectureCode))
+            return true;
+    }
+    return false;
 }
 
 const QByteArray &SiteData::officePage(int broker, bool complete) const

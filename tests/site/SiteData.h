@@ -54,9 +54,6 @@ struct SiteBroker
 
     // The overview page's 免許証番号 value.
     QString licenceText() const { return authority + licenceNumber; }
-    // Whether its office and overview pages are in the 2026 markup: it has an
-    // office in a prefecture served so (see servedIn2026Markup).
-    bool in2026Markup() const;
 };
 
 // The search form's conditions as the site reads them from a posted form.
@@ -101,6 +98,9 @@ struct SiteDataOptions
     // The hand-written brokers of SiteCases.h (東京都, some also in 01 and 27)
     // and of SiteCases2026.h (福岡県, in the 2026 markup).
     bool specialCases = true;
+    // Prefectures served in the site's markup of 2026 besides those that
+    // always are (servedIn2026Markup): SiteChains::prefecture, for one.
+    QStringList markup2026Prefectures;
 };
 
 // Brokers made from fixed word lists; the same options always give the same brokers.
@@ -112,9 +112,18 @@ QList<SiteBroker> generateBrokers(const SiteDataOptions &options = {});
 class SiteData
 {
 public:
-    explicit SiteData(QList<SiteBroker> brokers = generateBrokers());
+    // markup2026Prefectures: as in SiteDataOptions.
+    explicit SiteData(QList<SiteBroker> brokers = generateBrokers(), const QStringList &markup2026Prefectures = {});
+    // The generated brokers of the options, served in their markup.
+    explicit SiteData(const SiteDataOptions &options);
 
     const QList<SiteBroker> &brokers() const { return m_brokers; }
+    const QStringList &markup2026Prefectures() const { return m_markup2026Prefectures; }
+    // Whether a search for the prefecture gets the 2026 list.
+    bool in2026Markup(const QString &prefectureCode) const;
+    // Whether a broker's office and overview pages are in the 2026 markup: it
+    // has an office in a prefecture served so.
+    bool in2026Markup(const SiteBroker &broker) const;
     // Index into brokers(), or -1 for an unknown key.
     int indexOf(const QString &key) const { return m_index.value(key, -1); }
 
@@ -163,6 +172,7 @@ private:
     bool matches(int broker, const SiteOffice &office, const SiteSearch &conditions) const;
 
     QList<SiteBroker> m_brokers;
+    QStringList m_markup2026Prefectures;
     QHash<QString, int> m_index;
     QList<EncodedBroker> m_encoded;
     QByteArray m_searchPage;

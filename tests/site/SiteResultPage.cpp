@@ -1,7 +1,6 @@
 #include "SiteResultPage.h"
 
 #include "SiteCodePage.h"
-#include "SiteWords.h"
 
 #include <algorithm>
 
@@ -81,7 +80,7 @@ namespace {
 QByteArray listPage(const SiteData &data, const Form &form, const SiteSearch &conditions, const QList<SiteHit> &hits,
                     bool complete)
 {
-    const bool markup2026 = servedIn2026Markup(conditions.prefectureCode);
+    const bool markup2026 = data.in2026Markup(conditions.prefectureCode);
     const int pages = std::max(1, int((hits.size() + conditions.pageSize - 1) / conditions.pageSize));
     const int page = std::min(requestedPage(form), pages);
     const qsizetype first = qsizetype(page - 1) * conditions.pageSize;
@@ -114,7 +113,7 @@ QByteArray render(const SiteData &data, const Form &form, bool complete)
     const SiteSearch conditions = conditionsFrom(form);
     const QList<SiteHit> hits = data.search(conditions);
     // The 2026 site answers a search without hits with its form and a message.
-    if (hits.isEmpty() && servedIn2026Markup(conditions.prefectureCode))
+    if (hits.isEmpty() && data.in2026Markup(conditions.prefectureCode))
         return data.noDataPage();
     return listPage(data, form, conditions, hits, complete);
 }

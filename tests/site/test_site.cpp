@@ -1,6 +1,7 @@
 #include "SiteCases.h"
 #include "SiteCases2026.h"
 #include "SiteChains.h"
+#include "SiteResultPage.h"
 #include "SiteServer.h"
 #include "platform/AnsiCodePage.h"
 
@@ -615,6 +616,27 @@ TEST_F(SiteTest, SpecialCasesComeIncompleteOnTheirFirstLoads)
     EXPECT_GE(log.at(0).arrivedMs, beforeMs);
     EXPECT_LE(log.at(0).arrivedMs, log.at(2).arrivedMs);
     EXPECT_LE(log.at(2).arrivedMs, steadyMs());
+}
+
+TEST(SiteDataTest, Markup2026ForAnyPrefectureAsked)
+{
+    SiteDataOptions options;
+    options.brokersByPrefecture.clear();
+    options.specialCases = false;
+    options.chainPrefectureHits = 60;
+    const SiteResultPage::Form form{{QStringLiteral("kenCode"), "22"}, {QStringLiteral("dispCount"), "50"}};
+    for (const bool markup2026 : {false, true}) {
+        if (markup2026)
+            options.markup2026Prefectures = QStringList{SiteChains::prefecture};
+        const SiteData data(options);
+        const QString list = fromAnsi(SiteResultPage::render(data, form, true));
+        EXPECT_EQ(list.contains(QStringLiteral("<tr class=\"trev\">")), markup2026);
+        EXPECT_EQ(data.hitsIn(SiteChains::prefecture).size(), 60);
+        const int broker = data.hitsIn(SiteChains::prefecture).first().broker;
+        EXPECT_EQ(fromAnsi(data.officePage(broker, true)).contains(QStringLiteral("<th>政令使用人</th>")), markup2026);
+        EXPECT_EQ(fromAnsi(data.overviewPage(broker, true)).contains(QStringLiteral("<table class=\"re_summ_2\">")),
+                  markup2026);
+    }
 }
 
 // The first licence key whose rows do not follow one another; empty when all do.
