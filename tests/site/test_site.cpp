@@ -1,6 +1,7 @@
 #include "SiteCases.h"
 #include "SiteCases2026.h"
 #include "SiteChains.h"
+#include "SiteChanges.h"
 #include "SiteResultPage.h"
 #include "SiteServer.h"
 #include "platform/AnsiCodePage.h"
@@ -16,6 +17,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 
 namespace {
 
@@ -25,18 +27,33 @@ protected:
     static void SetUpTestSuite()
     {
         server = new SiteServer;
+        registered = new SiteData(server->data());
         ASSERT_TRUE(server->start());
     }
     static void TearDownTestSuite()
     {
         delete server;
         server = nullptr;
+        delete registered;
+        registered = nullptr;
     }
     void SetUp() override
     {
         server->clearFaults();
         server->clearRequests();
         server->resetLoadCounts();
+    }
+    void TearDown() override
+    {
+        if (switched)
+            server->setData(*registered);
+    }
+
+    // The register changed, for the rest of the test.
+    void switchData(SiteData data)
+    {
+        server->setData(std::move(data));
+        switched = true;
     }
 
     static httplib::Client client()
@@ -67,9 +84,25 @@ protected:
     }
 
     static SiteServer *server;
+    static SiteData *registered;
+    bool switched = false;
 };
 
 SiteServer *SiteTest::server = nullptr;
+SiteData *SiteTest::registered = nullptr;
+
+// The rows of a result list, or those of one broker, each without its No.
+// cell, so that rows compare whatever place they have.
+QStringList rowsOf(const QString &page, const QString &key = QString())
+{
+    const QString link = QStringLiteral("js_ShowDetail('") + key;
+    QStringList rows;
+    for (const QString &row : page.split(QStringLiteral("<tr>\n"))) {
+        if (row.contains(link))
+            rows.append(row.section(QLatin1Char('\n'), 1).section(QStringLiteral("</tr>"), 0, 0));
+    }
+    return rows;
+}
 
 TEST_F(SiteTest, SearchPageIsShiftJisWithTheFormTheCrawlerDrives)
 {
@@ -616,6 +649,167 @@ TEST_F(SiteTest, SpecialCasesComeIncompleteOnTheirFirstLoads)
     EXPECT_GE(log.at(0).arrivedMs, beforeMs);
     EXPECT_LE(log.at(0).arrivedMs, log.at(2).arrivedMs);
     EXPECT_LE(log.at(2).arrivedMs, steadyMs());
+}
+
+TEST_F(SiteTest, SwitchedDataIsServedFromTheNextRequest)
+{
+    const QString aichi = QStringLiteral("23");
+    const QStringList before = keysOf(server->data().hitsIn(aichi));
+    ASSERT_EQ(before.size(), 120);
+    // A request under way when the register changes is answered from the register it arrived under.
+    server->setFaultDelayMs(1000);
+    FaultMatch secondPage;
+    secondPage.page = SitePage::Result;
+    secondPage.resultPage = 2;
+    server->setFault(secondPage, Fault::Delay, 1);
+    const int requestsBefore = server->requestCount();
+    auto underWay = std::async(std::launch::async, [] { return search("kenCode=23&dispCount=50&pageNo=2"); });
+    QElapsedTimer clock;
+    clock.start();
+    while (server->requestCount() == requestsBefore && clock.elapsed() < 5000)
+        QThread::msleep(5);
+
+    switchData(SiteData(SiteChanges::withLicenceGained(server->data().brokers())));
+    QStringList after = keysOf(server->data().hitsIn(aichi));
+    ASSERT_EQ(after.size(), 121);
+    EXPECT_EQ(after.at(SiteChanges::gainedLicenceRow - 1), SiteChanges::gainedLicence);
+    EXPECT_EQ(after.at(SiteChanges::gainedLicenceRow - 2).left(2), QStringLiteral("00"));
+    // Every hit from there on moved down a row: hit 70 of before is hit 71.
+    const auto first = search("kenCode=23&dispCount=50");
+    const auto second = search("kenCode=23&dispCount=50&pageNo=2");
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(text(first).contains(QStringLiteral("\n検索結果：121件\n")));
+    EXPECT_EQ(keysOn(text(first)), after.mid(0, 50));
+    EXPECT_EQ(keysOn(text(second)), before.mid(49, 50));
+    EXPECT_EQ(keysOn(text(second)).at(20), before.at(69));
+    const auto overview = client().Get("/ZIZORO/tkGaiyo.do?sv_licenseNo=" + SiteChanges::gainedLicence.toStdString());
+    ASSERT_TRUE(overview);
+    EXPECT_TRUE(text(overview).contains(QStringLiteral("愛知県知事(1)第000001号")));
+    after.removeAt(SiteChanges::gainedLicenceRow - 1);
+    EXPECT_EQ(after, before);
+
+    const auto late = underWay.get();
+    ASSERT_TRUE(late);
+    EXPECT_TRUE(text(late).contains(QStringLiteral("\n検索結果：120件\n")));
+    EXPECT_EQ(keysOn(text(late)), before.mid(50, 50));
+}
+
+TEST_F(SiteTest, MonthLaterChangesWhatEachPageShows)
+{
+    namespace Later = SiteCases2026::MonthLater;
+    struct Pages
+    {
+        QStringList rows;
+        QString office;
+        QString overview;
+    };
+    const auto pagesOf = [](const QString &key) {
+        const auto list = search("kenCode=40&dispCount=50");
+        const auto office = client().Get("/ZIZORO/tkJimusyo.do?sv_licenseNo=" + key.toStdString());
+        const auto overview = client().Get("/ZIZORO/tkGaiyo.do?sv_licenseNo=" + key.toStdString());
+        EXPECT_TRUE(list && office && overview);
+        return Pages{rowsOf(text(list), key), text(office), text(overview)};
+    };
+    struct Case
+    {
+        QString key;
+        bool rowsChange;
+        bool officeChanges;
+        bool overviewChanges;
+        QString shown = {}; // on every page that changes
+    };
+    const Case cases[] = {
+        {Later::newTradeName, true, true, true, QStringLiteral("株式会社　博多リアルティ")},
+        {Later::newRepresentative, true, false, true, QStringLiteral("試験　七海")},
+        {Later::newPhone, false, true, true, QStringLiteral("092-000-0019")},
+        {SiteCases2026::gaiji, false, false, false},
+        {SiteCases2026::angleBrackets, false, false, false},
+        // Listed, then not; its pages then fail as for any unknown key.
+        {Later::gone, true, true, true, QStringLiteral("<div id=\"information_body\">")},
+        // Not listed, then listed, its pages served.
+        {Later::newLicence, true, true, true, QStringLiteral("株式会社　玄界灘ハウス")},
+    };
+    QList<Pages> before;
+    for (const Case &c : cases)
+        before.append(pagesOf(c.key));
+    switchData(SiteData(SiteCases2026::monthLater(server->data().brokers())));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case &c = cases[i];
+        const Pages after = pagesOf(c.key);
+        EXPECT_EQ(after.rows != before.at(i).rows, c.rowsChange) << qPrintable(c.key);
+        EXPECT_EQ(after.office != before.at(i).office, c.officeChanges) << qPrintable(c.key);
+        EXPECT_EQ(after.overview != before.at(i).overview, c.overviewChanges) << qPrintable(c.key);
+        if (c.rowsChange && c.key != Later::gone) {
+            EXPECT_FALSE(after.rows.isEmpty()) << qPrintable(c.key);
+            for (const QString &row : after.rows)
+                EXPECT_TRUE(row.contains(c.shown)) << qPrintable(c.key);
+        }
+        if (c.officeChanges) {
+            EXPECT_TRUE(after.office.contains(c.shown)) << qPrintable(c.key);
+        }
+        if (c.overviewChanges) {
+            EXPECT_TRUE(after.overview.contains(c.shown)) << qPrintable(c.key);
+        }
+    }
+    EXPECT_EQ(pagesOf(Later::newRepresentative).rows.size(), 2);
+    EXPECT_TRUE(pagesOf(Later::gone).rows.isEmpty());
+    EXPECT_EQ(keysOf(server->data().hitsIn(SiteCases2026::prefecture)),
+              (QStringList{SiteCases2026::minister, SiteCases2026::minister, SiteCases2026::ampersand,
+                           SiteCases2026::ampersand, SiteCases2026::gaiji, SiteCases2026::angleBrackets,
+                           Later::newLicence, SiteCases2026::fullLists}));
+}
+
+TEST(SiteChangesTest, ShareOfHitsChangesWholeBrokersBySeed)
+{
+    SiteDataOptions options;
+    options.brokersByPrefecture.clear();
+    options.specialCases = false;
+    options.chainPrefectureHits = 1000;
+    const QList<SiteBroker> brokers = generateBrokers(options);
+    const auto hitsHere = [](const SiteBroker &broker) {
+        return std::count_if(broker.offices.cbegin(), broker.offices.cend(),
+                             [](const SiteOffice &office) { return office.prefectureCode == SiteChains::prefecture; });
+    };
+    struct Case
+    {
+        double share;
+        quint64 seed;
+        int hits;
+    };
+    const Case cases[] = {{0, 1, 0}, {0.01, 1, 10}, {0.1, 1, 100}, {0.1, 2, 100}, {0.5, 7, 500}, {1, 1, 1000}};
+    QMap<quint64, QStringList> tenPercent;
+    for (const Case &c : cases) {
+        const SiteChanges::ShareChanged changed = SiteChanges::withShareChanged(brokers, SiteChains::prefecture,
+                                                                                c.share, c.seed);
+        ASSERT_EQ(changed.brokers.size(), brokers.size());
+        EXPECT_EQ(changed.hits, c.hits) << c.share;
+        int hits = 0;
+        int renamed = 0;
+        for (int i = 0; i < brokers.size(); ++i) {
+            const SiteBroker &was = brokers.at(i);
+            const SiteBroker &is = changed.brokers.at(i);
+            const bool newName = is.tradeName != was.tradeName;
+            const bool newRepresentative = is.representative != was.representative;
+            EXPECT_EQ(is.tradeReading != was.tradeReading, newName) << qPrintable(was.key);
+            EXPECT_EQ(is.representativeReading != was.representativeReading, newRepresentative) << qPrintable(was.key);
+            EXPECT_FALSE(newName && newRepresentative) << qPrintable(was.key);
+            EXPECT_EQ(newName || newRepresentative, changed.keys.contains(was.key)) << qPrintable(was.key);
+            EXPECT_EQ(is.offices.size(), was.offices.size());
+            if (newName || newRepresentative)
+                hits += int(hitsHere(was));
+            renamed += newName ? 1 : 0;
+        }
+        EXPECT_EQ(hits, c.hits) << c.share;
+        if (c.hits >= 100) {
+            EXPECT_GT(renamed, 0) << c.share;
+            EXPECT_LT(renamed, changed.keys.size()) << c.share;
+        }
+        // The seed alone decides.
+        EXPECT_EQ(SiteChanges::withShareChanged(brokers, SiteChains::prefecture, c.share, c.seed).keys, changed.keys);
+        if (c.share == 0.1)
+            tenPercent.insert(c.seed, changed.keys);
+    }
+    EXPECT_NE(tenPercent.value(1), tenPercent.value(2));
 }
 
 TEST(SiteDataTest, Markup2026ForAnyPrefectureAsked)
