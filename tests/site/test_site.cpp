@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QThread>
@@ -16,6 +17,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <future>
 
@@ -831,6 +833,63 @@ TEST(SiteDataTest, Markup2026ForAnyPrefectureAsked)
         EXPECT_EQ(fromAnsi(data.overviewPage(broker, true)).contains(QStringLiteral("<table class=\"re_summ_2\">")),
                   markup2026);
     }
+}
+
+// permore-site: SIGUSR1 switches between the register it started with and the same a month later.
+TEST(SiteProgramTest, SignalSwitchesTheRegisterAndBack)
+{
+    QProcess site;
+    site.start(QStringLiteral(PERMORE_SITE_PROGRAM),
+               {QStringLiteral("--plain"), QStringLiteral("--hits"), QStringLiteral("200"),
+                QStringLiteral("--markup-2026"), QStringLiteral("22"), QStringLiteral("--month-later-share"),
+                QStringLiteral("0.1"), QStringLiteral("--month-later-seed"), QStringLiteral("3")});
+    ASSERT_TRUE(site.waitForStarted(10000));
+    const auto nextLine = [&site] {
+        while (!site.canReadLine()) {
+            if (!site.waitForReadyRead(60000))
+                return QString();
+        }
+        return QString::fromUtf8(site.readLine().trimmed());
+    };
+    const QString base = nextLine();
+    ASSERT_TRUE(base.startsWith(QStringLiteral("http://127.0.0.1:"))) << qPrintable(base);
+    httplib::Client client("127.0.0.1", base.section(QLatin1Char(':'), 2).toInt());
+    // The whole list of 静岡県, in the 2026 markup.
+    const auto rows = [&client] {
+        QStringList all;
+        for (int page = 1; page <= 4; ++page) {
+            const auto result = client.Post("/ZIZORO/zizoroKensaku.do",
+                                            "kenCode=22&dispCount=50&pageNo=" + std::to_string(page),
+                                            "application/x-www-form-urlencoded");
+            if (!result)
+                return QStringList();
+            const QString list = fromAnsi(QByteArray::fromStdString(result->body));
+            if (!list.contains(QStringLiteral("<tr class=\"trev\">")))
+                return QStringList();
+            all += rowsOf(list);
+        }
+        return all;
+    };
+    const QStringList first = rows();
+    ASSERT_EQ(first.size(), 200);
+
+    ASSERT_EQ(::kill(pid_t(site.processId()), SIGUSR1), 0);
+    EXPECT_EQ(nextLine(), QStringLiteral("register: a month later, 20 of 200 hits of 22 changed"));
+    const QStringList later = rows();
+    ASSERT_EQ(later.size(), 200);
+    int changed = 0;
+    for (int i = 0; i < 200; ++i)
+        changed += later.at(i) != first.at(i) ? 1 : 0;
+    EXPECT_EQ(changed, 20);
+
+    ASSERT_EQ(::kill(pid_t(site.processId()), SIGUSR1), 0);
+    EXPECT_EQ(nextLine(), QStringLiteral("register: as at the start"));
+    EXPECT_EQ(rows(), first);
+
+    site.terminate();
+    ASSERT_TRUE(site.waitForFinished(30000));
+    EXPECT_EQ(site.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(site.exitCode(), 0);
 }
 
 // The first licence key whose rows do not follow one another; empty when all do.
