@@ -6,6 +6,23 @@
 
 #include <algorithm>
 
+namespace {
+
+SiteBroker withOrdinaryKanji(SiteBroker broker)
+{
+    broker.tradeName = ordinaryKanji(broker.tradeName);
+    broker.representative = ordinaryKanji(broker.representative);
+    broker.mainAddress = ordinaryKanji(broker.mainAddress);
+    for (SiteOffice &office : broker.offices) {
+        office.name = ordinaryKanji(office.name);
+        office.address = ordinaryKanji(office.address);
+        office.deputy = ordinaryKanji(office.deputy);
+    }
+    return broker;
+}
+
+} // namespace
+
 SiteData::SiteData(const SiteDataOptions &options)
     : SiteData(generateBrokers(options), options.markup2026Prefectures)
 {}
@@ -35,10 +52,11 @@ SiteData::SiteData(QList<SiteBroker> brokers, const QStringList &markup2026Prefe
             encoded.resultRows2026.append(encoder.page(SitePages::resultRow2026(broker, office)));
         }
         const bool markup2026 = in2026Markup(broker);
-        encoded.office = encoder.page(SitePages::officePage(broker, true, markup2026));
-        encoded.officeIncomplete = encoder.page(SitePages::officePage(broker, false, markup2026));
-        encoded.overview = encoder.page(SitePages::overviewPage(broker, true, markup2026));
-        encoded.overviewIncomplete = encoder.page(SitePages::overviewPage(broker, false, markup2026));
+        const SiteBroker detail = broker.ordinaryKanjiOnDetailPages ? withOrdinaryKanji(broker) : broker;
+        encoded.office = encoder.page(SitePages::officePage(detail, true, markup2026));
+        encoded.officeIncomplete = encoder.page(SitePages::officePage(detail, false, markup2026));
+        encoded.overview = encoder.page(SitePages::overviewPage(detail, true, markup2026));
+        encoded.overviewIncomplete = encoder.page(SitePages::overviewPage(detail, false, markup2026));
         m_encoded.append(encoded);
     }
 }

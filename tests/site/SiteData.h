@@ -49,6 +49,9 @@ struct SiteBroker
     QStringList organisations;
     QList<SiteOffice> offices;
     bool trustCompany = false;     // listed under 信託会社等 ("-1")
+    // The office and overview pages write the ordinary kanji where the list
+    // has the site's gaiji (see ordinaryKanji).
+    bool ordinaryKanjiOnDetailPages = false;
     int incompleteOfficeLoads = 0;   // 0, 1, 2 or Always
     int incompleteOverviewLoads = 0;
 
@@ -95,8 +98,9 @@ struct SiteDataOptions
     // offices there in the register's share; 0 leaves it out. 120 fill three
     // result pages, and a chain crosses the first page boundary.
     int chainPrefectureHits = 120;
-    // The hand-written brokers of SiteCases.h (東京都, some also in 01 and 27)
-    // and of SiteCases2026.h (福岡県, in the 2026 markup).
+    // The hand-written brokers of SiteCases.h (東京都, some also in 01 and 27),
+    // of SiteCases2026.h (福岡県, in the 2026 markup) and of SiteCasesGaiji.h
+    // (長崎県, in the 2026 markup, gaiji in names).
     bool specialCases = true;
     // Prefectures served in the site's markup of 2026 besides those that
     // always are (servedIn2026Markup): SiteChains::prefecture, for one.

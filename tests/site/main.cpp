@@ -91,8 +91,8 @@ int main(int argc, char **argv)
                                        QStringLiteral("FILE"));
     const QCommandLineOption markupOption(
         QStringLiteral("markup-2026"),
-        QStringLiteral("Serve these prefectures in the site's 2026 markup too, e.g. 22 for 静岡県 (40 and 41 always "
-                       "are)."),
+        QStringLiteral("Serve these prefectures in the site's 2026 markup too, e.g. 22 for 静岡県 (40, 41 and 42 "
+                       "always are)."),
         QStringLiteral("CC[,CC...]"));
     const QCommandLineOption shareOption(
         QStringLiteral("month-later-share"),

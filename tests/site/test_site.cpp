@@ -1,5 +1,6 @@
 #include "SiteCases.h"
 #include "SiteCases2026.h"
+#include "SiteCasesGaiji.h"
 #include "SiteChains.h"
 #include "SiteChanges.h"
 #include "SiteResultPage.h"
@@ -625,6 +626,78 @@ TEST_F(SiteTest, Markup2026DetailPages)
                            QStringLiteral("<td>092-000-0012</td>"), QStringLiteral("<td>見本　二郎</td>"),
                            QStringLiteral("<td>2人</td>")}));
     EXPECT_TRUE(office.contains(QStringLiteral("<th>政令使用人</th>")));
+}
+
+TEST_F(SiteTest, GaijiGoOutAsTheirTwoBytesOnEveryPage)
+{
+    namespace Gaiji = SiteCasesGaiji;
+    const QList<SiteHit> hits = server->data().hitsIn(Gaiji::prefecture);
+    EXPECT_EQ(hits.size(), 7);
+    const auto sj = [](const QString &text) { return toAnsi(text); };
+    const QByteArray tsukaF5F4 = "\xF5\xF4", tsukaF65C = "\xF6\x5C", tsujiF74E = "\xF7\x4E", yoshiF041 = "\xF0\x41",
+                     undecidedF2A0 = "\xF2\xA0", ordinaryTsuka = "\x92\xCB";
+    enum Page { List, Office, Overview };
+    struct Case
+    {
+        QString key;
+        Page page;
+        QByteArray shown;
+        QByteArray absent = {};
+    };
+    const Case cases[] = {
+        {Gaiji::tsuka, List, sj(QStringLiteral("大")) + tsukaF5F4 + sj(QStringLiteral("不動産株式会社</a></td>"))},
+        {Gaiji::tsuka, List,
+         sj(QStringLiteral("長崎県長崎市石")) + tsukaF65C + sj(QStringLiteral("町１－２－３</td>"))},
+        {Gaiji::tsuka, Office, sj(QStringLiteral("<br>長崎県長崎市石")) + tsukaF65C},
+        {Gaiji::tsuka, Overview,
+         sj(QStringLiteral("ｵｵﾂｶﾌﾄﾞｳｻﾝ</p>大")) + tsukaF5F4 + sj(QStringLiteral("不動産株式会社</td>"))},
+        {Gaiji::tsuji, List, "\">" + tsujiF74E + sj(QStringLiteral("町営業所</td>"))},
+        {Gaiji::tsuji, List, "\">" + tsujiF74E + sj(QStringLiteral("　健一</td>"))},
+        {Gaiji::tsuji, Office, "<td>" + tsujiF74E + sj(QStringLiteral("　次郎</td>"))},
+        {Gaiji::tsuji, Overview, sj(QStringLiteral("ﾂｼﾞ　ｹﾝｲﾁ</p>")) + tsujiF74E + sj(QStringLiteral("　健一</td>"))},
+        {Gaiji::yoshi, List, "')\">" + yoshiF041 + sj(QStringLiteral("田ハウジング株式会社</a>"))},
+        {Gaiji::yoshi, Overview, sj(QStringLiteral("ﾖｼﾀﾞ　ﾊﾅｺ</p>")) + yoshiF041 + sj(QStringLiteral("田　花子</td>"))},
+        {Gaiji::undecided, List, "\">" + undecidedF2A0 + sj(QStringLiteral("川　修</td>"))},
+        {Gaiji::undecided, Office,
+         sj(QStringLiteral("長崎県島原市")) + undecidedF2A0 + sj(QStringLiteral("町５－５－５</td>"))},
+        {Gaiji::twoCodes, List, "')\">" + tsujiF74E + tsukaF65C + sj(QStringLiteral("建設株式会社</a>"))},
+        {Gaiji::twoCodes, Office, "<p class=\"name\">" + tsujiF74E + tsukaF65C},
+        {Gaiji::twoCodes, Overview, sj(QStringLiteral("ﾂｼﾞﾂｶｹﾝｾﾂ</p>")) + tsujiF74E + tsukaF65C},
+        // The list has the gaiji, the detail pages the ordinary 塚.
+        {Gaiji::ordinaryOnDetailPages, List, "')\">" + tsukaF5F4 + sj(QStringLiteral("本地所株式会社</a>"))},
+        {Gaiji::ordinaryOnDetailPages, Office, "<p class=\"name\">" + ordinaryTsuka, tsukaF65C},
+        {Gaiji::ordinaryOnDetailPages, Overview, sj(QStringLiteral("ﾂｶﾓﾄ　ﾏｺﾄ</p>")) + ordinaryTsuka, tsukaF5F4},
+    };
+    const auto list = search("kenCode=42&dispCount=50");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(keysOn(text(list)), keysOf(hits));
+    for (const Case &c : cases) {
+        std::string body;
+        if (c.page == List) {
+            // The key's rows only.
+            const QByteArray link = "js_ShowDetail('" + c.key.toLatin1() + "')";
+            const QByteArray page = QByteArray::fromStdString(list->body);
+            for (qsizetype at = page.indexOf("<tr>"); at >= 0;) {
+                const qsizetype next = page.indexOf("<tr>", at + 4);
+                const QByteArray row = page.mid(at, next < 0 ? -1 : next - at);
+                if (row.contains(link))
+                    body += row.toStdString();
+                at = next;
+            }
+            ASSERT_FALSE(body.empty());
+        } else {
+            const auto page = client().Get(std::string(c.page == Office ? "/ZIZORO/tkJimusyo.do" : "/ZIZORO/tkGaiyo.do")
+                                           + "?sv_licenseNo=" + c.key.toStdString());
+            ASSERT_TRUE(page);
+            body = page->body;
+        }
+        EXPECT_NE(body.find(c.shown.toStdString()), std::string::npos) << qPrintable(c.key) << ' ' << c.page;
+        if (!c.absent.isEmpty()) {
+            EXPECT_EQ(body.find(c.absent.toStdString()), std::string::npos) << qPrintable(c.key) << ' ' << c.page;
+        }
+        // Never a character reference in their place.
+        EXPECT_EQ(body.find("&#xE"), std::string::npos) << qPrintable(c.key) << ' ' << c.page;
+    }
 }
 
 TEST_F(SiteTest, SpecialCasesComeIncompleteOnTheirFirstLoads)
