@@ -9,6 +9,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 const QString BenchPrefecture = SiteChains::prefecture;
@@ -19,14 +20,16 @@ SiteProcess::~SiteProcess()
     stop();
 }
 
-bool SiteProcess::start(const QString &program, int hits, int pageDelayMs, const QString &logPath)
+bool SiteProcess::start(const QString &program, int hits, int pageDelayMs, const QString &logPath,
+                        const QStringList &extraArguments)
 {
     // --plain: no hand-made special cases, so every page is complete at its
     // first load and the run is the pace of the site alone.
     m_process.setProgram(program);
-    m_process.setArguments({QStringLiteral("--hits"), QString::number(hits), QStringLiteral("--plain"),
-                            QStringLiteral("--page-delay-ms"), QString::number(pageDelayMs), QStringLiteral("--log"),
-                            logPath});
+    m_process.setArguments(QStringList{QStringLiteral("--hits"), QString::number(hits), QStringLiteral("--plain"),
+                                       QStringLiteral("--page-delay-ms"), QString::number(pageDelayMs),
+                                       QStringLiteral("--log"), logPath}
+                           + extraArguments);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start();
     if (!m_process.waitForStarted(10000)) {
@@ -41,6 +44,29 @@ bool SiteProcess::start(const QString &program, int hits, int pageDelayMs, const
     }
     m_baseAddress = QString::fromLatin1(m_process.readLine().trimmed());
     return m_baseAddress.startsWith(QLatin1String("http://"));
+}
+
+bool SiteProcess::switchRegister(QString *served)
+{
+    if (m_process.state() != QProcess::Running || ::kill(pid_t(m_process.processId()), SIGUSR1) != 0) {
+        m_error = QStringLiteral("the site is not running");
+        return false;
+    }
+    // The register a month later is made at the first switch: a large one takes a while.
+    for (;;) {
+        while (!m_process.canReadLine()) {
+            if (!m_process.waitForReadyRead(300000)) {
+                m_error = QStringLiteral("the site did not report the switch of its register");
+                return false;
+            }
+        }
+        const QString line = QString::fromUtf8(m_process.readLine().trimmed());
+        if (line.startsWith(QLatin1String("register:"))) {
+            if (served)
+                *served = line;
+            return true;
+        }
+    }
 }
 
 void SiteProcess::stop()

@@ -14,7 +14,14 @@ class SiteProcess
 public:
     ~SiteProcess();
 
-    bool start(const QString &program, int hits, int pageDelayMs, const QString &logPath);
+    // extraArguments: more of permore-site's options, such as "--markup-2026 22"
+    // or "--month-later-share 0.01".
+    bool start(const QString &program, int hits, int pageDelayMs, const QString &logPath,
+               const QStringList &extraArguments = {});
+    // Switches the site between the register it started with and the same a
+    // month later (see --month-later-share), and returns once it serves the
+    // other one; served is its line of report ("register: a month later, …").
+    bool switchRegister(QString *served = nullptr);
     void stop();
     QString baseAddress() const { return m_baseAddress; }
     QString error() const { return m_error; }

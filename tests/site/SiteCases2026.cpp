@@ -146,12 +146,50 @@ SiteBroker fullListsBroker()
     return b;
 }
 
+SiteBroker newLicenceBroker()
+{
+    SiteBroker b = broker({MonthLater::newLicence, 1, QStringLiteral("R08年11月20日からR13年11月19日まで"),
+                           QStringLiteral("R08年11月20日")},
+                          QStringLiteral("株式会社　玄界灘ハウス"), QStringLiteral("ｶﾌﾞｼｷｶﾞｲｼﾔ　ｹﾞﾝｶｲﾅﾀﾞﾊｳｽ"),
+                          QStringLiteral("見本　八重"), QStringLiteral("ﾐﾎﾝ　ﾔｴ"));
+    addOffices(b,
+               {office(QStringLiteral("本店"), true, QStringLiteral("〒811-3101"),
+                       QStringLiteral("福岡県古賀市天神１－４－４"), QStringLiteral("092-000-0071"),
+                       QStringLiteral("令和8年11月20日"))});
+    return b;
+}
+
 } // namespace
 
 QList<SiteBroker> brokers()
 {
     return {ampersandBroker(), gaijiBroker(), angleBracketsBroker(), ministerBroker(), emptyAddressBroker(),
             fullListsBroker()};
+}
+
+QList<SiteBroker> monthLater(QList<SiteBroker> brokers)
+{
+    QList<SiteBroker> later;
+    bool fukuoka = false;
+    for (SiteBroker &b : brokers) {
+        fukuoka = fukuoka || b.key == ampersand;
+        if (b.key == MonthLater::gone)
+            continue;
+        if (b.key == MonthLater::newTradeName) {
+            b.tradeName = QStringLiteral("株式会社　博多リアルティ");
+            b.tradeReading = QStringLiteral("ﾊｶﾀﾘｱﾙﾃｲ");
+        } else if (b.key == MonthLater::newRepresentative) {
+            b.representative = QStringLiteral("試験　七海");
+            b.representativeReading = QStringLiteral("ｼｹﾝ　ﾅﾅﾐ");
+        } else if (b.key == MonthLater::newPhone) {
+            b.offices.first().phone = QStringLiteral("092-000-0019");
+            b.phone = b.offices.first().phone;
+        }
+        later.append(std::move(b));
+    }
+    if (fukuoka)
+        later.append(newLicenceBroker());
+    return later;
 }
 
 } // namespace SiteCases2026

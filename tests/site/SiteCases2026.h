@@ -31,4 +31,28 @@ inline const QString fullLists = QStringLiteral("40000006");
 
 QList<SiteBroker> brokers();
 
+// The same prefecture after the register's next update (monthLater). Each
+// case says which of its pages change.
+namespace MonthLater {
+// A new licence, 福岡県知事 (1)第000004号 "株式会社　玄界灘ハウス", one
+// office: listed between 40000003 and 40000005, its pages served.
+inline const QString newLicence = QStringLiteral("40000004");
+// No longer registered: no row in the list, and its office and overview
+// pages are the system-error page, as for any unknown key.
+inline const QString gone = emptyAddress;
+// "有限会社　博多地所" (ﾊｶﾀｼﾞｼﾖ) is now "株式会社　博多リアルティ"
+// (ﾊｶﾀﾘｱﾙﾃｲ): its row, its office page and its overview page change.
+inline const QString newTradeName = fullLists;
+// "試験　三郎" is now "試験　七海" (ｼｹﾝ　ﾅﾅﾐ): both its rows and its
+// overview page change; its office page shows no representative.
+inline const QString newRepresentative = minister;
+// The main office's telephone "092-000-0011" is now "092-000-0019": its
+// office page and overview page change, its rows (which show no telephone) do not.
+inline const QString newPhone = ampersand;
+} // namespace MonthLater
+
+// The brokers with the changes of MonthLater made, when they hold those of
+// brokers(); those of other prefectures stay as they are.
+QList<SiteBroker> monthLater(QList<SiteBroker> brokers);
+
 } // namespace SiteCases2026

@@ -6,16 +6,30 @@
 
 #include <algorithm>
 
-bool SiteBroker::in2026Markup() const
+namespace {
+
+SiteBroker withOrdinaryKanji(SiteBroker broker)
 {
-    for (const SiteOffice &office : offices) {
-        if (servedIn2026Markup(office.prefectureCode))
-            return true;
+    broker.tradeName = ordinaryKanji(broker.tradeName);
+    broker.representative = ordinaryKanji(broker.representative);
+    broker.mainAddress = ordinaryKanji(broker.mainAddress);
+    for (SiteOffice &office : broker.offices) {
+        office.name = ordinaryKanji(office.name);
+        office.address = ordinaryKanji(office.address);
+        office.deputy = ordinaryKanji(office.deputy);
     }
-    return false;
+    return broker;
 }
 
-SiteData::SiteData(QList<SiteBroker> brokers) : m_brokers(std::move(brokers))
+} // namespace
+
+SiteData::SiteData(const SiteDataOptions &options)
+    : SiteData(generateBrokers(options), options.markup2026Prefectures)
+{}
+
+SiteData::SiteData(QList<SiteBroker> brokers, const QStringList &markup2026Prefectures)
+    : m_brokers(std::move(brokers))
+    , m_markup2026Prefectures(markup2026Prefectures)
 {
     SiteEncoder encoder;
     m_searchPage = encoder.page(SitePages::searchPage(true));
@@ -23,6 +37,7 @@ SiteData::SiteData(QList<SiteBroker> brokers) : m_brokers(std::move(brokers))
     m_resultTemplate = encoder.page(SitePages::resultTemplate());
     m_resultTemplate2026 = encoder.page(SitePages::resultTemplate2026());
     m_systemErrorPage = encoder.page(SitePages::systemErrorPage());
+    m_errorHandlerScript = encoder.page(SitePages::errorHandlerScript());
     m_noDataPage = encoder.page(SitePages::noDataPage());
     m_busyPage = encoder.page(SitePages::busyPage());
     m_encoded.reserve(m_brokers.size());
@@ -36,12 +51,28 @@ SiteData::SiteData(QList<SiteBroker> brokers) : m_brokers(std::move(brokers))
             encoded.resultRows.append(encoder.page(SitePages::resultRow(broker, office)));
             encoded.resultRows2026.append(encoder.page(SitePages::resultRow2026(broker, office)));
         }
-        encoded.office = encoder.page(SitePages::officePage(broker, true));
-        encoded.officeIncomplete = encoder.page(SitePages::officePage(broker, false));
-        encoded.overview = encoder.page(SitePages::overviewPage(broker, true));
-        encoded.overviewIncomplete = encoder.page(SitePages::overviewPage(broker, false));
+        const bool markup2026 = in2026Markup(broker);
+        const SiteBroker detail = broker.ordinaryKanjiOnDetailPages ? withOrdinaryKanji(broker) : broker;
+        encoded.office = encoder.page(SitePages::officePage(detail, true, markup2026));
+        encoded.officeIncomplete = encoder.page(SitePages::officePage(detail, false, markup2026));
+        encoded.overview = encoder.page(SitePages::overviewPage(detail, true, markup2026));
+        encoded.overviewIncomplete = encoder.page(SitePages::overviewPage(detail, false, markup2026));
         m_encoded.append(encoded);
     }
+}
+
+bool SiteData::in2026Markup(const QString &prefectureCode) const
+{
+    return servedIn2026Markup(prefectureCode) || m_markup2026Prefectures.contains(prefectureCode);
+}
+
+bool SiteData::in2026Markup(const SiteBroker &broker) const
+{
+    for (const SiteOffice &office : broker.offices) {
+        if (in2026Markup(office.prefectureCode))
+            return true;
+    }
+    return false;
 }
 
 const QByteArray &SiteData::officePage(int broker, bool complete) const

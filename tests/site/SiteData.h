@@ -49,14 +49,14 @@ struct SiteBroker
     QStringList organisations;
     QList<SiteOffice> offices;
     bool trustCompany = false;     // listed under 信託会社等 ("-1")
+    // The office and overview pages write the ordinary kanji where the list
+    // has the site's gaiji (see ordinaryKanji).
+    bool ordinaryKanjiOnDetailPages = false;
     int incompleteOfficeLoads = 0;   // 0, 1, 2 or Always
     int incompleteOverviewLoads = 0;
 
     // The overview page's 免許証番号 value.
     QString licenceText() const { return authority + licenceNumber; }
-    // Whether its office and overview pages are in the 2026 markup: it has an
-    // office in a prefecture served so (see servedIn2026Markup).
-    bool in2026Markup() const;
 };
 
 // The search form's conditions as the site reads them from a posted form.
@@ -98,9 +98,13 @@ struct SiteDataOptions
     // offices there in the register's share; 0 leaves it out. 120 fill three
     // result pages, and a chain crosses the first page boundary.
     int chainPrefectureHits = 120;
-    // The hand-written brokers of SiteCases.h (東京都, some also in 01 and 27)
-    // and of SiteCases2026.h (福岡県, in the 2026 markup).
+    // The hand-written brokers of SiteCases.h (東京都, some also in 01 and 27),
+    // of SiteCases2026.h (福岡県, in the 2026 markup) and of SiteCasesGaiji.h
+    // (長崎県, in the 2026 markup, gaiji in names).
     bool specialCases = true;
+    // Prefectures served in the site's markup of 2026 besides those that
+    // always are (servedIn2026Markup): SiteChains::prefecture, for one.
+    QStringList markup2026Prefectures;
 };
 
 // Brokers made from fixed word lists; the same options always give the same brokers.
@@ -112,9 +116,18 @@ QList<SiteBroker> generateBrokers(const SiteDataOptions &options = {});
 class SiteData
 {
 public:
-    explicit SiteData(QList<SiteBroker> brokers = generateBrokers());
+    // markup2026Prefectures: as in SiteDataOptions.
+    explicit SiteData(QList<SiteBroker> brokers = generateBrokers(), const QStringList &markup2026Prefectures = {});
+    // The generated brokers of the options, served in their markup.
+    explicit SiteData(const SiteDataOptions &options);
 
     const QList<SiteBroker> &brokers() const { return m_brokers; }
+    const QStringList &markup2026Prefectures() const { return m_markup2026Prefectures; }
+    // Whether a search for the prefecture gets the 2026 list.
+    bool in2026Markup(const QString &prefectureCode) const;
+    // Whether a broker's office and overview pages are in the 2026 markup: it
+    // has an office in a prefecture served so.
+    bool in2026Markup(const SiteBroker &broker) const;
     // Index into brokers(), or -1 for an unknown key.
     int indexOf(const QString &key) const { return m_index.value(key, -1); }
 
@@ -140,6 +153,8 @@ public:
     const QByteArray &officePage(int broker, bool complete) const;
     const QByteArray &overviewPage(int broker, bool complete) const;
     const QByteArray &systemErrorPage() const { return m_systemErrorPage; }
+    // A script element holding the system-error message, for a sound page.
+    const QByteArray &errorHandlerScript() const { return m_errorHandlerScript; }
     // The search form again with the message that nothing matched (2026).
     const QByteArray &noDataPage() const { return m_noDataPage; }
     // The notice the site shows under load in place of the page asked for.
@@ -161,6 +176,7 @@ private:
     bool matches(int broker, const SiteOffice &office, const SiteSearch &conditions) const;
 
     QList<SiteBroker> m_brokers;
+    QStringList m_markup2026Prefectures;
     QHash<QString, int> m_index;
     QList<EncodedBroker> m_encoded;
     QByteArray m_searchPage;
@@ -168,6 +184,7 @@ private:
     QByteArray m_resultTemplate;
     QByteArray m_resultTemplate2026;
     QByteArray m_systemErrorPage;
+    QByteArray m_errorHandlerScript;
     QByteArray m_noDataPage;
     QByteArray m_busyPage;
 };

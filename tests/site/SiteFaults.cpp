@@ -46,6 +46,12 @@ const char *faultName(Fault fault)
         return "Busy";
     case Fault::SearchFormAgain:
         return "SearchFormAgain";
+    case Fault::ErrorPhraseInScript:
+        return "ErrorPhraseInScript";
+    case Fault::NoData:
+        return "NoData";
+    case Fault::ZeroHits:
+        return "ZeroHits";
     }
     return "?";
 }
@@ -63,6 +69,8 @@ bool FaultTable::matches(const FaultMatch &match, const RequestFacts &request)
     if (!match.licenseKey.isEmpty() && match.licenseKey != request.licenseKey)
         return false;
     if (!match.prefectureCode.isEmpty() && !request.prefectureCodes.contains(match.prefectureCode))
+        return false;
+    if (match.resultPage > 0 && match.resultPage != request.resultPage)
         return false;
     return match.requestNumber <= 0 || match.requestNumber == request.number;
 }

@@ -25,12 +25,17 @@ enum class Fault {
     Http503,         // status 503 with a short page of its own
     Truncated,       // declares the whole page's length, sends half of it and closes
     Dropped,         // closes the connection without an answer
-    ErrorPage,       // status 200 with "システムエラーが発生しました"
+    ErrorPage,       // status 200, the site's failure page (SitePages::systemErrorPage)
     Incomplete,      // status 200 with the page lacking its content
     GatewayTimeout,  // status 504 "504 Gateway Time-out", as the gateway answers for very large answers
     Rejected,        // status 200, the firewall's "The requested URL was rejected" with a support ID and "Go Back"
     Busy,            // status 200 with a notice that the site is crowded: no list, no form, no error
     SearchFormAgain, // status 200 with the search form, as for a session that sat idle too long
+    NoData,          // status 200, the search form with "該当するデータが存在しません。", as for no hits
+    ZeroHits,        // status 200, the result list in the search's markup with "検索結果：0件" and no rows
+    // Status 200, the complete page asked for, with a script in its head whose
+    // text holds "システムエラーが発生しました": a sound page, not a failure.
+    ErrorPhraseInScript,
 };
 
 const char *faultName(Fault fault);
@@ -43,6 +48,7 @@ struct FaultMatch
     QString prefectureCode;   // result pages searched for it; office and overview pages of
                               // brokers with an office in it (the search page never matches)
     int requestNumber = 0;    // > 0: only the request with this number (see SiteServer::requestCount)
+    int resultPage = 0;       // > 0: only result requests for this page of the list (the form's pageNo, from 1)
 };
 
 // What the server knows of a request when it picks a fault.
@@ -52,6 +58,7 @@ struct RequestFacts
     SitePage page = SitePage::Other;
     QString licenseKey;
     QStringList prefectureCodes;
+    int resultPage = 0; // the page of the list a result request asks for; 0 for other pages
 };
 
 // Fault rules in the order they were set; the first that matches and has

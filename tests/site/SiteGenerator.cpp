@@ -2,6 +2,7 @@
 
 #include "SiteCases.h"
 #include "SiteCases2026.h"
+#include "SiteCasesGaiji.h"
 #include "SiteChains.h"
 #include "SiteWords.h"
 
@@ -274,6 +275,7 @@ QList<SiteBroker> generateBrokers(const SiteDataOptions &options)
     if (options.specialCases) {
         brokers += SiteCases::brokers();
         brokers += SiteCases2026::brokers();
+        brokers += SiteCasesGaiji::brokers();
     }
     return brokers;
 }

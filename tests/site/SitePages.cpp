@@ -392,17 +392,16 @@ QString resultRow2026(const SiteBroker &broker, const SiteOffice &office)
         + htmlEscaped(office.address) + QStringLiteral("</td>\n</tr>\n");
 }
 
-QString officePage(const SiteBroker &broker, bool complete)
+QString officePage(const SiteBroker &broker, bool complete, bool markup2026)
 {
     // The columns of 2025 come behind the telephone, so each office row keeps
     // its first six lines.
-    const bool columns2025 = broker.in2026Markup();
     QString html = head(QStringLiteral("宅地建物取引業者 事務所一覧")) + pageHeader()
         + QStringLiteral("<div id=\"contents\">\n<h2>事務所一覧</h2>\n<p class=\"name\">") + htmlEscaped(broker.tradeName)
         + QStringLiteral("</p>\n<table class=\"re_disp\">\n<tbody>\n"
                          "<tr>\n<th class=\"no\">No.</th>\n<th>事務所名</th>\n<th>区分</th>\n<th>設置年月日</th>\n"
                          "<th>所在地</th>\n<th>電話番号</th>\n");
-    if (columns2025)
+    if (markup2026)
         html += QStringLiteral("<th>政令使用人</th>\n<th>専任の宅地建物取引士</th>\n");
     html += QStringLiteral("</tr>\n");
     if (complete) {
@@ -410,7 +409,7 @@ QString officePage(const SiteBroker &broker, bool complete)
             const SiteOffice &office = broker.offices.at(i);
             html += QStringLiteral("<tr>\n<th class=\"no\">%1</th>\n").arg(i + 1) + cell(office.name) + cell(office.kind)
                 + cell(office.established) + officeAddressCell(office) + cell(office.phone);
-            if (columns2025)
+            if (markup2026)
                 html += cell(office.deputy) + QStringLiteral("<td>%1人</td>\n").arg(office.licensedAgents);
             html += QStringLiteral("</tr>\n");
         }
@@ -418,13 +417,13 @@ QString officePage(const SiteBroker &broker, bool complete)
     return html + QStringLiteral("</tbody></table>\n</div>\n") + pageFooter() + foot;
 }
 
-QString overviewPage(const SiteBroker &broker, bool complete)
+QString overviewPage(const SiteBroker &broker, bool complete, bool markup2026)
 {
     QString html = head(QStringLiteral("宅地建物取引業者 詳細")) + pageHeader()
         + QStringLiteral("<div id=\"contents\">\n<h2>業者詳細</h2>\n");
     if (!complete)
         return html + QStringLiteral("<p>ただいま処理中です。</p>\n</div>\n") + pageFooter() + foot;
-    if (broker.in2026Markup())
+    if (markup2026)
         return html + overviewTables2026(broker) + QStringLiteral("</div>\n") + pageFooter() + foot;
     return html + overviewTable(broker) + listTable(QStringLiteral("兼業"), QStringLiteral("兼業の種類"), broker.sideBusinesses)
         + listTable(QStringLiteral("所属団体"), QStringLiteral("団体名"), broker.organisations) + QStringLiteral("</div>\n")
@@ -433,9 +432,20 @@ QString overviewPage(const SiteBroker &broker, bool complete)
 
 QString systemErrorPage()
 {
-    return head(QStringLiteral("エラー")) + pageHeader()
-        + QStringLiteral("<div id=\"contents\">\n<p class=\"error\">システムエラーが発生しました</p>\n</div>\n")
-        + pageFooter() + foot;
+    // A short page of its own, without the header and footer of the site's pages.
+    return head(QStringLiteral("エラー"))
+        + QStringLiteral(
+               "<div id=\"information\">\n<div id=\"information_body\">システムエラーが発生しました</div>\n</div>\n")
+        + foot;
+}
+
+QString errorHandlerScript()
+{
+    return QStringLiteral("<script>\n"
+                          "function js_ShowSystemError() {\n"
+                          "    alert('システムエラーが発生しました');\n"
+                          "}\n"
+                          "</script>\n");
 }
 
 } // namespace SitePages

@@ -18,12 +18,17 @@ QString resultRow(const SiteBroker &broker, const SiteOffice &office);
 // cells indented and styled.
 QString resultTemplate2026();
 QString resultRow2026(const SiteBroker &broker, const SiteOffice &office);
-// In the 2026 markup (SiteBroker::in2026Markup) the office page has the
+// In the 2026 markup (SiteData::in2026Markup) the office page has the
 // 政令使用人 and 専任の宅地建物取引士 columns behind the telephone, and the
 // overview page its 2026 tables.
-QString officePage(const SiteBroker &broker, bool complete);
-QString overviewPage(const SiteBroker &broker, bool complete);
+QString officePage(const SiteBroker &broker, bool complete, bool markup2026);
+QString overviewPage(const SiteBroker &broker, bool complete, bool markup2026);
+// The site's failure page: the message in the element "information_body"
+// and little else.
 QString systemErrorPage();
+// A script as the site's own error handler might carry: its text holds the
+// failure page's message, though the page it stands in is sound.
+QString errorHandlerScript();
 // The 2026 answer to a search without hits: the search form again, with the
 // message "該当するデータが存在しません。" in the element "messageText".
 QString noDataPage();

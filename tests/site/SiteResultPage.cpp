@@ -1,7 +1,6 @@
 #include "SiteResultPage.h"
 
 #include "SiteCodePage.h"
-#include "SiteWords.h"
 
 #include <algorithm>
 
@@ -76,14 +75,12 @@ int requestedPage(const Form &form)
     return std::max(1, value(form, QStringLiteral("pageNo")).toInt());
 }
 
-QByteArray render(const SiteData &data, const Form &form, bool complete)
+namespace {
+
+QByteArray listPage(const SiteData &data, const Form &form, const SiteSearch &conditions, const QList<SiteHit> &hits,
+                    bool complete)
 {
-    const SiteSearch conditions = conditionsFrom(form);
-    const QList<SiteHit> hits = data.search(conditions);
-    const bool markup2026 = servedIn2026Markup(conditions.prefectureCode);
-    // The 2026 site answers a search without hits with its form and a message.
-    if (markup2026 && hits.isEmpty())
-        return data.noDataPage();
+    const bool markup2026 = data.in2026Markup(conditions.prefectureCode);
     const int pages = std::max(1, int((hits.size() + conditions.pageSize - 1) / conditions.pageSize));
     const int page = std::min(requestedPage(form), pages);
     const qsizetype first = qsizetype(page - 1) * conditions.pageSize;
@@ -99,7 +96,7 @@ QByteArray render(const SiteData &data, const Form &form, bool complete)
     html.replace("@PAGE@", QByteArray::number(page));
     html.replace("@COUNT@", markup2026 ? QByteArray::number(hits.size()) : thousands(hits.size()));
     html.replace("@TOTAL@", QByteArray::number(hits.size()));
-    html.replace("@FIRST@", QByteArray::number(first + 1));
+    html.replace("@FIRST@", QByteArray::number(hits.isEmpty() ? 0 : first + 1));
     html.replace("@LAST@", QByteArray::number(last));
     html.replace("@PAGER1@", pager("pageListNo1", page, pages, hits.size()));
     html.replace("@PAGER2@", pager("pageListNo2", page, pages, hits.size()));
@@ -107,6 +104,23 @@ QByteArray render(const SiteData &data, const Form &form, bool complete)
     // Last, so that a typed name that happens to hold a placeholder stays as typed.
     html.replace("@FORM@", hiddenFields(form));
     return html;
+}
+
+} // namespace
+
+QByteArray render(const SiteData &data, const Form &form, bool complete)
+{
+    const SiteSearch conditions = conditionsFrom(form);
+    const QList<SiteHit> hits = data.search(conditions);
+    // The 2026 site answers a search without hits with its form and a message.
+    if (hits.isEmpty() && data.in2026Markup(conditions.prefectureCode))
+        return data.noDataPage();
+    return listPage(data, form, conditions, hits, complete);
+}
+
+QByteArray renderZeroHits(const SiteData &data, const Form &form)
+{
+    return listPage(data, form, conditionsFrom(form), {}, true);
 }
 
 } // namespace SiteResultPage

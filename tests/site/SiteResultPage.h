@@ -16,5 +16,8 @@ int requestedPage(const Form &form);
 // A search of a prefecture served in the 2026 markup gets the 2026 list, or,
 // without hits, the search form with the no-data message.
 QByteArray render(const SiteData &data, const Form &form, bool complete);
+// The list as it reads when nothing matched, in the search's markup:
+// "検索結果：0件", no rows, no page selectors (the 2026 site answers so at times).
+QByteArray renderZeroHits(const SiteData &data, const Form &form);
 
 } // namespace SiteResultPage

@@ -110,22 +110,29 @@ void closeConnection(int localPort, int remotePort)
 
 struct SiteServer::Impl
 {
-    Impl(SiteServer *server, const SiteData &siteData) : q(server), data(siteData) {}
+    Impl(SiteServer *server, SiteData siteData)
+        : q(server)
+        , data(std::make_shared<const SiteData>(std::move(siteData)))
+    {}
 
     void serve(const httplib::Request &request, httplib::Response &response, SitePage page);
     SiteRequest entryFor(const httplib::Request &request, SitePage page) const;
-    RequestFacts factsOf(const SiteRequest &entry, int broker) const;
-    Answer answer(const SiteRequest &entry, int broker, int loads, bool complete) const;
+    static RequestFacts factsOf(const SiteData &data, const SiteRequest &entry, int broker);
+    static Answer answer(const SiteData &data, const SiteRequest &entry, int broker, int loads, bool complete);
+    static Answer faultyAnswer(const SiteData &data, const SiteRequest &entry, int broker, int loads);
     bool pause(int ms);
     void record(int number, int status, bool incomplete);
 
     SiteServer *q;
-    const SiteData &data;
     std::unique_ptr<httplib::Server> http;
     std::thread listener;
     quint16 port = 0;
 
     mutable std::mutex mutex;
+    // The data set served now; a request keeps the one it arrived under. Those
+    // replaced stay alive with the server, for the references data() gave out.
+    std::shared_ptr<const SiteData> data;
+    QList<std::shared_ptr<const SiteData>> replaced;
     std::condition_variable woken;
     bool stopping = false;
     int requestCount = 0;
@@ -155,14 +162,16 @@ SiteRequest SiteServer::Impl::entryFor(const httplib::Request &request, SitePage
     return entry;
 }
 
-RequestFacts SiteServer::Impl::factsOf(const SiteRequest &entry, int broker) const
+RequestFacts SiteServer::Impl::factsOf(const SiteData &data, const SiteRequest &entry, int broker)
 {
     RequestFacts facts;
     facts.number = entry.number;
     facts.page = entry.page;
     facts.licenseKey = entry.licenseKey;
-    if (entry.page == SitePage::Result)
+    if (entry.page == SitePage::Result) {
         facts.prefectureCodes.append(SiteResultPage::conditionsFrom(entry.formBytes).prefectureCode);
+        facts.resultPage = SiteResultPage::requestedPage(entry.formBytes);
+    }
     if (broker >= 0) {
         for (const SiteOffice &office : data.brokers().at(broker).offices)
             facts.prefectureCodes.append(office.prefectureCode);
@@ -170,7 +179,7 @@ RequestFacts SiteServer::Impl::factsOf(const SiteRequest &entry, int broker) con
     return facts;
 }
 
-Answer SiteServer::Impl::answer(const SiteRequest &entry, int broker, int loads, bool complete) const
+Answer SiteServer::Impl::answer(const SiteData &data, const SiteRequest &entry, int broker, int loads, bool complete)
 {
     switch (entry.page) {
     case SitePage::Search:
@@ -214,18 +223,54 @@ void SiteServer::Impl::record(int number, int status, bool incomplete)
     }
 }
 
+Answer SiteServer::Impl::faultyAnswer(const SiteData &data, const SiteRequest &entry, int broker, int loads)
+{
+    switch (entry.fault) {
+    case Fault::Http500:
+        return rejection(500);
+    case Fault::Http503:
+        return rejection(503);
+    case Fault::ErrorPage:
+        return {200, data.systemErrorPage(), false};
+    case Fault::GatewayTimeout:
+        return gatewayTimeout();
+    case Fault::Rejected:
+        return firewallRejection(entry.number);
+    case Fault::Busy:
+        return {200, data.busyPage(), false};
+    case Fault::SearchFormAgain:
+        return {200, data.searchPage(true), false};
+    case Fault::NoData:
+        return {200, data.noDataPage(), false};
+    case Fault::ZeroHits:
+        return {200, SiteResultPage::renderZeroHits(data, entry.formBytes), false};
+    case Fault::ErrorPhraseInScript: {
+        Answer sound = answer(data, entry, broker, loads, true);
+        const qsizetype headEnd = sound.body.indexOf("</head>");
+        sound.body.insert(headEnd < 0 ? 0 : headEnd, data.errorHandlerScript());
+        return sound;
+    }
+    default:
+        return answer(data, entry, broker, loads, entry.fault != Fault::Incomplete);
+    }
+}
+
 void SiteServer::Impl::serve(const httplib::Request &request, httplib::Response &response, SitePage page)
 {
     SiteRequest entry = entryFor(request, page);
-    const int broker = entry.licenseKey.isEmpty() ? -1 : data.indexOf(entry.licenseKey);
+    std::shared_ptr<const SiteData> served;
+    int broker = -1;
     int loads = 0;
     int delay = 0;
     {
         std::lock_guard<std::mutex> lock(mutex);
+        served = data;
+        if (!entry.licenseKey.isEmpty())
+            broker = served->indexOf(entry.licenseKey);
         const auto now = std::chrono::steady_clock::now();
         entry.number = ++requestCount;
         entry.arrivedMs = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-        entry.fault = now < outageEnds ? outageFault : faults.take(factsOf(entry, broker));
+        entry.fault = now < outageEnds ? outageFault : faults.take(factsOf(*served, entry, broker));
         if (broker >= 0)
             loads = ++(page == SitePage::Office ? officeLoads : overviewLoads)[entry.licenseKey];
         delay = pageDelayMs + (entry.fault == Fault::Delay ? faultDelayMs : 0);
@@ -237,33 +282,7 @@ void SiteServer::Impl::serve(const httplib::Request &request, httplib::Response 
         closeConnection(request.local_port, request.remote_port);
         return;
     }
-    Answer result;
-    switch (entry.fault) {
-    case Fault::Http500:
-        result = rejection(500);
-        break;
-    case Fault::Http503:
-        result = rejection(503);
-        break;
-    case Fault::ErrorPage:
-        result = {200, data.systemErrorPage(), false};
-        break;
-    case Fault::GatewayTimeout:
-        result = gatewayTimeout();
-        break;
-    case Fault::Rejected:
-        result = firewallRejection(entry.number);
-        break;
-    case Fault::Busy:
-        result = {200, data.busyPage(), false};
-        break;
-    case Fault::SearchFormAgain:
-        result = {200, data.searchPage(true), false};
-        break;
-    default:
-        result = answer(entry, broker, loads, entry.fault != Fault::Incomplete);
-        break;
-    }
+    const Answer result = faultyAnswer(*served, entry, broker, loads);
     record(entry.number, result.status, result.incomplete);
     response.status = result.status;
     if (entry.fault == Fault::Truncated) {
@@ -281,7 +300,8 @@ void SiteServer::Impl::serve(const httplib::Request &request, httplib::Response 
 }
 
 SiteServer::SiteServer(SiteData data, QObject *parent)
-    : QObject(parent), m_data(std::move(data)), d(std::make_unique<Impl>(this, m_data))
+    : QObject(parent)
+    , d(std::make_unique<Impl>(this, std::move(data)))
 {
 }
 
@@ -363,6 +383,20 @@ quint16 SiteServer::port() const
 QString SiteServer::baseAddress() const
 {
     return QStringLiteral("http://127.0.0.1:%1").arg(d->port);
+}
+
+const SiteData &SiteServer::data() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return *d->data;
+}
+
+void SiteServer::setData(SiteData data)
+{
+    auto next = std::make_shared<const SiteData>(std::move(data));
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->replaced.append(std::move(d->data));
+    d->data = std::move(next);
 }
 
 QList<SiteRequest> SiteServer::requests() const

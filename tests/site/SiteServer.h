@@ -53,7 +53,13 @@ public:
     quint16 port() const;
     // "http://127.0.0.1:PORT"
     QString baseAddress() const;
-    const SiteData &data() const { return m_data; }
+    // The data set served now. One replaced by setData() lives on with the
+    // server, so a reference from here stays valid.
+    const SiteData &data() const;
+    // Serves another data set (the register as it changed) from the next
+    // request on; requests under way finish on the one they arrived under.
+    // The data set is built on the calling thread, as its converter needs.
+    void setData(SiteData data);
 
     QList<SiteRequest> requests() const;
     void clearRequests();
@@ -81,6 +87,5 @@ signals:
 
 private:
     struct Impl;
-    const SiteData m_data;
     std::unique_ptr<Impl> d;
 };

@@ -93,5 +93,15 @@ QString prefectureShortName(const QString &code)
 
 bool servedIn2026Markup(const QString &prefectureCode)
 {
-    return prefectureCode == QLatin1String("40") || prefectureCode == QLatin1String("41");
+    return prefectureCode == QLatin1String("40") || prefectureCode == QLatin1String("41")
+        || prefectureCode == QLatin1String("42");
+}
+
+QString ordinaryKanji(QString text)
+{
+    text.replace(QChar(0xE45F), QStringLiteral("塚"));
+    text.replace(QChar(0xE484), QStringLiteral("塚"));
+    text.replace(QChar(0xE532), QStringLiteral("辻"));
+    text.replace(QChar(0xE001), QStringLiteral("𠮷"));
+    return text;
 }

@@ -22,5 +22,9 @@ QString licenceKey(const QString &authorityCode, int number);
 // The prefecture without 都, 府 or 県, as office names use it: 東京, 北海道.
 QString prefectureShortName(const QString &code);
 // Prefectures whose result lists, and whose brokers' detail pages, the site
-// copy serves in the site's markup of 2026: 40 (福岡県) and 41 (佐賀県).
+// copy always serves in the site's markup of 2026: 40 (福岡県), 41 (佐賀県)
+// and 42 (長崎県).
 bool servedIn2026Markup(const QString &prefectureCode);
+// The text with the site's gaiji that the hand-written cases use written as
+// the kanji they stand for: 塚 (U+E45F, U+E484), 辻 (U+E532), 𠮷 (U+E001).
+QString ordinaryKanji(QString text);

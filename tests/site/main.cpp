@@ -1,8 +1,12 @@
 // The local copy of the broker search site as a program of its own, for the
 // demo and for benchmarks: prints its base address on the first line and
 // serves until it is killed (SIGINT or SIGTERM), then writes its request log
-// if asked to.
+// if asked to. SIGUSR1 switches it to the register a month later and back,
+// each time printing a line that begins "register:" once the other one is served.
 
+#include "SiteCases2026.h"
+#include "SiteChains.h"
+#include "SiteChanges.h"
 #include "SiteServer.h"
 
 #include <QCommandLineParser>
@@ -11,6 +15,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <pthread.h>
 
 namespace {
@@ -29,16 +34,35 @@ bool writeLog(const QList<SiteRequest> &requests, const QString &path)
     return file.write(text) == text.size() && file.flush();
 }
 
+struct MonthLater
+{
+    SiteData data;
+    int changedHits = 0;
+    int hits = 0;
+};
+
+// Every change SiteChanges and SiteCases2026 have ready, with the given share
+// of the chain prefecture's hits changed.
+MonthLater monthLater(const SiteData &first, double share, quint64 seed)
+{
+    SiteChanges::ShareChanged changed = SiteChanges::withShareChanged(
+        SiteCases2026::monthLater(SiteChanges::withLicenceGained(first.brokers())), SiteChains::prefecture, share,
+        seed);
+    const int hits = int(first.hitsIn(SiteChains::prefecture).size());
+    return {SiteData(std::move(changed.brokers), first.markup2026Prefectures()), changed.hits, hits};
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     // Blocked before any serving thread starts, so that only sigwait() below takes them.
-    sigset_t endSignals;
-    sigemptyset(&endSignals);
-    sigaddset(&endSignals, SIGINT);
-    sigaddset(&endSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
+    sigset_t handledSignals;
+    sigemptyset(&handledSignals);
+    sigaddset(&handledSignals, SIGINT);
+    sigaddset(&handledSignals, SIGTERM);
+    sigaddset(&handledSignals, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &handledSignals, nullptr);
 
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
@@ -65,8 +89,32 @@ int main(int argc, char **argv)
                                        QStringLiteral("At the end, every request to FILE, one a line, tab-separated: "
                                                       "number, page, status, arrival (steady clock, ms), licence key."),
                                        QStringLiteral("FILE"));
-    parser.addOptions({portOption, brokersOption, prefectureOption, plainOption, delayOption, hitsOption, logOption});
+    const QCommandLineOption markupOption(
+        QStringLiteral("markup-2026"),
+        QStringLiteral("Serve these prefectures in the site's 2026 markup too, e.g. 22 for 静岡県 (40, 41 and 42 "
+                       "always are)."),
+        QStringLiteral("CC[,CC...]"));
+    const QCommandLineOption shareOption(
+        QStringLiteral("month-later-share"),
+        QStringLiteral("The register a month later, which SIGUSR1 switches to and back, has this share of 静岡県's "
+                       "(22) hits with a new trade name or representative, e.g. 0.01 (default 0), besides a licence "
+                       "gained in 愛知県 and 福岡県's changes."),
+        QStringLiteral("S"), QStringLiteral("0"));
+    const QCommandLineOption seedOption(QStringLiteral("month-later-seed"),
+                                        QStringLiteral("Picks the hits --month-later-share changes (default 1)."),
+                                        QStringLiteral("N"), QStringLiteral("1"));
+    parser.addOptions({portOption, brokersOption, prefectureOption, plainOption, delayOption, hitsOption, logOption,
+                       markupOption, shareOption, seedOption});
     parser.process(app);
+    bool shareRead = false;
+    const double share = parser.value(shareOption).toDouble(&shareRead);
+    bool seedRead = false;
+    const quint64 seed = parser.value(seedOption).toULongLong(&seedRead);
+    if (!shareRead || share < 0 || share > 1 || !seedRead) {
+        std::fprintf(stderr,
+                     "permore-site: --month-later-share wants a share from 0 to 1, --month-later-seed a number\n");
+        return 2;
+    }
 
     SiteDataOptions options;
     if (parser.isSet(brokersOption))
@@ -74,8 +122,11 @@ int main(int argc, char **argv)
     if (parser.isSet(hitsOption))
         options.chainPrefectureHits = parser.value(hitsOption).toInt();
     options.specialCases = !parser.isSet(plainOption);
+    options.markup2026Prefectures = parser.value(markupOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
 
-    SiteServer server{SiteData(generateBrokers(options))};
+    // Copies share their pages, so the server's copy costs nothing.
+    const SiteData first(options);
+    SiteServer server{first};
     server.setPageDelayMs(parser.value(delayOption).toInt());
     if (!server.start(quint16(parser.value(portOption).toUInt()))) {
         std::fprintf(stderr, "permore-site: cannot listen on 127.0.0.1:%s\n", qPrintable(parser.value(portOption)));
@@ -84,8 +135,25 @@ int main(int argc, char **argv)
     std::printf("%s\n", qPrintable(server.baseAddress()));
     std::fflush(stdout);
 
-    int signal = 0;
-    sigwait(&endSignals, &signal);
+    // Made at the first switch, so that a site never switched starts as fast as before.
+    std::optional<MonthLater> later;
+    bool laterServed = false;
+    for (;;) {
+        int signal = 0;
+        sigwait(&handledSignals, &signal);
+        if (signal != SIGUSR1)
+            break;
+        if (!later)
+            later = monthLater(first, share, seed);
+        laterServed = !laterServed;
+        server.setData(laterServed ? later->data : first);
+        if (laterServed)
+            std::printf("register: a month later, %d of %d hits of %s changed\n", later->changedHits, later->hits,
+                        qPrintable(SiteChains::prefecture));
+        else
+            std::printf("register: as at the start\n");
+        std::fflush(stdout);
+    }
     server.stop();
     if (parser.isSet(logOption) && !writeLog(server.requests(), parser.value(logOption))) {
         std::fprintf(stderr, "permore-site: cannot write %s\n", qPrintable(parser.value(logOption)));

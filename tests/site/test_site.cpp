@@ -1,11 +1,15 @@
 #include "SiteCases.h"
 #include "SiteCases2026.h"
+#include "SiteCasesGaiji.h"
 #include "SiteChains.h"
+#include "SiteChanges.h"
+#include "SiteResultPage.h"
 #include "SiteServer.h"
 #include "platform/AnsiCodePage.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QThread>
@@ -14,6 +18,9 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <csignal>
+#include <functional>
+#include <future>
 
 namespace {
 
@@ -23,18 +30,33 @@ protected:
     static void SetUpTestSuite()
     {
         server = new SiteServer;
+        registered = new SiteData(server->data());
         ASSERT_TRUE(server->start());
     }
     static void TearDownTestSuite()
     {
         delete server;
         server = nullptr;
+        delete registered;
+        registered = nullptr;
     }
     void SetUp() override
     {
         server->clearFaults();
         server->clearRequests();
         server->resetLoadCounts();
+    }
+    void TearDown() override
+    {
+        if (switched)
+            server->setData(*registered);
+    }
+
+    // The register changed, for the rest of the test.
+    void switchData(SiteData data)
+    {
+        server->setData(std::move(data));
+        switched = true;
     }
 
     static httplib::Client client()
@@ -65,9 +87,25 @@ protected:
     }
 
     static SiteServer *server;
+    static SiteData *registered;
+    bool switched = false;
 };
 
 SiteServer *SiteTest::server = nullptr;
+SiteData *SiteTest::registered = nullptr;
+
+// The rows of a result list, or those of one broker, each without its No.
+// cell, so that rows compare whatever place they have.
+QStringList rowsOf(const QString &page, const QString &key = QString())
+{
+    const QString link = QStringLiteral("js_ShowDetail('") + key;
+    QStringList rows;
+    for (const QString &row : page.split(QStringLiteral("<tr>\n"))) {
+        if (row.contains(link))
+            rows.append(row.section(QLatin1Char('\n'), 1).section(QStringLiteral("</tr>"), 0, 0));
+    }
+    return rows;
+}
 
 TEST_F(SiteTest, SearchPageIsShiftJisWithTheFormTheCrawlerDrives)
 {
@@ -181,22 +219,38 @@ TEST_F(SiteTest, FaultsHitTheMatchingRequestsOnly)
     {
         Fault fault;
         int status;           // 0: no answer reaches the client
-        bool errorPage;
+        bool errorPhrase;     // "システムエラーが発生しました" anywhere in the page
         bool complete;
         QStringList marks = {};   // texts the answer shows
         bool searchForm = false;
     };
+    // The site's failure page is short: its body holds the message alone.
+    const QString errorBody = QStringLiteral("<body>\n<div id=\"information\">\n"
+                                             "<div id=\"information_body\">システムエラーが発生しました</div>\n"
+                                             "</div>\n</body>");
+    const QStringList gateway{QStringLiteral("<title>504 Gateway Time-out</title>"),
+                              QStringLiteral("<center><h1>504 Gateway Time-out</h1></center>")};
+    const QStringList firewall{
+        QStringLiteral("<title>Request Rejected</title>"),
+        QStringLiteral("The requested URL was rejected. Please consult with your administrator."),
+        QStringLiteral("Your support ID is: "), QStringLiteral("<a href='javascript:history.back();'>[Go Back]</a>")};
+    const QString noData = QStringLiteral("<p id=\"messageText\" class=\"message\">該当するデータが存在しません。</p>");
+    // A sound page: the phrase stands in a script only.
+    const QString script = QStringLiteral("    alert('システムエラーが発生しました');");
     const Case cases[] = {
-        {Fault::Http500, 500, false, false},  {Fault::Http503, 503, false, false},
-        {Fault::ErrorPage, 200, true, false}, {Fault::Incomplete, 200, false, false},
-        {Fault::Truncated, 0, false, false},  {Fault::Dropped, 0, false, false},
+        {Fault::Http500, 500, false, false},
+        {Fault::Http503, 503, false, false},
+        {Fault::Incomplete, 200, false, false},
+        {Fault::Truncated, 0, false, false},
+        {Fault::Dropped, 0, false, false},
         {Fault::Delay, 0, false, false},
-        {Fault::GatewayTimeout, 504, false, false, {QStringLiteral("<title>504 Gateway Time-out</title>")}},
-        {Fault::Rejected, 200, false, false,
-         {QStringLiteral("The requested URL was rejected. Please consult with your administrator."),
-          QStringLiteral("Your support ID is: "), QStringLiteral("[Go Back]</a>")}},
+        {Fault::ErrorPage, 200, true, false, {errorBody}},
+        {Fault::GatewayTimeout, 504, false, false, gateway},
+        {Fault::Rejected, 200, false, false, firewall},
         {Fault::Busy, 200, false, false, {QStringLiteral("ただいまアクセスが集中しております。")}},
         {Fault::SearchFormAgain, 200, false, false, {}, true},
+        {Fault::NoData, 200, false, false, {noData}, true},
+        {Fault::ErrorPhraseInScript, 200, true, true, {script}},
     };
     server->setFaultDelayMs(3000);
     const std::string path = "/ZIZORO/tkGaiyo.do?sv_licenseNo=" + SiteCases::emptyLists.toStdString();
@@ -215,8 +269,10 @@ TEST_F(SiteTest, FaultsHitTheMatchingRequestsOnly)
             ASSERT_TRUE(first) << faultName(c.fault);
             EXPECT_EQ(first->status, c.status) << faultName(c.fault);
             const QString page = text(first);
-            EXPECT_EQ(page.contains(QStringLiteral("システムエラーが発生しました")), c.errorPage);
-            EXPECT_EQ(page.contains(QStringLiteral(">免許証番号</th>")), c.complete);
+            EXPECT_EQ(page.contains(QStringLiteral("システムエラーが発生しました")), c.errorPhrase)
+                << faultName(c.fault);
+            EXPECT_EQ(page.contains(QStringLiteral("id=\"information_body\"")), c.fault == Fault::ErrorPage);
+            EXPECT_EQ(page.contains(QStringLiteral(">免許証番号</th>")), c.complete) << faultName(c.fault);
             EXPECT_EQ(page.contains(QStringLiteral("id=\"searchForm\"")), c.searchForm) << faultName(c.fault);
             EXPECT_FALSE(page.contains(QStringLiteral("js_ShowDetail(")));
             for (const QString &mark : c.marks)
@@ -227,7 +283,138 @@ TEST_F(SiteTest, FaultsHitTheMatchingRequestsOnly)
         ASSERT_TRUE(second) << faultName(c.fault);
         EXPECT_EQ(second->status, 200);
         EXPECT_TRUE(text(second).contains(QStringLiteral("免許証番号"))) << faultName(c.fault);
+        EXPECT_FALSE(text(second).contains(QStringLiteral("システムエラー"))) << faultName(c.fault);
         EXPECT_EQ(server->requests().at(server->requests().size() - 2).fault, c.fault);
+    }
+}
+
+TEST_F(SiteTest, ErrorPhraseInScriptLeavesThePageAsItIs)
+{
+    const std::string keyQuery = "?sv_licenseNo=" + SiteCases2026::ampersand.toStdString();
+    struct Case
+    {
+        SitePage page;
+        std::function<httplib::Result()> load;
+    };
+    const Case cases[] = {
+        {SitePage::Result, [] { return search("kenCode=23&dispCount=50&pageNo=2"); }},
+        {SitePage::Result, [] { return search("kenCode=40&dispCount=50"); }},
+        {SitePage::Office, [&] { return client().Get("/ZIZORO/tkJimusyo.do" + keyQuery); }},
+        {SitePage::Overview, [&] { return client().Get("/ZIZORO/tkGaiyo.do" + keyQuery); }},
+    };
+    for (const Case &c : cases) {
+        server->clearFaults();
+        const auto sound = c.load();
+        FaultMatch match;
+        match.page = c.page;
+        server->setFault(match, Fault::ErrorPhraseInScript);
+        const auto scripted = c.load();
+        ASSERT_TRUE(sound && scripted) << pageName(c.page);
+        EXPECT_EQ(scripted->status, 200);
+        EXPECT_EQ(server->requests().last().fault, Fault::ErrorPhraseInScript);
+        // The same page but for one script element in its head.
+        const std::string script = toAnsi(QStringLiteral("<script>\nfunction js_ShowSystemError() {\n"
+                                                         "    alert('システムエラーが発生しました');\n}\n</script>\n"))
+                                       .toStdString();
+        const size_t at = scripted->body.find(script);
+        ASSERT_NE(at, std::string::npos) << pageName(c.page);
+        EXPECT_LT(at, scripted->body.find("</head>"));
+        EXPECT_EQ(std::string(scripted->body).erase(at, script.size()), sound->body) << pageName(c.page);
+    }
+}
+
+TEST_F(SiteTest, FaultsHitOnePageOfAResultList)
+{
+    struct Case
+    {
+        QString prefecture;
+        int pageSize;
+        Fault fault;
+        int status;
+        QStringList marks;
+    };
+    const QString errorPage = QStringLiteral("<div id=\"information_body\">システムエラーが発生しました</div>");
+    const QStringList noData{
+        QStringLiteral("<p id=\"messageText\" class=\"message\">該当するデータが存在しません。</p>"),
+        QStringLiteral("<select id=\"kenCode\" name=\"kenCode\">")};
+    const QString zeroCount = QStringLiteral(
+        "<input type=\"hidden\" id=\"resultCount\" name=\"resultCount\" value=\"0\">");
+    const QStringList zeroHits{QStringLiteral("\n検索結果：0件\n") + zeroCount};
+    const QStringList zeroHits2026{
+        QStringLiteral("<p style=\"float : left ; line-height : 1 ; width : 192px ;\">検索結果：0件\n"
+                       "<br />\n0件目～0件目までを表示\n</p>\n")
+            + zeroCount,
+        QStringLiteral("<tr class=\"trev\">\n</tbody></table>")};
+    const Case cases[] = {
+        {QStringLiteral("23"), 50, Fault::GatewayTimeout, 504, {QStringLiteral("504 Gateway Time-out")}},
+        {QStringLiteral("23"), 50, Fault::ErrorPage, 200, {errorPage}},
+        // Page 2 says that nothing matched, after page 1 listed hits.
+        {QStringLiteral("23"), 50, Fault::NoData, 200, noData},
+        {QStringLiteral("23"), 50, Fault::ZeroHits, 200, zeroHits},
+        {SiteCases2026::prefecture, 3, Fault::ZeroHits, 200, zeroHits2026},
+    };
+    for (const Case &c : cases) {
+        const QString name = c.prefecture + QLatin1Char(' ') + QLatin1String(faultName(c.fault));
+        server->clearFaults();
+        FaultMatch match;
+        match.page = SitePage::Result;
+        match.prefectureCode = c.prefecture;
+        match.resultPage = 2;
+        server->setFault(match, c.fault, SiteServer::Always);
+        const QStringList keys = keysOf(server->data().hitsIn(c.prefecture));
+        ASSERT_GT(keys.size(), 2 * c.pageSize);
+        const QByteArray form = "kenCode=" + c.prefecture.toLatin1() + "&dispCount=" + QByteArray::number(c.pageSize);
+        // Page 1 has no pageNo; the pages around 2 are sound.
+        for (const int page : {1, 3}) {
+            const auto sound = search(page == 1 ? form : form + "&pageNo=" + QByteArray::number(page));
+            ASSERT_TRUE(sound) << qPrintable(name);
+            EXPECT_EQ(keysOn(text(sound)), keys.mid((page - 1) * c.pageSize, c.pageSize)) << qPrintable(name);
+        }
+        for (int load = 0; load < 2; ++load) {
+            const auto faulty = search(form + "&pageNo=2");
+            ASSERT_TRUE(faulty) << qPrintable(name);
+            EXPECT_EQ(faulty->status, c.status) << qPrintable(name);
+            const QString page = text(faulty);
+            EXPECT_TRUE(keysOn(page).isEmpty()) << qPrintable(name);
+            EXPECT_FALSE(page.contains(QStringLiteral("pageListNo"))) << qPrintable(name);
+            for (const QString &mark : c.marks)
+                EXPECT_TRUE(page.contains(mark)) << qPrintable(name) << ' ' << qPrintable(mark);
+            EXPECT_EQ(server->requests().last().fault, c.fault) << qPrintable(name);
+        }
+        // Page 2 of another prefecture is sound.
+        const auto elsewhere = search("kenCode=13&dispCount=5&pageNo=2");
+        ASSERT_TRUE(elsewhere);
+        EXPECT_EQ(keysOn(text(elsewhere)), keysOf(server->data().hitsIn(QStringLiteral("13"))).mid(5, 5));
+    }
+}
+
+// A broken record: one broker's page is the system-error page on every load.
+TEST_F(SiteTest, OneBrokersPageFailsOnEveryLoad)
+{
+    const QString broken = SiteCases2026::fullLists;
+    const QString sound = SiteCases2026::minister;
+    const auto load = [](SitePage page, const QString &key) {
+        return client().Get(std::string(page == SitePage::Office ? "/ZIZORO/tkJimusyo.do" : "/ZIZORO/tkGaiyo.do")
+                            + "?sv_licenseNo=" + key.toStdString());
+    };
+    for (const SitePage failing : {SitePage::Office, SitePage::Overview, SitePage::Any}) {
+        server->clearFaults();
+        FaultMatch match;
+        match.page = failing;
+        match.licenseKey = broken;
+        server->setFault(match, Fault::ErrorPage, SiteServer::Always);
+        for (const SitePage page : {SitePage::Office, SitePage::Overview}) {
+            const bool fails = failing == SitePage::Any || failing == page;
+            for (int i = 0; i < 3; ++i) {
+                const auto result = load(page, broken);
+                ASSERT_TRUE(result);
+                EXPECT_EQ(text(result).contains(QStringLiteral("id=\"information_body\"")), fails)
+                    << pageName(failing) << ' ' << pageName(page);
+            }
+            const auto other = load(page, sound);
+            ASSERT_TRUE(other);
+            EXPECT_FALSE(text(other).contains(QStringLiteral("システムエラー"))) << pageName(page);
+        }
     }
 }
 
@@ -441,6 +628,78 @@ TEST_F(SiteTest, Markup2026DetailPages)
     EXPECT_TRUE(office.contains(QStringLiteral("<th>政令使用人</th>")));
 }
 
+TEST_F(SiteTest, GaijiGoOutAsTheirTwoBytesOnEveryPage)
+{
+    namespace Gaiji = SiteCasesGaiji;
+    const QList<SiteHit> hits = server->data().hitsIn(Gaiji::prefecture);
+    EXPECT_EQ(hits.size(), 7);
+    const auto sj = [](const QString &text) { return toAnsi(text); };
+    const QByteArray tsukaF5F4 = "\xF5\xF4", tsukaF65C = "\xF6\x5C", tsujiF74E = "\xF7\x4E", yoshiF041 = "\xF0\x41",
+                     undecidedF2A0 = "\xF2\xA0", ordinaryTsuka = "\x92\xCB";
+    enum Page { List, Office, Overview };
+    struct Case
+    {
+        QString key;
+        Page page;
+        QByteArray shown;
+        QByteArray absent = {};
+    };
+    const Case cases[] = {
+        {Gaiji::tsuka, List, sj(QStringLiteral("大")) + tsukaF5F4 + sj(QStringLiteral("不動産株式会社</a></td>"))},
+        {Gaiji::tsuka, List,
+         sj(QStringLiteral("長崎県長崎市石")) + tsukaF65C + sj(QStringLiteral("町１－２－３</td>"))},
+        {Gaiji::tsuka, Office, sj(QStringLiteral("<br>長崎県長崎市石")) + tsukaF65C},
+        {Gaiji::tsuka, Overview,
+         sj(QStringLiteral("ｵｵﾂｶﾌﾄﾞｳｻﾝ</p>大")) + tsukaF5F4 + sj(QStringLiteral("不動産株式会社</td>"))},
+        {Gaiji::tsuji, List, "\">" + tsujiF74E + sj(QStringLiteral("町営業所</td>"))},
+        {Gaiji::tsuji, List, "\">" + tsujiF74E + sj(QStringLiteral("　健一</td>"))},
+        {Gaiji::tsuji, Office, "<td>" + tsujiF74E + sj(QStringLiteral("　次郎</td>"))},
+        {Gaiji::tsuji, Overview, sj(QStringLiteral("ﾂｼﾞ　ｹﾝｲﾁ</p>")) + tsujiF74E + sj(QStringLiteral("　健一</td>"))},
+        {Gaiji::yoshi, List, "')\">" + yoshiF041 + sj(QStringLiteral("田ハウジング株式会社</a>"))},
+        {Gaiji::yoshi, Overview, sj(QStringLiteral("ﾖｼﾀﾞ　ﾊﾅｺ</p>")) + yoshiF041 + sj(QStringLiteral("田　花子</td>"))},
+        {Gaiji::undecided, List, "\">" + undecidedF2A0 + sj(QStringLiteral("川　修</td>"))},
+        {Gaiji::undecided, Office,
+         sj(QStringLiteral("長崎県島原市")) + undecidedF2A0 + sj(QStringLiteral("町５－５－５</td>"))},
+        {Gaiji::twoCodes, List, "')\">" + tsujiF74E + tsukaF65C + sj(QStringLiteral("建設株式会社</a>"))},
+        {Gaiji::twoCodes, Office, "<p class=\"name\">" + tsujiF74E + tsukaF65C},
+        {Gaiji::twoCodes, Overview, sj(QStringLiteral("ﾂｼﾞﾂｶｹﾝｾﾂ</p>")) + tsujiF74E + tsukaF65C},
+        // The list has the gaiji, the detail pages the ordinary 塚.
+        {Gaiji::ordinaryOnDetailPages, List, "')\">" + tsukaF5F4 + sj(QStringLiteral("本地所株式会社</a>"))},
+        {Gaiji::ordinaryOnDetailPages, Office, "<p class=\"name\">" + ordinaryTsuka, tsukaF65C},
+        {Gaiji::ordinaryOnDetailPages, Overview, sj(QStringLiteral("ﾂｶﾓﾄ　ﾏｺﾄ</p>")) + ordinaryTsuka, tsukaF5F4},
+    };
+    const auto list = search("kenCode=42&dispCount=50");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(keysOn(text(list)), keysOf(hits));
+    for (const Case &c : cases) {
+        std::string body;
+        if (c.page == List) {
+            // The key's rows only.
+            const QByteArray link = "js_ShowDetail('" + c.key.toLatin1() + "')";
+            const QByteArray page = QByteArray::fromStdString(list->body);
+            for (qsizetype at = page.indexOf("<tr>"); at >= 0;) {
+                const qsizetype next = page.indexOf("<tr>", at + 4);
+                const QByteArray row = page.mid(at, next < 0 ? -1 : next - at);
+                if (row.contains(link))
+                    body += row.toStdString();
+                at = next;
+            }
+            ASSERT_FALSE(body.empty());
+        } else {
+            const auto page = client().Get(std::string(c.page == Office ? "/ZIZORO/tkJimusyo.do" : "/ZIZORO/tkGaiyo.do")
+                                           + "?sv_licenseNo=" + c.key.toStdString());
+            ASSERT_TRUE(page);
+            body = page->body;
+        }
+        EXPECT_NE(body.find(c.shown.toStdString()), std::string::npos) << qPrintable(c.key) << ' ' << c.page;
+        if (!c.absent.isEmpty()) {
+            EXPECT_EQ(body.find(c.absent.toStdString()), std::string::npos) << qPrintable(c.key) << ' ' << c.page;
+        }
+        // Never a character reference in their place.
+        EXPECT_EQ(body.find("&#xE"), std::string::npos) << qPrintable(c.key) << ' ' << c.page;
+    }
+}
+
 TEST_F(SiteTest, SpecialCasesComeIncompleteOnTheirFirstLoads)
 {
     const std::string path = "/ZIZORO/tkGaiyo.do?sv_licenseNo=" + SiteCases::overviewIncompleteTwice.toStdString();
@@ -465,6 +724,245 @@ TEST_F(SiteTest, SpecialCasesComeIncompleteOnTheirFirstLoads)
     EXPECT_GE(log.at(0).arrivedMs, beforeMs);
     EXPECT_LE(log.at(0).arrivedMs, log.at(2).arrivedMs);
     EXPECT_LE(log.at(2).arrivedMs, steadyMs());
+}
+
+TEST_F(SiteTest, SwitchedDataIsServedFromTheNextRequest)
+{
+    const QString aichi = QStringLiteral("23");
+    const QStringList before = keysOf(server->data().hitsIn(aichi));
+    ASSERT_EQ(before.size(), 120);
+    // A request under way when the register changes is answered from the register it arrived under.
+    server->setFaultDelayMs(1000);
+    FaultMatch secondPage;
+    secondPage.page = SitePage::Result;
+    secondPage.resultPage = 2;
+    server->setFault(secondPage, Fault::Delay, 1);
+    const int requestsBefore = server->requestCount();
+    auto underWay = std::async(std::launch::async, [] { return search("kenCode=23&dispCount=50&pageNo=2"); });
+    QElapsedTimer clock;
+    clock.start();
+    while (server->requestCount() == requestsBefore && clock.elapsed() < 5000)
+        QThread::msleep(5);
+
+    switchData(SiteData(SiteChanges::withLicenceGained(server->data().brokers())));
+    QStringList after = keysOf(server->data().hitsIn(aichi));
+    ASSERT_EQ(after.size(), 121);
+    EXPECT_EQ(after.at(SiteChanges::gainedLicenceRow - 1), SiteChanges::gainedLicence);
+    EXPECT_EQ(after.at(SiteChanges::gainedLicenceRow - 2).left(2), QStringLiteral("00"));
+    // Every hit from there on moved down a row: hit 70 of before is hit 71.
+    const auto first = search("kenCode=23&dispCount=50");
+    const auto second = search("kenCode=23&dispCount=50&pageNo=2");
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(text(first).contains(QStringLiteral("\n検索結果：121件\n")));
+    EXPECT_EQ(keysOn(text(first)), after.mid(0, 50));
+    EXPECT_EQ(keysOn(text(second)), before.mid(49, 50));
+    EXPECT_EQ(keysOn(text(second)).at(20), before.at(69));
+    const auto overview = client().Get("/ZIZORO/tkGaiyo.do?sv_licenseNo=" + SiteChanges::gainedLicence.toStdString());
+    ASSERT_TRUE(overview);
+    EXPECT_TRUE(text(overview).contains(QStringLiteral("愛知県知事(1)第000001号")));
+    after.removeAt(SiteChanges::gainedLicenceRow - 1);
+    EXPECT_EQ(after, before);
+
+    const auto late = underWay.get();
+    ASSERT_TRUE(late);
+    EXPECT_TRUE(text(late).contains(QStringLiteral("\n検索結果：120件\n")));
+    EXPECT_EQ(keysOn(text(late)), before.mid(50, 50));
+}
+
+TEST_F(SiteTest, MonthLaterChangesWhatEachPageShows)
+{
+    namespace Later = SiteCases2026::MonthLater;
+    struct Pages
+    {
+        QStringList rows;
+        QString office;
+        QString overview;
+    };
+    const auto pagesOf = [](const QString &key) {
+        const auto list = search("kenCode=40&dispCount=50");
+        const auto office = client().Get("/ZIZORO/tkJimusyo.do?sv_licenseNo=" + key.toStdString());
+        const auto overview = client().Get("/ZIZORO/tkGaiyo.do?sv_licenseNo=" + key.toStdString());
+        EXPECT_TRUE(list && office && overview);
+        return Pages{rowsOf(text(list), key), text(office), text(overview)};
+    };
+    struct Case
+    {
+        QString key;
+        bool rowsChange;
+        bool officeChanges;
+        bool overviewChanges;
+        QString shown = {}; // on every page that changes
+    };
+    const Case cases[] = {
+        {Later::newTradeName, true, true, true, QStringLiteral("株式会社　博多リアルティ")},
+        {Later::newRepresentative, true, false, true, QStringLiteral("試験　七海")},
+        {Later::newPhone, false, true, true, QStringLiteral("092-000-0019")},
+        {SiteCases2026::gaiji, false, false, false},
+        {SiteCases2026::angleBrackets, false, false, false},
+        // Listed, then not; its pages then fail as for any unknown key.
+        {Later::gone, true, true, true, QStringLiteral("<div id=\"information_body\">")},
+        // Not listed, then listed, its pages served.
+        {Later::newLicence, true, true, true, QStringLiteral("株式会社　玄界灘ハウス")},
+    };
+    QList<Pages> before;
+    for (const Case &c : cases)
+        before.append(pagesOf(c.key));
+    switchData(SiteData(SiteCases2026::monthLater(server->data().brokers())));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case &c = cases[i];
+        const Pages after = pagesOf(c.key);
+        EXPECT_EQ(after.rows != before.at(i).rows, c.rowsChange) << qPrintable(c.key);
+        EXPECT_EQ(after.office != before.at(i).office, c.officeChanges) << qPrintable(c.key);
+        EXPECT_EQ(after.overview != before.at(i).overview, c.overviewChanges) << qPrintable(c.key);
+        if (c.rowsChange && c.key != Later::gone) {
+            EXPECT_FALSE(after.rows.isEmpty()) << qPrintable(c.key);
+            for (const QString &row : after.rows)
+                EXPECT_TRUE(row.contains(c.shown)) << qPrintable(c.key);
+        }
+        if (c.officeChanges) {
+            EXPECT_TRUE(after.office.contains(c.shown)) << qPrintable(c.key);
+        }
+        if (c.overviewChanges) {
+            EXPECT_TRUE(after.overview.contains(c.shown)) << qPrintable(c.key);
+        }
+    }
+    EXPECT_EQ(pagesOf(Later::newRepresentative).rows.size(), 2);
+    EXPECT_TRUE(pagesOf(Later::gone).rows.isEmpty());
+    EXPECT_EQ(keysOf(server->data().hitsIn(SiteCases2026::prefecture)),
+              (QStringList{SiteCases2026::minister, SiteCases2026::minister, SiteCases2026::ampersand,
+                           SiteCases2026::ampersand, SiteCases2026::gaiji, SiteCases2026::angleBrackets,
+                           Later::newLicence, SiteCases2026::fullLists}));
+}
+
+TEST(SiteChangesTest, ShareOfHitsChangesWholeBrokersBySeed)
+{
+    SiteDataOptions options;
+    options.brokersByPrefecture.clear();
+    options.specialCases = false;
+    options.chainPrefectureHits = 1000;
+    const QList<SiteBroker> brokers = generateBrokers(options);
+    const auto hitsHere = [](const SiteBroker &broker) {
+        return std::count_if(broker.offices.cbegin(), broker.offices.cend(),
+                             [](const SiteOffice &office) { return office.prefectureCode == SiteChains::prefecture; });
+    };
+    struct Case
+    {
+        double share;
+        quint64 seed;
+        int hits;
+    };
+    const Case cases[] = {{0, 1, 0}, {0.01, 1, 10}, {0.1, 1, 100}, {0.1, 2, 100}, {0.5, 7, 500}, {1, 1, 1000}};
+    QMap<quint64, QStringList> tenPercent;
+    for (const Case &c : cases) {
+        const SiteChanges::ShareChanged changed = SiteChanges::withShareChanged(brokers, SiteChains::prefecture,
+                                                                                c.share, c.seed);
+        ASSERT_EQ(changed.brokers.size(), brokers.size());
+        EXPECT_EQ(changed.hits, c.hits) << c.share;
+        int hits = 0;
+        int renamed = 0;
+        for (int i = 0; i < brokers.size(); ++i) {
+            const SiteBroker &was = brokers.at(i);
+            const SiteBroker &is = changed.brokers.at(i);
+            const bool newName = is.tradeName != was.tradeName;
+            const bool newRepresentative = is.representative != was.representative;
+            EXPECT_EQ(is.tradeReading != was.tradeReading, newName) << qPrintable(was.key);
+            EXPECT_EQ(is.representativeReading != was.representativeReading, newRepresentative) << qPrintable(was.key);
+            EXPECT_FALSE(newName && newRepresentative) << qPrintable(was.key);
+            EXPECT_EQ(newName || newRepresentative, changed.keys.contains(was.key)) << qPrintable(was.key);
+            EXPECT_EQ(is.offices.size(), was.offices.size());
+            if (newName || newRepresentative)
+                hits += int(hitsHere(was));
+            renamed += newName ? 1 : 0;
+        }
+        EXPECT_EQ(hits, c.hits) << c.share;
+        if (c.hits >= 100) {
+            EXPECT_GT(renamed, 0) << c.share;
+            EXPECT_LT(renamed, changed.keys.size()) << c.share;
+        }
+        // The seed alone decides.
+        EXPECT_EQ(SiteChanges::withShareChanged(brokers, SiteChains::prefecture, c.share, c.seed).keys, changed.keys);
+        if (c.share == 0.1)
+            tenPercent.insert(c.seed, changed.keys);
+    }
+    EXPECT_NE(tenPercent.value(1), tenPercent.value(2));
+}
+
+TEST(SiteDataTest, Markup2026ForAnyPrefectureAsked)
+{
+    SiteDataOptions options;
+    options.brokersByPrefecture.clear();
+    options.specialCases = false;
+    options.chainPrefectureHits = 60;
+    const SiteResultPage::Form form{{QStringLiteral("kenCode"), "22"}, {QStringLiteral("dispCount"), "50"}};
+    for (const bool markup2026 : {false, true}) {
+        if (markup2026)
+            options.markup2026Prefectures = QStringList{SiteChains::prefecture};
+        const SiteData data(options);
+        const QString list = fromAnsi(SiteResultPage::render(data, form, true));
+        EXPECT_EQ(list.contains(QStringLiteral("<tr class=\"trev\">")), markup2026);
+        EXPECT_EQ(data.hitsIn(SiteChains::prefecture).size(), 60);
+        const int broker = data.hitsIn(SiteChains::prefecture).first().broker;
+        EXPECT_EQ(fromAnsi(data.officePage(broker, true)).contains(QStringLiteral("<th>政令使用人</th>")), markup2026);
+        EXPECT_EQ(fromAnsi(data.overviewPage(broker, true)).contains(QStringLiteral("<table class=\"re_summ_2\">")),
+                  markup2026);
+    }
+}
+
+// permore-site: SIGUSR1 switches between the register it started with and the same a month later.
+TEST(SiteProgramTest, SignalSwitchesTheRegisterAndBack)
+{
+    QProcess site;
+    site.start(QStringLiteral(PERMORE_SITE_PROGRAM),
+               {QStringLiteral("--plain"), QStringLiteral("--hits"), QStringLiteral("200"),
+                QStringLiteral("--markup-2026"), QStringLiteral("22"), QStringLiteral("--month-later-share"),
+                QStringLiteral("0.1"), QStringLiteral("--month-later-seed"), QStringLiteral("3")});
+    ASSERT_TRUE(site.waitForStarted(10000));
+    const auto nextLine = [&site] {
+        while (!site.canReadLine()) {
+            if (!site.waitForReadyRead(60000))
+                return QString();
+        }
+        return QString::fromUtf8(site.readLine().trimmed());
+    };
+    const QString base = nextLine();
+    ASSERT_TRUE(base.startsWith(QStringLiteral("http://127.0.0.1:"))) << qPrintable(base);
+    httplib::Client client("127.0.0.1", base.section(QLatin1Char(':'), 2).toInt());
+    // The whole list of 静岡県, in the 2026 markup.
+    const auto rows = [&client] {
+        QStringList all;
+        for (int page = 1; page <= 4; ++page) {
+            const auto result = client.Post("/ZIZORO/zizoroKensaku.do",
+                                            "kenCode=22&dispCount=50&pageNo=" + std::to_string(page),
+                                            "application/x-www-form-urlencoded");
+            if (!result)
+                return QStringList();
+            const QString list = fromAnsi(QByteArray::fromStdString(result->body));
+            if (!list.contains(QStringLiteral("<tr class=\"trev\">")))
+                return QStringList();
+            all += rowsOf(list);
+        }
+        return all;
+    };
+    const QStringList first = rows();
+    ASSERT_EQ(first.size(), 200);
+
+    ASSERT_EQ(::kill(pid_t(site.processId()), SIGUSR1), 0);
+    EXPECT_EQ(nextLine(), QStringLiteral("register: a month later, 20 of 200 hits of 22 changed"));
+    const QStringList later = rows();
+    ASSERT_EQ(later.size(), 200);
+    int changed = 0;
+    for (int i = 0; i < 200; ++i)
+        changed += later.at(i) != first.at(i) ? 1 : 0;
+    EXPECT_EQ(changed, 20);
+
+    ASSERT_EQ(::kill(pid_t(site.processId()), SIGUSR1), 0);
+    EXPECT_EQ(nextLine(), QStringLiteral("register: as at the start"));
+    EXPECT_EQ(rows(), first);
+
+    site.terminate();
+    ASSERT_TRUE(site.waitForFinished(30000));
+    EXPECT_EQ(site.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(site.exitCode(), 0);
 }
 
 // The first licence key whose rows do not follow one another; empty when all do.
