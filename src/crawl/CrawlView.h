@@ -18,6 +18,15 @@ struct SearchConditions
     QString countText;         // edtCount
 };
 
+// How the run writes its file, as the main window holds it.
+struct OutputChoices
+{
+    bool refresh = false;          // chkUpdate: only the brokers changed since the previous file
+    QString previousPath;          // edtPrevious: the previous file this program wrote
+    bool fetchAll = false;         // chkFetchAll: every broker read again all the same
+    bool gaijiToCharacters = true; // chkGaiji: the site's user-defined characters as ordinary ones
+};
+
 // What the crawl reads from and shows in the main window.
 class CrawlView
 {
@@ -25,6 +34,7 @@ public:
     virtual ~CrawlView() = default;
 
     virtual SearchConditions conditions() const = 0;
+    virtual OutputChoices outputChoices() const = 0;
     // Text of row index of the prefecture list.
     virtual QString areaItemText(int index) const = 0;
 

@@ -36,6 +36,10 @@ public:
     // The save dialog: fileName holds the proposed name on entry and the
     // chosen path on return. False when the user cancelled.
     virtual bool executeSaveDialog(QString &fileName) = 0;
+    // The open dialog for the file of an earlier run: fileName holds the
+    // proposed path on entry and the chosen one on return. False when the
+    // user cancelled.
+    virtual bool executeOpenDialog(QString &fileName) = 0;
     virtual void messageBeep() = 0;
     // Opens a document with the desktop's default application.
     virtual void openDocument(const QString &path) = 0;

@@ -23,6 +23,25 @@ QQueue<QString> &queuedSaveNames()
     return names;
 }
 
+QQueue<QString> &queuedOpenNames()
+{
+    static QQueue<QString> names;
+    return names;
+}
+
+// Takes the next scripted answer of a file dialog: true when there was one,
+// with answered false for an empty name, which stands for Cancel.
+bool takeScriptedName(QQueue<QString> &names, QString &fileName, bool &answered)
+{
+    if (names.isEmpty())
+        return false;
+    const QString scripted = names.dequeue();
+    answered = !scripted.isEmpty();
+    if (answered)
+        fileName = scripted;
+    return true;
+}
+
 bool &scriptedOnly()
 {
     static bool scripted = false;
@@ -70,13 +89,9 @@ int QtPrompts::messageBox(const QString &text, const QString &title, unsigned fl
 
 bool QtPrompts::executeSaveDialog(QString &fileName)
 {
-    if (!queuedSaveNames().isEmpty()) {
-        const QString scripted = queuedSaveNames().dequeue();
-        if (scripted.isEmpty())
-            return false;
-        fileName = scripted;
-        return true;
-    }
+    bool answered = false;
+    if (takeScriptedName(queuedSaveNames(), fileName, answered))
+        return answered;
     QFileDialog dialog(m_owner, QStringLiteral("取得情報の保存先を指定してください"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -86,6 +101,26 @@ bool QtPrompts::executeSaveDialog(QString &fileName)
     if (QFileInfo(fileName).isRelative())
         dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    fileName = dialog.selectedFiles().constFirst();
+    return true;
+}
+
+bool QtPrompts::executeOpenDialog(QString &fileName)
+{
+    bool answered = false;
+    if (takeScriptedName(queuedOpenNames(), fileName, answered))
+        return answered;
+    QFileDialog dialog(m_owner, QStringLiteral("前回の結果ファイルを選択してください"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QStringLiteral("CSVファイル (*.csv)"));
+    // Without a proposed file the dialog starts where the save dialog does.
+    if (fileName.isEmpty() || QFileInfo(fileName).isRelative())
+        dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     fileName = dialog.selectedFiles().constFirst();
@@ -120,6 +155,11 @@ void QtPrompts::queueSaveFileName(const QString &fileName)
     queuedSaveNames().enqueue(fileName);
 }
 
+void QtPrompts::queueOpenFileName(const QString &fileName)
+{
+    queuedOpenNames().enqueue(fileName);
+}
+
 QList<QtPrompts::Shown> &QtPrompts::shownMessages()
 {
     static QList<Shown> shown;
@@ -136,6 +176,7 @@ void QtPrompts::resetScript()
 {
     queuedAnswers().clear();
     queuedSaveNames().clear();
+    queuedOpenNames().clear();
     shownMessages().clear();
     openedDocuments().clear();
 }

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-// Message boxes and the save dialog of the desktop. Tests queue their answers
+// Message boxes and the file dialogs of the desktop. Tests queue their answers
 // here and read what was shown; a box with a queued answer is not shown.
 class QtPrompts : public Prompts
 {
@@ -17,6 +17,7 @@ public:
 
     int messageBox(const QString &text, const QString &title, unsigned flags) override;
     bool executeSaveDialog(QString &fileName) override;
+    bool executeOpenDialog(QString &fileName) override;
     void messageBeep() override;
     void openDocument(const QString &path) override;
 
@@ -33,6 +34,8 @@ public:
     static void queueAnswer(int answer);
     // An empty name answers the next save dialog with Cancel.
     static void queueSaveFileName(const QString &fileName);
+    // An empty name answers the next open dialog with Cancel.
+    static void queueOpenFileName(const QString &fileName);
     static QList<Shown> &shownMessages();
     static QStringList &openedDocuments();
     static void resetScript();

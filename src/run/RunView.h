@@ -10,6 +10,8 @@ public:
     virtual void setCountText(const QString &text) = 0;
     // Puts the conditions into the controls, as a resumed run had them.
     virtual void setConditions(const SearchConditions &conditions) = 0;
+    // Puts the output choices into the controls, as a resumed run had them.
+    virtual void setOutputChoices(const OutputChoices &choices) = 0;
 
     // Locks the inputs, enables Cancel and gives it the focus.
     virtual void lockInputs() = 0;

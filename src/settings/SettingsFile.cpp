@@ -19,29 +19,41 @@
 
 namespace {
 
-const char *const kSection = "Config";
+const char *const kConfig = "Config";
+const char *const kUpdate = "Update";
+const char *const kOutput = "Output";
 
-QString readString(const CSimpleIniA &ini, const char *key)
+QString readString(const CSimpleIniA &ini, const char *section, const char *key)
 {
-    const char *value = ini.GetValue(kSection, key, nullptr);
+    const char *value = ini.GetValue(section, key, nullptr);
     return value ? fromAnsi(QByteArray(value)) : QString();
 }
 
-int readInteger(const CSimpleIniA &ini, const char *key, int defaultValue)
+int readInteger(const CSimpleIniA &ini, const char *section, const char *key, int defaultValue)
 {
     bool ok = false;
-    const int value = readString(ini, key).toInt(&ok, 10);
+    const int value = readString(ini, section, key).toInt(&ok, 10);
     return ok ? value : defaultValue;
 }
 
-void writeString(CSimpleIniA &ini, const char *key, const QString &value)
+bool readBool(const CSimpleIniA &ini, const char *section, const char *key, bool defaultValue)
 {
-    ini.SetValue(kSection, key, toAnsi(value).constData());
+    return readInteger(ini, section, key, defaultValue ? 1 : 0) != 0;
 }
 
-void writeInteger(CSimpleIniA &ini, const char *key, int value)
+void writeString(CSimpleIniA &ini, const char *section, const char *key, const QString &value)
 {
-    ini.SetValue(kSection, key, QByteArray::number(value).constData());
+    ini.SetValue(section, key, toAnsi(value).constData());
+}
+
+void writeInteger(CSimpleIniA &ini, const char *section, const char *key, int value)
+{
+    ini.SetValue(section, key, QByteArray::number(value).constData());
+}
+
+void writeBool(CSimpleIniA &ini, const char *section, const char *key, bool value)
+{
+    writeInteger(ini, section, key, value ? 1 : 0);
 }
 
 // Loads what the file holds so that keys and sections written by hand
@@ -83,15 +95,20 @@ std::optional<SettingsValues> loadSettingsFile(const QString &path)
     loadExisting(ini, path);
 
     SettingsValues values;
-    values.name = readString(ini, "Name");
-    values.licenseNo1 = readString(ini, "LicneseNo1");
-    values.licenseNo2 = readString(ini, "LicneseNo2");
-    values.license = readInteger(ini, "License", 0);
-    values.sort = readInteger(ini, "Sort", 0);
-    values.nameKana = readInteger(ini, "NameCheck", 0) != 0;
-    values.countTicked = readInteger(ini, "ChkCount", 0) != 0;
-    values.count = readString(ini, "Count");
-    values.area = readString(ini, "Area");
+    values.name = readString(ini, kConfig, "Name");
+    values.licenseNo1 = readString(ini, kConfig, "LicneseNo1");
+    values.licenseNo2 = readString(ini, kConfig, "LicneseNo2");
+    values.license = readInteger(ini, kConfig, "License", 0);
+    values.sort = readInteger(ini, kConfig, "Sort", 0);
+    values.nameKana = readBool(ini, kConfig, "NameCheck", false);
+    values.countTicked = readBool(ini, kConfig, "ChkCount", false);
+    values.count = readString(ini, kConfig, "Count");
+    values.area = readString(ini, kConfig, "Area");
+
+    values.refresh = readBool(ini, kUpdate, "Enabled", false);
+    values.previousPath = readString(ini, kUpdate, "Previous");
+    values.fetchAll = readBool(ini, kUpdate, "FetchAll", false);
+    values.gaijiToCharacters = readBool(ini, kOutput, "Gaiji", true);
     return values;
 }
 
@@ -105,15 +122,20 @@ bool saveSettingsFile(const QString &path, const SettingsValues &values)
     ini.SetSpaces(false);
     loadExisting(ini, path);
 
-    writeInteger(ini, "ChkCount", values.countTicked ? 1 : 0);
-    writeString(ini, "Count", trimmed(values.count));
-    writeString(ini, "Name", trimmed(values.name));
-    writeString(ini, "LicneseNo1", trimmed(values.licenseNo1));
-    writeString(ini, "LicneseNo2", trimmed(values.licenseNo2));
-    writeInteger(ini, "License", values.license);
-    writeInteger(ini, "Sort", values.sort);
-    writeInteger(ini, "NameCheck", values.nameKana ? 1 : 0);
-    writeString(ini, "Area", values.area);
+    writeBool(ini, kConfig, "ChkCount", values.countTicked);
+    writeString(ini, kConfig, "Count", trimmed(values.count));
+    writeString(ini, kConfig, "Name", trimmed(values.name));
+    writeString(ini, kConfig, "LicneseNo1", trimmed(values.licenseNo1));
+    writeString(ini, kConfig, "LicneseNo2", trimmed(values.licenseNo2));
+    writeInteger(ini, kConfig, "License", values.license);
+    writeInteger(ini, kConfig, "Sort", values.sort);
+    writeBool(ini, kConfig, "NameCheck", values.nameKana);
+    writeString(ini, kConfig, "Area", values.area);
+
+    writeBool(ini, kUpdate, "Enabled", values.refresh);
+    writeString(ini, kUpdate, "Previous", values.previousPath);
+    writeBool(ini, kUpdate, "FetchAll", values.fetchAll);
+    writeBool(ini, kOutput, "Gaiji", values.gaijiToCharacters);
 
     std::string text;
     if (ini.Save(text) < 0)

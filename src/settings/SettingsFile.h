@@ -5,10 +5,12 @@
 
 #include <optional>
 
-// The search conditions as the settings file "db//prm.ini" keeps them,
-// section "Config".
+// What the settings file "db//prm.ini" keeps: the search conditions in the
+// section "Config", the refresh from an earlier run's file in "Update" and the
+// choices of the output in "Output".
 struct SettingsValues
 {
+    // [Config]
     bool countTicked = false; // "ChkCount"
     QString count;            // "Count"
     QString name;             // "Name"
@@ -18,6 +20,14 @@ struct SettingsValues
     int sort = 0;             // "Sort"
     bool nameKana = false;    // "NameCheck"
     QString area;             // "Area": one "1" or "0" per prefecture row
+
+    // [Update]
+    bool refresh = false;  // "Enabled"
+    QString previousPath;  // "Previous": the earlier run's file
+    bool fetchAll = false; // "FetchAll"
+
+    // [Output]
+    bool gaijiToCharacters = true; // "Gaiji"
 };
 
 // The settings file in the data folder: "db//prm.ini" within it.

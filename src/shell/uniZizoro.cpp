@@ -41,6 +41,7 @@ TFrmMain::TFrmMain(Browser &webBrowser1, Browser &webBrowser2, Prompts &prompts,
     setObjectName(QStringLiteral("FrmMain"));
     createControls();
     chkCountClick();
+    chkUpdateClick();
     connectRules();
     m_harvest.FormCreate();
 }
@@ -53,6 +54,8 @@ void TFrmMain::connectRules()
     // their box, by the user or by the program.
     connect(chkArea, &QCheckBox::toggled, this, &TFrmMain::chkAreaClick);
     connect(chkCount, &QCheckBox::toggled, this, &TFrmMain::chkCountClick);
+    connect(chkUpdate, &QCheckBox::toggled, this, &TFrmMain::chkUpdateClick);
+    connect(btnPrevious, &QPushButton::clicked, this, &TFrmMain::btnPreviousClick);
     // The program ticks rows with the list's signals blocked, so this runs
     // for the user's ticks only.
     connect(clstArea, &QListWidget::itemChanged, this, &TFrmMain::clstAreaClickCheck);
@@ -128,6 +131,24 @@ void TFrmMain::chkCountClick()
     lblCount->setEnabled(ticked);
 }
 
+void TFrmMain::chkUpdateClick()
+{
+    // A box locked by a run keeps what belongs to it locked too.
+    const bool open = chkUpdate->isChecked() && chkUpdate->isEnabled();
+    const QList<QWidget *> dependants = {lblPrevious, btnPrevious, chkFetchAll};
+    for (QWidget *dependant : dependants)
+        dependant->setEnabled(open);
+}
+
+void TFrmMain::btnPreviousClick()
+{
+    QString path = m_previousPath;
+    if (m_prompts.executeOpenDialog(path))
+        setPreviousPath(path);
+}
+
+// Clear empties the search conditions only: the choices of the output are the
+// user's way of working, not part of a search.
 void TFrmMain::btnClearClick()
 {
     const int answer = m_prompts.messageBox(QStringLiteral("設定した条件を初期化します。\nよろしいですか？"),
@@ -172,6 +193,11 @@ void TFrmMain::loadSettings()
         chkCount->setChecked(true);
     edtCount->setText(values->count);
 
+    chkUpdate->setChecked(values->refresh);
+    setPreviousPath(values->previousPath);
+    chkFetchAll->setChecked(values->fetchAll);
+    chkGaiji->setChecked(values->gaijiToCharacters);
+
     // Rows are only ever ticked from the file, never unticked.
     if (!values->area.isEmpty()) {
         const QVector<bool> ticked = ::areaTicks(values->area, clstArea->count());
@@ -201,6 +227,10 @@ void TFrmMain::saveSettings()
     values.sort = cmbSort->currentIndex();
     values.nameKana = rdName2->isChecked();
     values.area = areaText(areaTicks());
+    values.refresh = chkUpdate->isChecked();
+    values.previousPath = m_previousPath;
+    values.fetchAll = chkFetchAll->isChecked();
+    values.gaijiToCharacters = chkGaiji->isChecked();
     // A file that cannot be written loses this session's conditions; the
     // window closes all the same.
     saveSettingsFile(settingsPath(m_dataFolder), values);
@@ -228,4 +258,12 @@ bool TFrmMain::allAreaRowsTicked() const
 int TFrmMain::firstTickedAreaRow() const
 {
     return areaTicks().indexOf(true);
+}
+
+void TFrmMain::setPreviousPath(const QString &path)
+{
+    m_previousPath = path;
+    const int room = lblPrevious->contentsRect().width() - 2 * lblPrevious->indent();
+    lblPrevious->setText(lblPrevious->fontMetrics().elidedText(path, Qt::ElideMiddle, room));
+    lblPrevious->setToolTip(path);
 }

@@ -18,9 +18,10 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
-// The main window: the search conditions, the prefecture list, Start, Clear
-// and Cancel, the status line and the progress bar. The two browsers are
-// windowless pages handed in from outside; they take no room in the window.
+// The main window: the search conditions, the prefecture list, the choices of
+// the output, Start, Clear and Cancel, the status line and the progress bar.
+// The two browsers are windowless pages handed in from outside; they take no
+// room in the window.
 // dataFolder is the folder that holds "db".
 class TFrmMain : public QWidget, public RunView
 {
@@ -37,9 +38,11 @@ public:
 
     // RunView
     SearchConditions conditions() const override;
+    OutputChoices outputChoices() const override;
     QString areaItemText(int index) const override;
     void setCountText(const QString &text) override;
     void setConditions(const SearchConditions &conditions) override;
+    void setOutputChoices(const OutputChoices &choices) override;
     void lockInputs() override;
     void releaseInputs() override;
     void disableCancel() override;
@@ -71,6 +74,7 @@ protected:
 private:
     void createControls();
     void createConditionRows();
+    void createOutputRows();
     void placeControls();
     void arrangeTabOrder();
     void connectRules();
@@ -80,18 +84,23 @@ private:
     void chkAreaClick();
     void clstAreaClickCheck();
     void chkCountClick();
+    void chkUpdateClick();
+    void btnPreviousClick();
     void btnClearClick();
 
     QVector<bool> areaTicks() const;
     void setAreaRowTicked(int row, bool ticked);
     bool allAreaRowsTicked() const;
     int firstTickedAreaRow() const;
+    // The previous file: kept whole, shown elided in the middle.
+    void setPreviousPath(const QString &path);
 
     Prompts &m_prompts;
     QString m_dataFolder;
     TaskbarProgress m_taskbar;
     bool m_shown = false;
     bool m_busyCursor = false;
+    QString m_previousPath;
 
     QGroupBox *grp01 = nullptr;
     QLabel *lblName = nullptr;
@@ -114,6 +123,12 @@ private:
     QLabel *lblCount = nullptr;
     QCheckBox *chkArea = nullptr;
     QListWidget *clstArea = nullptr;
+    QGroupBox *grp02 = nullptr;
+    QCheckBox *chkUpdate = nullptr;
+    QLabel *lblPrevious = nullptr;
+    QPushButton *btnPrevious = nullptr;
+    QCheckBox *chkFetchAll = nullptr;
+    QCheckBox *chkGaiji = nullptr;
     QPushButton *btnAction = nullptr;
     QPushButton *btnClear = nullptr;
     QPushButton *btnCancel = nullptr;

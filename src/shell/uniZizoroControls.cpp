@@ -18,9 +18,27 @@
 
 namespace {
 
+// The left column: the conditions, the choices of the output under them,
+// then the buttons; the prefecture list beside them reaches down to Cancel.
+constexpr int ColumnLeft = 10;
+constexpr int ColumnWidth = 280;
+constexpr int ConditionsTop = 12;
+constexpr int ConditionsHeight = 198;
+constexpr int GroupGap = 6;
+constexpr int OutputTop = ConditionsTop + ConditionsHeight + GroupGap;
+constexpr int OutputHeight = 126;
+constexpr int ButtonsTop = OutputTop + OutputHeight + GroupGap;
+constexpr int ButtonHeight = 28;
+constexpr int CancelTop = ButtonsTop + ButtonHeight + 2;
+constexpr int StatusTop = CancelTop + ButtonHeight + 2;
+constexpr int StatusHeight = 14;
+constexpr int ProgressHeight = 16;
+constexpr int AreaLeft = 300;
+constexpr int AreaTop = 30;
+
 // Client area of the window.
 constexpr int WindowWidth = 454;
-constexpr int WindowHeight = 307;
+constexpr int WindowHeight = StatusTop + StatusHeight + 1 + ProgressHeight;
 
 // Rows of the prefecture list keep one height, roomy enough for the tick box.
 constexpr int AreaRowHeight = 17;
@@ -40,6 +58,14 @@ constexpr int rowTop(int row)
 {
     return FirstRowTop + row * RowPitch;
 }
+
+// The choices of the output: boxes at the group's left, what belongs to a
+// box indented under it.
+constexpr int ChoiceLeft = 10;
+constexpr int ChoiceWidth = ColumnWidth - 2 * ChoiceLeft;
+constexpr int SubChoiceLeft = 28;
+constexpr int BrowseWidth = 50;
+constexpr int BrowseLeft = ColumnWidth - ChoiceLeft - BrowseWidth;
 
 template<typename Widget>
 Widget *named(Widget *widget, const char *name)
@@ -96,6 +122,9 @@ void TFrmMain::createControls()
 
     grp01 = named(new QGroupBox(QStringLiteral(" 条件設定 "), this), "grp01");
     createConditionRows();
+
+    grp02 = named(new QGroupBox(QStringLiteral(" 出力設定 "), this), "grp02");
+    createOutputRows();
 
     chkArea = named(new QCheckBox(QStringLiteral(" 都道府県の選択 : "), this), "chkArea");
     clstArea = named(new QListWidget(this), "clstArea");
@@ -173,22 +202,51 @@ void TFrmMain::createConditionRows()
     lblCount = unitLabel(QStringLiteral("件目付近から"), grp01, "lblCount", FieldLeft + 74, 6, 80);
 }
 
+void TFrmMain::createOutputRows()
+{
+    chkUpdate = named(new QCheckBox(QStringLiteral("前回の結果から更新(&U)"), grp02), "chkUpdate");
+    chkUpdate->setGeometry(ChoiceLeft, rowTop(0), ChoiceWidth, FieldHeight);
+
+    // A label rather than a field: a long path keeps both its ends in view.
+    lblPrevious = named(new QLabel(grp02), "lblPrevious");
+    lblPrevious->setTextFormat(Qt::PlainText);
+    lblPrevious->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    lblPrevious->setAutoFillBackground(true);
+    lblPrevious->setBackgroundRole(QPalette::Base);
+    lblPrevious->setIndent(3);
+    lblPrevious->setGeometry(SubChoiceLeft, rowTop(1), BrowseLeft - 4 - SubChoiceLeft, FieldHeight);
+    btnPrevious = named(new QPushButton(QStringLiteral("参照"), grp02), "btnPrevious");
+    btnPrevious->setAutoDefault(false);
+    btnPrevious->setGeometry(BrowseLeft, rowTop(1) - 1, BrowseWidth, FieldHeight + 2);
+
+    chkFetchAll = named(new QCheckBox(QStringLiteral("すべての業者を取得し直す(&A)"), grp02), "chkFetchAll");
+    chkFetchAll->setGeometry(SubChoiceLeft, rowTop(2), ColumnWidth - ChoiceLeft - SubChoiceLeft, FieldHeight);
+
+    chkGaiji = named(new QCheckBox(QStringLiteral("外字を通常の文字にする(&G)"), grp02), "chkGaiji");
+    chkGaiji->setChecked(true);
+    chkGaiji->setGeometry(ChoiceLeft, rowTop(3), ChoiceWidth, FieldHeight);
+}
+
 void TFrmMain::placeControls()
 {
-    grp01->setGeometry(10, 12, 280, 198);
-    chkArea->setGeometry(300, 10, 145, 18);
-    clstArea->setGeometry(300, 30, 145, 244);
-    btnAction->setGeometry(10, 216, 139, 28);
-    btnClear->setGeometry(150, 216, 140, 28);
-    btnCancel->setGeometry(10, 246, 280, 28);
-    lblStatus->setGeometry(10, 276, 436, 14);
-    prgBar->setGeometry(0, WindowHeight - 16, WindowWidth, 16);
+    grp01->setGeometry(ColumnLeft, ConditionsTop, ColumnWidth, ConditionsHeight);
+    grp02->setGeometry(ColumnLeft, OutputTop, ColumnWidth, OutputHeight);
+    chkArea->setGeometry(AreaLeft, 10, 145, 18);
+    clstArea->setGeometry(AreaLeft, AreaTop, 145, CancelTop + ButtonHeight - AreaTop);
+    btnAction->setGeometry(ColumnLeft, ButtonsTop, 139, ButtonHeight);
+    btnClear->setGeometry(ColumnLeft + 140, ButtonsTop, 140, ButtonHeight);
+    btnCancel->setGeometry(ColumnLeft, CancelTop, ColumnWidth, ButtonHeight);
+    lblStatus->setGeometry(ColumnLeft, StatusTop, 436, StatusHeight);
+    prgBar->setGeometry(0, WindowHeight - ProgressHeight, WindowWidth, ProgressHeight);
 }
 
 void TFrmMain::arrangeTabOrder()
 {
-    const QList<QWidget *> order = {edtName, rdName1, rdName2, cmbLic,   edtNum1,   edtNum2,  cmbSort,
-                                    chkCount, edtCount, chkArea, clstArea, btnAction, btnClear, btnCancel};
+    // The choices of the output come after the prefectures: they sit just
+    // above Start, and are the last thing settled before it.
+    const QList<QWidget *> order = {edtName,     rdName1,     rdName2,  cmbLic,    edtNum1,  edtNum2,
+                                    cmbSort,     chkCount,    edtCount, chkArea,   clstArea, chkUpdate,
+                                    btnPrevious, chkFetchAll, chkGaiji, btnAction, btnClear, btnCancel};
     for (int index = 1; index < order.size(); ++index)
         QWidget::setTabOrder(order.at(index - 1), order.at(index));
 }

@@ -29,6 +29,16 @@ SearchConditions TFrmMain::conditions() const
     return conditions;
 }
 
+OutputChoices TFrmMain::outputChoices() const
+{
+    OutputChoices choices;
+    choices.refresh = chkUpdate->isChecked();
+    choices.previousPath = m_previousPath;
+    choices.fetchAll = chkFetchAll->isChecked();
+    choices.gaijiToCharacters = chkGaiji->isChecked();
+    return choices;
+}
+
 QString TFrmMain::areaItemText(int index) const
 {
     const QListWidgetItem *item = clstArea->item(index);
@@ -56,11 +66,20 @@ void TFrmMain::setConditions(const SearchConditions &conditions)
     edtCount->setText(conditions.countText);
 }
 
+void TFrmMain::setOutputChoices(const OutputChoices &choices)
+{
+    chkUpdate->setChecked(choices.refresh);
+    setPreviousPath(choices.previousPath);
+    chkFetchAll->setChecked(choices.fetchAll);
+    chkGaiji->setChecked(choices.gaijiToCharacters);
+}
+
 void TFrmMain::lockInputs()
 {
-    const QList<QWidget *> inputs = {edtName, edtNum1, edtNum2, edtCount, rdName1, rdName2, cmbLic, cmbSort,
-                                     chkArea, chkCount, clstArea, lblName, lblLic, lblLic1, lblLic2, lblNum1,
-                                     lblNum2, lblSort, lblPos, lblCount, btnAction, btnClear};
+    const QList<QWidget *> inputs = {edtName,     edtNum1,     edtNum2,     edtCount, rdName1,   rdName2,  cmbLic,
+                                     cmbSort,     chkArea,     chkCount,    clstArea, lblName,   lblLic,   lblLic1,
+                                     lblLic2,     lblNum1,     lblNum2,     lblSort,  lblPos,    lblCount, chkUpdate,
+                                     lblPrevious, btnPrevious, chkFetchAll, chkGaiji, btnAction, btnClear};
     for (QWidget *input : inputs)
         input->setEnabled(false);
     btnCancel->setEnabled(true);
@@ -71,15 +90,17 @@ void TFrmMain::lockInputs()
 
 void TFrmMain::releaseInputs()
 {
-    const QList<QWidget *> inputs = {edtName, edtNum1, edtNum2, rdName1, rdName2, cmbLic, cmbSort,
-                                     chkArea, chkCount, clstArea, lblName, lblLic, lblLic1, lblLic2,
-                                     lblNum1, lblNum2, lblSort, lblPos, btnAction, btnClear};
+    const QList<QWidget *> inputs = {edtName,  edtNum1,  edtNum2,   rdName1,  rdName2,   cmbLic,  cmbSort, chkArea,
+                                     chkCount, clstArea, lblName,   lblLic,   lblLic1,   lblLic2, lblNum1, lblNum2,
+                                     lblSort,  lblPos,   chkUpdate, chkGaiji, btnAction, btnClear};
     for (QWidget *input : inputs)
         input->setEnabled(true);
     btnCancel->setEnabled(false);
     // The start-position field follows its box again, so that a user who
-    // ticked it can change the position for the next run.
+    // ticked it can change the position for the next run; so do the previous
+    // file and its choices.
     chkCountClick();
+    chkUpdateClick();
 }
 
 bool TFrmMain::inputsLocked() const

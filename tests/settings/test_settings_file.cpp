@@ -11,6 +11,32 @@ namespace {
 const QString kTradeName = QStringLiteral("表ソ不動産");
 const QByteArray kTradeNameCp932("\x95\x5c\x83\x5c\x95\x73\x93\xae\x8e\x59");
 
+// /表ソ/前回.csv: a previous file whose CP932 form holds backslash bytes.
+const QString kPreviousPath = QStringLiteral("/表ソ/前回.csv");
+const QByteArray kPreviousPathCp932("/\x95\x5c\x83\x5c/\x91\x4f\x89\xf1.csv");
+
+// The [Config] section of a file today's program writes from default values.
+const QByteArray kDefaultConfig = "[Config]\r\n"
+                                  "ChkCount=0\r\n"
+                                  "Count=\r\n"
+                                  "Name=\r\n"
+                                  "LicneseNo1=\r\n"
+                                  "LicneseNo2=\r\n"
+                                  "License=0\r\n"
+                                  "Sort=0\r\n"
+                                  "NameCheck=0\r\n"
+                                  "Area=\r\n";
+
+// The sections a file gains after [Config] from default values.
+const QByteArray kDefaultSections = "\r\n\r\n"
+                                    "[Update]\r\n"
+                                    "Enabled=0\r\n"
+                                    "Previous=\r\n"
+                                    "FetchAll=0\r\n"
+                                    "\r\n\r\n"
+                                    "[Output]\r\n"
+                                    "Gaiji=1\r\n";
+
 class SettingsFileTest : public ::testing::Test
 {
 protected:
@@ -76,7 +102,102 @@ TEST_F(SettingsFileTest, NewFileHasEveryKeyInOrderInCp932WithCrLf)
                                 "Sort=9\r\n"
                                 "NameCheck=1\r\n"
                                 "Area=0101\r\n";
-    EXPECT_EQ(readFile(), expected);
+    EXPECT_EQ(readFile(), expected + kDefaultSections);
+}
+
+TEST_F(SettingsFileTest, UpdateAndOutputSectionsAreWrittenFromTheirValues)
+{
+    struct Case
+    {
+        bool refresh;
+        QString previousPath;
+        bool fetchAll;
+        bool gaiji;
+        QByteArray sections;
+    };
+    const Case cases[] = {
+        {true, kPreviousPath, true, false,
+         "[Update]\r\nEnabled=1\r\nPrevious=" + kPreviousPathCp932
+             + "\r\nFetchAll=1\r\n\r\n\r\n[Output]\r\nGaiji=0\r\n"},
+        {false, kPreviousPath, false, true,
+         "[Update]\r\nEnabled=0\r\nPrevious=" + kPreviousPathCp932
+             + "\r\nFetchAll=0\r\n\r\n\r\n[Output]\r\nGaiji=1\r\n"},
+        {false, QString(), true, true,
+         "[Update]\r\nEnabled=0\r\nPrevious=\r\nFetchAll=1\r\n\r\n\r\n[Output]\r\nGaiji=1\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sections.constData());
+        SettingsValues values;
+        values.refresh = c.refresh;
+        values.previousPath = c.previousPath;
+        values.fetchAll = c.fetchAll;
+        values.gaijiToCharacters = c.gaiji;
+        ASSERT_TRUE(saveSettingsFile(m_path, values));
+        // The conditions stand first and exactly as without the new sections.
+        EXPECT_EQ(readFile(), kDefaultConfig + "\r\n\r\n" + c.sections);
+
+        const auto loaded = loadSettingsFile(m_path);
+        ASSERT_TRUE(loaded.has_value());
+        EXPECT_EQ(loaded->refresh, c.refresh);
+        EXPECT_EQ(loaded->previousPath, c.previousPath);
+        EXPECT_EQ(loaded->fetchAll, c.fetchAll);
+        EXPECT_EQ(loaded->gaijiToCharacters, c.gaiji);
+    }
+}
+
+TEST_F(SettingsFileTest, UpdateAndOutputSectionsAreReadWithTheirDefaults)
+{
+    struct Case
+    {
+        QByteArray text;
+        bool refresh;
+        QString previousPath;
+        bool fetchAll;
+        bool gaiji;
+    };
+    const Case cases[] = {
+        // A file of today's program, without the sections.
+        {kDefaultConfig, false, QString(), false, true},
+        {"[Update]\nEnabled=1\nPrevious=" + kPreviousPathCp932 + "\nFetchAll=1\n[Output]\nGaiji=0\n", true,
+         kPreviousPath, true, false},
+        {"[Output]\r\nGaiji=0\r\n[Update]\r\nFetchAll=-3\r\n", false, QString(), true, false},
+        // Not integers: the defaults, so the gaiji stay converted.
+        {"[Update]\nEnabled=yes\nFetchAll=\n[Output]\nGaiji=off\n", false, QString(), false, true},
+        {"[Output]\nGaiji=\n", false, QString(), false, true},
+        // The keys count only in their own sections.
+        {"[Config]\nEnabled=1\nPrevious=/a.csv\nGaiji=0\n", false, QString(), false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.constData());
+        writeFile(c.text);
+        const auto values = loadSettingsFile(m_path);
+        ASSERT_TRUE(values.has_value());
+        EXPECT_EQ(values->refresh, c.refresh);
+        EXPECT_EQ(values->previousPath, c.previousPath);
+        EXPECT_EQ(values->fetchAll, c.fetchAll);
+        EXPECT_EQ(values->gaijiToCharacters, c.gaiji);
+    }
+}
+
+TEST_F(SettingsFileTest, ConfigOfAnEarlierFileIsKeptByteForByte)
+{
+    // A file of today's program with conditions in it: saving the same
+    // conditions with the new sections changes nothing before them.
+    QByteArray config = "[Config]\r\nChkCount=1\r\nCount=120\r\n";
+    config += "Name=" + kTradeNameCp932 + "\r\n";
+    config += "LicneseNo1=100\r\nLicneseNo2=200\r\nLicense=-1\r\nSort=9\r\nNameCheck=1\r\nArea=0101\r\n";
+    writeFile(config);
+    const auto values = loadSettingsFile(m_path);
+    ASSERT_TRUE(values.has_value());
+    SettingsValues changed = *values;
+    changed.refresh = true;
+    changed.previousPath = kPreviousPath;
+    changed.gaijiToCharacters = false;
+    ASSERT_TRUE(saveSettingsFile(m_path, changed));
+
+    const QByteArray written = readFile();
+    EXPECT_TRUE(written.startsWith(config + "\r\n\r\n[Update]\r\n")) << written.constData();
+    EXPECT_TRUE(written.endsWith("[Output]\r\nGaiji=0\r\n")) << written.constData();
 }
 
 TEST_F(SettingsFileTest, SavedValuesLoadBackUnchanged)
@@ -108,7 +229,10 @@ TEST_F(SettingsFileTest, KeysAndSectionsWrittenByHandSurviveASave)
               "Foo=bar\n"
               "[Config]\n"
               "Name=old\n"
-              "Extra=keep me\n");
+              "Extra=keep me\n"
+              "[Output]\n"
+              "Font=kept\n"
+              "Gaiji=1\n");
     SettingsValues values;
     values.name = QStringLiteral("new");
     ASSERT_TRUE(saveSettingsFile(m_path, values));
@@ -119,6 +243,7 @@ TEST_F(SettingsFileTest, KeysAndSectionsWrittenByHandSurviveASave)
     // A key already in the file keeps its place; the others follow it.
     EXPECT_TRUE(written.contains("[Config]\r\nName=new\r\nExtra=keep me\r\nChkCount=0\r\n"))
         << written.constData();
+    EXPECT_TRUE(written.contains("[Output]\r\nFont=kept\r\nGaiji=1\r\n")) << written.constData();
     EXPECT_FALSE(written.contains("old"));
 }
 

@@ -38,6 +38,17 @@ public:
         fileName = saveNames.dequeue();
         return true;
     }
+    bool executeOpenDialog(QString &fileName) override
+    {
+        proposedOpenNames << fileName;
+        if (openNames.isEmpty())
+            return false;
+        const QString chosen = openNames.dequeue();
+        if (chosen.isEmpty())
+            return false;
+        fileName = chosen;
+        return true;
+    }
     void messageBeep() override { ++beeps; }
     void openDocument(const QString &path) override { opened << path; }
 
@@ -45,6 +56,8 @@ public:
     QQueue<QString> saveNames; // an empty name cancels the dialog
     QList<Shown> shown;
     QStringList proposedNames;
+    QQueue<QString> openNames; // an empty name, or none, cancels the dialog
+    QStringList proposedOpenNames;
     QStringList opened;
     int beeps = 0;
     // Runs while a box is "open", like the nested loop of a real box.

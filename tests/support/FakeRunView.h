@@ -11,9 +11,11 @@ public:
     FakeRunView() { conditionsValue.areaTicked = QVector<bool>(47, false); }
 
     SearchConditions conditions() const override { return conditionsValue; }
+    OutputChoices outputChoices() const override { return choices; }
     QString areaItemText(int index) const override;
     void setCountText(const QString &text) override { conditionsValue.countText = text; }
     void setConditions(const SearchConditions &conditions) override { conditionsValue = conditions; }
+    void setOutputChoices(const OutputChoices &outputChoices) override { choices = outputChoices; }
 
     void lockInputs() override { locked = true; cancelEnabled = true; }
     void releaseInputs() override { locked = false; cancelEnabled = false; ++releases; }
@@ -42,6 +44,7 @@ public:
     void terminateApplication() override { ++terminations; }
 
     SearchConditions conditionsValue;
+    OutputChoices choices;
     bool locked = false;
     bool cancelEnabled = false;
     int releases = 0;

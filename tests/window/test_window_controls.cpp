@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 
 namespace {
@@ -31,7 +32,8 @@ QString captionOf(QWidget *widget)
 TEST_F(ControlsTest, WindowAndCaptions)
 {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("ペルモア"));
-    EXPECT_EQ(window->size(), QSize(454, 307));
+    // The design's width; taller by the choices of the output.
+    EXPECT_EQ(window->size(), QSize(454, 439));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -51,6 +53,12 @@ TEST_F(ControlsTest, WindowAndCaptions)
         {"chkCount", QString()},
         {"lblCount", QStringLiteral("件目付近から")},
         {"chkArea", QStringLiteral(" 都道府県の選択 : ")},
+        {"grp02", QStringLiteral(" 出力設定 ")},
+        {"chkUpdate", QStringLiteral("前回の結果から更新(&U)")},
+        {"lblPrevious", QString()},
+        {"btnPrevious", QStringLiteral("参照")},
+        {"chkFetchAll", QStringLiteral("すべての業者を取得し直す(&A)")},
+        {"chkGaiji", QStringLiteral("外字を通常の文字にする(&G)")},
         {"btnAction", QStringLiteral("取得開始 (&R)")},
         {"btnClear", QStringLiteral("クリア (&C)")},
         {"btnCancel", QStringLiteral("キャンセル (&C)")},
@@ -76,11 +84,67 @@ TEST_F(ControlsTest, InitialState)
     EXPECT_FALSE(rowTicks().contains(true));
     EXPECT_TRUE(find<QPushButton>("btnAction")->isEnabled());
     EXPECT_FALSE(find<QPushButton>("btnCancel")->isEnabled());
+    EXPECT_FALSE(find<QCheckBox>("chkUpdate")->isChecked());
+    EXPECT_FALSE(find<QCheckBox>("chkFetchAll")->isChecked());
+    EXPECT_TRUE(find<QCheckBox>("chkGaiji")->isChecked());
+    EXPECT_TRUE(find<QCheckBox>("chkGaiji")->isEnabled());
+    // The previous file and its choices wait for the update box.
+    for (const char *name : {"lblPrevious", "btnPrevious", "chkFetchAll"})
+        EXPECT_FALSE(find<QWidget>(name)->isEnabled()) << name;
+    const OutputChoices choices = window->outputChoices();
+    EXPECT_FALSE(choices.refresh);
+    EXPECT_TRUE(choices.previousPath.isEmpty());
+    EXPECT_FALSE(choices.fetchAll);
+    EXPECT_TRUE(choices.gaijiToCharacters);
     EXPECT_EQ(find<QProgressBar>("prgBar")->value(), 0);
     EXPECT_EQ(find<QProgressBar>("prgBar")->height(), 16);
     EXPECT_EQ(find<QProgressBar>("prgBar")->width(), 454);
     // The status line grows to the left from above the bar's right end.
     EXPECT_TRUE(find<QLabel>("lblStatus")->alignment() & Qt::AlignRight);
+}
+
+TEST_F(ControlsTest, ControlsStayInsideTheWindowWithoutOverlapAndCaptionsFit)
+{
+    window->show();
+    const QList<QWidget *> parents = {window.get(), find<QWidget>("grp01"), find<QWidget>("grp02")};
+    for (QWidget *parent : parents) {
+        const QList<QWidget *> children = parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (int i = 0; i < children.size(); ++i) {
+            const QWidget *child = children.at(i);
+            if (!child->isVisible())
+                continue;
+            EXPECT_TRUE(parent->rect().contains(child->geometry())) << child->objectName().toStdString();
+            for (int j = i + 1; j < children.size(); ++j) {
+                if (children.at(j)->isVisible()) {
+                    EXPECT_FALSE(child->geometry().intersects(children.at(j)->geometry()))
+                        << child->objectName().toStdString() << " " << children.at(j)->objectName().toStdString();
+                }
+            }
+        }
+    }
+
+    // The new choices show their captions whole. A push button's size hint
+    // asks for a standard width; its caption and margins are what must fit.
+    for (const char *name : {"chkUpdate", "chkFetchAll", "chkGaiji"}) {
+        const QWidget *box = find<QWidget>(name);
+        EXPECT_LE(box->sizeHint().width(), box->width()) << name;
+        EXPECT_LE(box->sizeHint().height(), box->height()) << name;
+    }
+    auto *browse = find<QPushButton>("btnPrevious");
+    const int buttonMargin = browse->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, browse);
+    EXPECT_LE(browse->fontMetrics().horizontalAdvance(browse->text()) + 2 * buttonMargin, browse->width());
+    EXPECT_LE(browse->fontMetrics().height() + buttonMargin, browse->height());
+
+    // The output choices stand under the conditions, the buttons under them,
+    // and the prefecture list reaches down to Cancel as it did.
+    const QRect conditions = find<QWidget>("grp01")->geometry();
+    const QRect output = find<QWidget>("grp02")->geometry();
+    EXPECT_EQ(output.left(), conditions.left());
+    EXPECT_EQ(output.width(), conditions.width());
+    EXPECT_GT(output.top(), conditions.bottom());
+    EXPECT_GT(find<QWidget>("btnAction")->geometry().top(), output.bottom());
+    EXPECT_EQ(find<QWidget>("clstArea")->geometry().bottom(), find<QWidget>("btnCancel")->geometry().bottom());
+    EXPECT_EQ(find<QWidget>("prgBar")->geometry().bottom(), window->height() - 1);
 }
 
 TEST_F(ControlsTest, ItemLists)
@@ -150,11 +214,12 @@ TEST_F(ControlsTest, FieldsAcceptOnlyWhatTheirLimitsAllow)
 TEST_F(ControlsTest, TabOrderFollowsTheConditionsTopToBottom)
 {
     const QStringList expected = {
-        QStringLiteral("edtName"), QStringLiteral("rdName1"), QStringLiteral("rdName2"),
-        QStringLiteral("cmbLic"), QStringLiteral("edtNum1"), QStringLiteral("edtNum2"),
-        QStringLiteral("cmbSort"), QStringLiteral("chkCount"), QStringLiteral("edtCount"),
-        QStringLiteral("chkArea"), QStringLiteral("clstArea"), QStringLiteral("btnAction"),
-        QStringLiteral("btnClear"), QStringLiteral("btnCancel"),
+        QStringLiteral("edtName"),     QStringLiteral("rdName1"),     QStringLiteral("rdName2"),
+        QStringLiteral("cmbLic"),      QStringLiteral("edtNum1"),     QStringLiteral("edtNum2"),
+        QStringLiteral("cmbSort"),     QStringLiteral("chkCount"),    QStringLiteral("edtCount"),
+        QStringLiteral("chkArea"),     QStringLiteral("clstArea"),    QStringLiteral("chkUpdate"),
+        QStringLiteral("btnPrevious"), QStringLiteral("chkFetchAll"), QStringLiteral("chkGaiji"),
+        QStringLiteral("btnAction"),   QStringLiteral("btnClear"),    QStringLiteral("btnCancel"),
     };
     QStringList chain;
     QWidget *widget = find<QWidget>("edtName");

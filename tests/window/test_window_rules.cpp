@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include "platform/Prompts.h"
+#include "platform/QtPrompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,6 +78,77 @@ TEST_F(RulesTest, StartPositionBoxEnablesTheCountFieldOnAWhiteBackground)
               desktop.color(QPalette::Active, QPalette::Button));
 }
 
+TEST_F(RulesTest, UpdateBoxEnablesThePreviousFileAndItsChoices)
+{
+    auto *box = find<QCheckBox>("chkUpdate");
+    const QList<QWidget *> dependants = {find<QWidget>("lblPrevious"), find<QWidget>("btnPrevious"),
+                                         find<QWidget>("chkFetchAll")};
+    QTest::keyClick(box, Qt::Key_Space);
+    for (QWidget *dependant : dependants)
+        EXPECT_TRUE(dependant->isEnabled()) << dependant->objectName().toStdString();
+    find<QCheckBox>("chkFetchAll")->setChecked(true);
+
+    QTest::keyClick(box, Qt::Key_Space);
+    for (QWidget *dependant : dependants)
+        EXPECT_FALSE(dependant->isEnabled()) << dependant->objectName().toStdString();
+    // Greyed, the choice is kept for the next time the box is ticked.
+    EXPECT_TRUE(window->outputChoices().fetchAll);
+    EXPECT_TRUE(find<QCheckBox>("chkGaiji")->isEnabled());
+}
+
+TEST_F(RulesTest, BrowseSetsThePreviousFileAndCancelKeepsIt)
+{
+    auto *browse = find<QPushButton>("btnPrevious");
+    auto *shown = find<QLabel>("lblPrevious");
+    find<QCheckBox>("chkUpdate")->setChecked(true);
+
+    const QString first = QStringLiteral("/home/利用者/宅建業者一覧.csv");
+    prompts.openNames.enqueue(first);
+    QTest::mouseClick(browse, Qt::LeftButton);
+    EXPECT_EQ(window->outputChoices().previousPath, first);
+    EXPECT_EQ(shown->text(), first);
+    EXPECT_EQ(shown->toolTip(), first);
+
+    // The dialog offers the file already chosen; cancelling keeps it.
+    prompts.openNames.enqueue(QString());
+    QTest::mouseClick(browse, Qt::LeftButton);
+    EXPECT_EQ(prompts.proposedOpenNames, QStringList({QString(), first}));
+    EXPECT_EQ(window->outputChoices().previousPath, first);
+    EXPECT_EQ(shown->text(), first);
+
+    // A long path keeps its folder's start and the file's name in view.
+    const QString folder = QStringLiteral("/home/利用者/") + QString(20, QChar(0x30C7)) + QStringLiteral("/");
+    const QString longPath = folder + QStringLiteral("2024年度/静岡県の宅建業者一覧.csv");
+    prompts.openNames.enqueue(longPath);
+    QTest::mouseClick(browse, Qt::LeftButton);
+    EXPECT_EQ(window->outputChoices().previousPath, longPath);
+    EXPECT_EQ(shown->toolTip(), longPath);
+    EXPECT_TRUE(shown->text().startsWith(QStringLiteral("/home/"))) << shown->text().toStdString();
+    EXPECT_TRUE(shown->text().contains(QChar(0x2026))) << shown->text().toStdString();
+    EXPECT_TRUE(shown->text().endsWith(QStringLiteral("一覧.csv"))) << shown->text().toStdString();
+    EXPECT_LE(shown->fontMetrics().horizontalAdvance(shown->text()), shown->contentsRect().width());
+}
+
+TEST_F(RulesTest, BrowseGoesThroughTheDesktopPromptsAndTheirScript)
+{
+    QtPrompts desktop;
+    QtPrompts::resetScript();
+    TFrmMain desktopWindow(browser1, browser2, desktop, folder.path());
+    auto *browse = desktopWindow.findChild<QPushButton *>(QStringLiteral("btnPrevious"));
+    ASSERT_NE(browse, nullptr);
+    desktopWindow.findChild<QCheckBox *>(QStringLiteral("chkUpdate"))->setChecked(true);
+
+    QtPrompts::queueOpenFileName(QStringLiteral("/data/前回.csv"));
+    QtPrompts::queueOpenFileName(QString());
+    // A name queued for the save dialog is not an answer to this one.
+    QtPrompts::queueSaveFileName(QStringLiteral("/data/今回.csv"));
+    QTest::mouseClick(browse, Qt::LeftButton);
+    EXPECT_EQ(desktopWindow.outputChoices().previousPath, QStringLiteral("/data/前回.csv"));
+    QTest::mouseClick(browse, Qt::LeftButton);
+    EXPECT_EQ(desktopWindow.outputChoices().previousPath, QStringLiteral("/data/前回.csv"));
+    QtPrompts::resetScript();
+}
+
 class ClearTest : public WindowFixture
 {
 protected:
@@ -130,7 +202,20 @@ TEST_F(ClearTest, AnsweredYesClearsEveryCondition)
 {
     window->show();
     fillConditions();
+    OutputChoices choices;
+    choices.refresh = true;
+    choices.previousPath = QStringLiteral("/data/前回.csv");
+    choices.fetchAll = true;
+    choices.gaijiToCharacters = false;
+    window->setOutputChoices(choices);
     clickClear(MessageAnswer::Yes);
+
+    // The choices of the output are not search conditions: Clear keeps them.
+    const OutputChoices kept = window->outputChoices();
+    EXPECT_TRUE(kept.refresh);
+    EXPECT_EQ(kept.previousPath, choices.previousPath);
+    EXPECT_TRUE(kept.fetchAll);
+    EXPECT_FALSE(kept.gaijiToCharacters);
 
     const SearchConditions after = window->conditions();
     EXPECT_TRUE(after.name.isEmpty());

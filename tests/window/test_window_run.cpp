@@ -16,12 +16,15 @@ namespace {
 using RunViewTest = WindowFixture;
 
 const QStringList LockedInputs = {
-    QStringLiteral("edtName"), QStringLiteral("edtNum1"), QStringLiteral("edtNum2"), QStringLiteral("edtCount"),
-    QStringLiteral("rdName1"), QStringLiteral("rdName2"), QStringLiteral("cmbLic"),  QStringLiteral("cmbSort"),
-    QStringLiteral("chkArea"), QStringLiteral("chkCount"), QStringLiteral("clstArea"), QStringLiteral("lblName"),
-    QStringLiteral("lblLic"),  QStringLiteral("lblLic1"), QStringLiteral("lblLic2"), QStringLiteral("lblNum1"),
-    QStringLiteral("lblNum2"), QStringLiteral("lblSort"), QStringLiteral("lblPos"),  QStringLiteral("lblCount"),
-    QStringLiteral("btnAction"), QStringLiteral("btnClear"),
+    QStringLiteral("edtName"),     QStringLiteral("edtNum1"),     QStringLiteral("edtNum2"),
+    QStringLiteral("edtCount"),    QStringLiteral("rdName1"),     QStringLiteral("rdName2"),
+    QStringLiteral("cmbLic"),      QStringLiteral("cmbSort"),     QStringLiteral("chkArea"),
+    QStringLiteral("chkCount"),    QStringLiteral("clstArea"),    QStringLiteral("lblName"),
+    QStringLiteral("lblLic"),      QStringLiteral("lblLic1"),     QStringLiteral("lblLic2"),
+    QStringLiteral("lblNum1"),     QStringLiteral("lblNum2"),     QStringLiteral("lblSort"),
+    QStringLiteral("lblPos"),      QStringLiteral("lblCount"),    QStringLiteral("chkUpdate"),
+    QStringLiteral("lblPrevious"), QStringLiteral("btnPrevious"), QStringLiteral("chkFetchAll"),
+    QStringLiteral("chkGaiji"),    QStringLiteral("btnAction"),   QStringLiteral("btnClear"),
 };
 
 TEST_F(RunViewTest, ConditionsAreReadFromTheControls)
@@ -51,21 +54,59 @@ TEST_F(RunViewTest, ConditionsAreReadFromTheControls)
     EXPECT_EQ(window->areaItemText(46), QStringLiteral("沖縄県"));
 }
 
+TEST_F(RunViewTest, OutputChoicesGoIntoTheControlsAndComeBack)
+{
+    OutputChoices choices;
+    choices.refresh = true;
+    choices.previousPath = QStringLiteral("/data/前回.csv");
+    choices.fetchAll = true;
+    choices.gaijiToCharacters = false;
+    window->setOutputChoices(choices);
+    EXPECT_TRUE(find<QCheckBox>("chkUpdate")->isChecked());
+    EXPECT_TRUE(find<QWidget>("btnPrevious")->isEnabled());
+    EXPECT_EQ(find<QLabel>("lblPrevious")->text(), choices.previousPath);
+    EXPECT_TRUE(find<QCheckBox>("chkFetchAll")->isChecked());
+    EXPECT_FALSE(find<QCheckBox>("chkGaiji")->isChecked());
+
+    const OutputChoices back = window->outputChoices();
+    EXPECT_EQ(back.refresh, choices.refresh);
+    EXPECT_EQ(back.previousPath, choices.previousPath);
+    EXPECT_EQ(back.fetchAll, choices.fetchAll);
+    EXPECT_EQ(back.gaijiToCharacters, choices.gaijiToCharacters);
+}
+
 TEST_F(RunViewTest, LockingAndReleasingTheInputs)
 {
     window->show();
     find<QCheckBox>("chkCount")->setChecked(true);
+    find<QCheckBox>("chkUpdate")->setChecked(true);
     window->lockInputs();
     for (const QString &name : LockedInputs)
         EXPECT_FALSE(find<QWidget>(name.toLatin1().constData())->isEnabled()) << name.toStdString();
     EXPECT_TRUE(find<QPushButton>("btnCancel")->isEnabled());
     EXPECT_EQ(window->focusWidget(), find<QWidget>("btnCancel"));
 
-    // The count field and its label follow their ticked box again.
+    // Choices put back during the run leave the inputs locked.
+    OutputChoices choices;
+    choices.refresh = true;
+    window->setOutputChoices(choices);
+    for (const char *name : {"chkUpdate", "lblPrevious", "btnPrevious", "chkFetchAll", "chkGaiji"})
+        EXPECT_FALSE(find<QWidget>(name)->isEnabled()) << name;
+
+    // The count field, the previous file and their labels follow their
+    // ticked boxes again.
     window->releaseInputs();
     for (const QString &name : LockedInputs)
         EXPECT_TRUE(find<QWidget>(name.toLatin1().constData())->isEnabled()) << name.toStdString();
     EXPECT_FALSE(find<QPushButton>("btnCancel")->isEnabled());
+
+    // With the update box unticked, what belongs to it stays greyed.
+    find<QCheckBox>("chkUpdate")->setChecked(false);
+    window->lockInputs();
+    window->releaseInputs();
+    EXPECT_TRUE(find<QWidget>("chkUpdate")->isEnabled());
+    for (const char *name : {"lblPrevious", "btnPrevious", "chkFetchAll"})
+        EXPECT_FALSE(find<QWidget>(name)->isEnabled()) << name;
 }
 
 TEST_F(RunViewTest, ProgressBarHoldsWithinItsRange)

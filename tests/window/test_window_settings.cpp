@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -11,6 +12,10 @@ using SettingsTest = WindowFixture;
 
 // 株式会社表ソ in CP932; two of its characters end in a backslash byte.
 const QByteArray TradeNameCp932("\x8a\x94\x8e\xae\x89\xef\x8e\xd0\x95\x5c\x83\x5c");
+
+// /表ソ/前回.csv in CP932.
+const QString PreviousPath = QStringLiteral("/表ソ/前回.csv");
+const QByteArray PreviousPathCp932("/\x95\x5c\x83\x5c/\x91\x4f\x89\xf1.csv");
 
 QByteArray areaTicking(std::initializer_list<int> rows)
 {
@@ -32,7 +37,10 @@ TEST_F(SettingsTest, ConditionsOfAHandWrittenFileShowAfterTheWindowAndGoBackOnCl
                             "Sort=9\r\n"
                             "NameCheck=1\r\n"
                             "Area=" + areaTicking({12, 26}) + "\r\n";
-    writeSettings(file);
+    QByteArray sections = "\r\n\r\n[Update]\r\nEnabled=1\r\n";
+    sections += "Previous=" + PreviousPathCp932 + "\r\n";
+    sections += "FetchAll=1\r\n\r\n\r\n[Output]\r\nGaiji=0\r\n";
+    writeSettings(file + sections);
 
     // Nothing is read before the window is on screen.
     EXPECT_EQ(find<QComboBox>("cmbLic")->currentIndex(), -1);
@@ -52,9 +60,14 @@ TEST_F(SettingsTest, ConditionsOfAHandWrittenFileShowAfterTheWindowAndGoBackOnCl
     EXPECT_EQ(ticks.count(true), 2);
     EXPECT_TRUE(ticks.at(12) && ticks.at(26));
     EXPECT_EQ(find<QListWidget>("clstArea")->currentRow(), 12);
+    EXPECT_TRUE(find<QCheckBox>("chkUpdate")->isChecked());
+    EXPECT_TRUE(find<QWidget>("btnPrevious")->isEnabled());
+    EXPECT_EQ(find<QLabel>("lblPrevious")->text(), PreviousPath);
+    EXPECT_TRUE(find<QCheckBox>("chkFetchAll")->isChecked());
+    EXPECT_FALSE(find<QCheckBox>("chkGaiji")->isChecked());
 
     ASSERT_TRUE(window->close());
-    EXPECT_EQ(readSettings(), file);
+    EXPECT_EQ(readSettings(), file + sections);
     EXPECT_EQ(browser1.stops, 1);
     EXPECT_EQ(browser2.stops, 1);
 }
@@ -98,6 +111,39 @@ TEST_F(SettingsTest, ValuesApplyAsTheirRulesSay)
     }
 }
 
+TEST_F(SettingsTest, OutputChoicesApplyWithTheirDefaults)
+{
+    struct Case
+    {
+        QByteArray text;
+        bool refresh;
+        QString previousPath;
+        bool fetchAll;
+        bool gaiji;
+    };
+    const Case cases[] = {
+        // A file of the program before these choices.
+        {"[Config]\r\nName=x\r\n", false, QString(), false, true},
+        {"[Update]\nEnabled=1\nPrevious=" + PreviousPathCp932 + "\n", true, PreviousPath, false, true},
+        {"[Update]\nFetchAll=1\nPrevious=/a.csv\n[Output]\nGaiji=0\n", false, QStringLiteral("/a.csv"), true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.constData());
+        writeSettings(c.text);
+        window = std::make_unique<TFrmMain>(browser1, browser2, prompts, folder.path());
+        showAndLoad();
+        EXPECT_EQ(find<QCheckBox>("chkUpdate")->isChecked(), c.refresh);
+        EXPECT_EQ(find<QLabel>("lblPrevious")->toolTip(), c.previousPath);
+        EXPECT_EQ(find<QCheckBox>("chkFetchAll")->isChecked(), c.fetchAll);
+        EXPECT_EQ(find<QCheckBox>("chkGaiji")->isChecked(), c.gaiji);
+        for (const char *name : {"lblPrevious", "btnPrevious", "chkFetchAll"})
+            EXPECT_EQ(find<QWidget>(name)->isEnabled(), c.refresh) << name;
+        const OutputChoices choices = window->outputChoices();
+        EXPECT_EQ(choices.previousPath, c.previousPath);
+        EXPECT_EQ(choices.gaijiToCharacters, c.gaiji);
+    }
+}
+
 TEST_F(SettingsTest, WithoutAFileTheFormStaysAndCloseWritesANewFile)
 {
     showAndLoad();
@@ -106,7 +152,8 @@ TEST_F(SettingsTest, WithoutAFileTheFormStaysAndCloseWritesANewFile)
 
     find<QLineEdit>("edtName")->setText(QStringLiteral("  abc\t"));
     ASSERT_TRUE(window->close());
-    EXPECT_EQ(readSettings(), "[Config]\r\n"
+    // The conditions as before, then the choices of the output.
+    const QByteArray config = "[Config]\r\n"
                               "ChkCount=0\r\n"
                               "Count=\r\n"
                               "Name=abc\r\n"
@@ -114,8 +161,16 @@ TEST_F(SettingsTest, WithoutAFileTheFormStaysAndCloseWritesANewFile)
                               "LicneseNo2=\r\n"
                               "License=-1\r\n"
                               "Sort=0\r\n"
-                              "NameCheck=0\r\n"
-                              "Area=" + QByteArray(47, '0') + "\r\n");
+                              "NameCheck=0\r\n";
+    const QByteArray sections = "\r\n\r\n"
+                                "[Update]\r\n"
+                                "Enabled=0\r\n"
+                                "Previous=\r\n"
+                                "FetchAll=0\r\n"
+                                "\r\n\r\n"
+                                "[Output]\r\n"
+                                "Gaiji=1\r\n";
+    EXPECT_EQ(readSettings(), config + "Area=" + QByteArray(47, '0') + "\r\n" + sections);
 }
 
 TEST_F(SettingsTest, WithoutTheDbFolderNothingIsWritten)
