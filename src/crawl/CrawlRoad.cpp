@@ -2,6 +2,7 @@
 
 #include "crawl/CrawlView.h"
 #include "crawl/DetailPageDriver.h"
+#include "crawl/HitSeek.h"
 #include "crawl/LostHits.h"
 #include "crawl/PageCopies.h"
 #include "crawl/ResultList.h"
@@ -56,10 +57,14 @@ void awaitResultPage(RunContext &ctx, int page)
 
 // ---- Ends of a run the crawl itself decides.
 
+// The site does not answer, waits and all. A stop asked for meanwhile ends
+// the run as the user asked, silently.
 void siteUnreachable(RunContext &ctx)
 {
-    ctx.run().stopCode = StopCode::SiteUnreachable;
-    ctx.finishRun(StopCode::SiteUnreachable);
+    HarvestRun &run = ctx.run();
+    if (!stopAsked(run))
+        run.stopCode = StopCode::SiteUnreachable;
+    ctx.finishRun(run.stopCode);
 }
 
 void outputFailed(RunContext &ctx)
@@ -68,31 +73,78 @@ void outputFailed(RunContext &ctx)
     ctx.finishRun(StopCode::OutputFailed);
 }
 
-// ---- Moves between prefectures and hits.
+// ---- Hits that end.
 
-// The site answered as it should: a list read or a row written. The next
-// wait, should it fail again, is the first again.
+// The site answered as it should: the result page asked for came, or a row
+// was written. The next wait, should it fail again, is the first again.
 void siteAnswersAgain(HarvestRun &run)
 {
     run.health.siteWaits = 0;
 }
+
+void markDone(RunPlace &place, int number, const DoneHit &hit)
+{
+    place.hitsDone = number;
+    place.lastDone = hit;
+}
+
+// Lists a hit as lost for good. False when the list could not be written and
+// the run has ended.
+bool listLostHit(RunContext &ctx, const LostHit &hit)
+{
+    if (!recordLostHit(ctx.run(), hit)) {
+        outputFailed(ctx);
+        return false;
+    }
+    markDone(ctx.run().place, hit.number, hit.hit);
+    return true;
+}
+
+// The hits lost one after another were the brokers', not the site's: a row
+// came after them, or the prefecture ended. They are listed now.
+bool listPendingLostHits(RunContext &ctx)
+{
+    SiteHealth &health = ctx.run().health;
+    const QList<LostHit> pending = health.pendingLost;
+    health.pendingLost.clear();
+    for (const LostHit &hit : pending) {
+        if (!listLostHit(ctx, hit))
+            return false;
+    }
+    return true;
+}
+
+// The current hit has its row on the output. False when the run has ended.
+bool rowDone(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    if (!listPendingLostHits(ctx))
+        return false;
+    markDone(run.place, run.place.detailCount, run.place.currentDoneHit());
+    run.output.lastRow = run.place.currentDoneHit();
+    siteAnswersAgain(run);
+    ctx.placeReached();
+    return true;
+}
+
+// ---- Moves between prefectures and hits.
 
 // The next prefecture with the search page, or the end of the run after the
 // last one.
 void advanceArea(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
+    if (!listPendingLostHits(ctx))
+        return;
     if (run.place.areaIndex + 1 >= run.place.areaQueue.size()) {
         ctx.finishRun(run.stopCode);
         return;
     }
 
     ++run.place.areaIndex;
-    // The start position, and the place of a resumed run, belong to the
-    // first prefecture; the prefectures after it are read from their first
-    // hit.
+    // The start position belongs to the first prefecture; the prefectures
+    // after it are read from their first hit.
     run.place.startPosition = 0;
-    run.place.resumeHit = 0;
     run.place.resetArea();
     run.health.searchRetryCount = 0;
 
@@ -155,7 +207,7 @@ void dropKeptPages(HarvestRun &run)
 
 // The hit at queueIndex is of the broker read just before: its row is read
 // from the kept pages, without loading them again and without the pauses.
-// False when the row could not be written and the run has ended.
+// False when the run has ended.
 bool rowFromKeptPages(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
@@ -166,15 +218,12 @@ bool rowFromKeptPages(RunContext &ctx)
         outputFailed(ctx);
         return false;
     }
-    run.health.lostInARow = 0;
-    siteAnswersAgain(run);
-    ctx.placeReached();
-    return true;
+    return rowDone(ctx);
 }
 
 bool keptPagesServe(const HarvestRun &run)
 {
-    return run.reuseBrokerPages && !stopAsked(run) && keptPagesServeHit(run);
+    return run.reuseBrokerPages && keptPagesServeHit(run);
 }
 
 // Reads the hits of the result page from queueIndex on: those of the broker
@@ -204,18 +253,52 @@ void nextHit(RunContext &ctx)
     readHitsFrom(ctx);
 }
 
-// The prefecture's first list has arrived: the hit to begin with is the one
-// after those a resumed run had done, or the first of the page that holds
-// the start position. The status line counts from there.
-void chooseFirstHit(HarvestRun &run)
+// The prefecture's first list has arrived: the page to read first is that
+// of the hit a seek goes on after, or the one that holds the start position;
+// the hits before the start position count as done.
+void chooseFirstPage(RunPlace &place)
 {
-    if (run.place.resultPage > 0)
+    if (place.resultPage > 0)
         return;
-    const int firstHit =
-        run.place.resumeHit > 0 ? run.place.resumeHit + 1 : (startResultPage(run.place.startPosition) - 1) * HitsPerPage + 1;
-    run.place.resultPage = (firstHit - 1) / HitsPerPage + 1;
-    run.place.firstQueueIndex = (firstHit - 1) % HitsPerPage;
-    run.place.detailCount = firstHit - 1;
+    if (place.seek.active) {
+        place.resultPage = pageOfHit(place.seek.hitsDone);
+        return;
+    }
+    place.resultPage = startResultPage(place.startPosition);
+    place.firstQueueIndex = 0;
+    place.detailCount = (place.resultPage - 1) * HitsPerPage;
+    place.hitsDone = place.detailCount;
+}
+
+// The list shows a hit whose pages the site would not show: the site itself
+// answers, so the hit is listed as lost and the reading goes on after it.
+bool listSuspect(RunContext &ctx)
+{
+    SiteHealth &health = ctx.run().health;
+    const LostHit suspect = *health.suspect;
+    health.suspect.reset();
+    return listPendingLostHits(ctx) && listLostHit(ctx, suspect);
+}
+
+// The page of the list asked for has come: where the reading goes on on it.
+// False when another page is asked for, or the run moved on.
+bool placeOnPage(RunContext &ctx)
+{
+    RunPlace &place = ctx.run().place;
+    if (!place.seek.active)
+        return true;
+    const SeekStep step = resolveSeek(place);
+    switch (step.kind) {
+    case SeekStep::ReadPage:
+        return true;
+    case SeekStep::AskForPage:
+        awaitResultPage(ctx, step.page);
+        return false;
+    case SeekStep::AreaDone:
+        advanceArea(ctx);
+        return false;
+    }
+    return false;
 }
 
 // A list with hits: the hit to begin with is read, unless it stands on
@@ -223,22 +306,40 @@ void chooseFirstHit(HarvestRun &run)
 void hitsArrived(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
-    siteAnswersAgain(run);
-    chooseFirstHit(run);
-    if (run.place.resultPage > run.place.resultPageCount) {
+    RunPlace &place = run.place;
+    place.hitsSeen = true;
+    chooseFirstPage(place);
+    if (place.resultPage > place.resultPageCount) {
         // The start position lies beyond the last hit.
         advanceArea(ctx);
         return;
     }
-    if (run.place.requestedResultPage != run.place.resultPage) {
-        awaitResultPage(ctx, run.place.resultPage);
+    if (place.requestedResultPage != place.resultPage) {
+        awaitResultPage(ctx, place.resultPage);
         return;
     }
+    // Only the page asked for shows that the site answers again.
+    siteAnswersAgain(run);
     run.health.searchRetryCount = 0;
-    run.place.queueIndex = run.place.firstQueueIndex;
-    run.place.firstQueueIndex = 0;
-    startClock(ctx, run.place.detailCount + 1);
+    if (run.health.suspect && !listSuspect(ctx))
+        return;
+    if (!placeOnPage(ctx))
+        return;
+    place.queueIndex = place.firstQueueIndex;
+    place.firstQueueIndex = 0;
+    startClock(ctx, place.detailCount + 1);
     readHitsFrom(ctx);
+}
+
+// The list is read again, from the search, to go on after the hit `after`
+// (hitsDone its number); without it, by number alone.
+void seekAgain(RunContext &ctx, int hitsDone, const std::optional<DoneHit> &after)
+{
+    RunPlace &place = ctx.run().place;
+    place.seek = Seek{true, hitsDone, after, 0};
+    place.resultPage = pageOfHit(hitsDone);
+    place.firstQueueIndex = 0;
+    awaitSearchPage(ctx);
 }
 
 // ---- Waiting out a busy site.
@@ -247,22 +348,28 @@ void retryAfterWait(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
     // One attempt each time: a failure leads to the next wait.
-    switch (run.health.retryState) {
-    case CrawlState::OfficePage:
+    switch (run.health.retry) {
+    case Retry::OfficePage:
         run.health.retryCount = MaxReloads;
         run.place.officeRows.reset();
         showProgress(ctx);
         awaitOfficePage(ctx);
         break;
-    case CrawlState::OverviewPage:
+    case Retry::OverviewPage:
         run.health.retryCount = MaxReloads;
         showProgress(ctx);
         awaitOverviewPage(ctx);
         break;
-    default:
+    case Retry::Search:
         run.health.searchRetryCount = MaxReloads;
         showSearchReload(ctx);
         awaitSearchPage(ctx);
+        break;
+    case Retry::Streak:
+        // From the first hit of the streak, the hit after the last one done.
+        run.health.searchRetryCount = MaxReloads;
+        showSearchReload(ctx);
+        seekAgain(ctx, run.place.hitsDone, run.place.lastDone);
         break;
     }
 }
@@ -281,17 +388,37 @@ void tickWait(RunContext &ctx)
     ctx.armTick(int(toNextSecond > 0 ? toNextSecond : 1000));
 }
 
-// The page `retry` failed, its reloads used up: the run waits, longer each
-// time, then asks for it again; after the last wait it gives up.
-void waitForSite(RunContext &ctx, CrawlState retry)
+// The waits are used up on a broker's page. Whether only this broker's
+// pages fail or the whole site does, its result list tells: the page of the
+// list that holds the hit is asked for again, with no wait left.
+void askTheListAboutTheHit(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    RunPlace &place = run.place;
+    run.health.suspect =
+        LostHit{place.areaName, place.detailCount, place.currentDoneHit(), QStringLiteral("サイトがこの業者のページを表示しません")};
+    dropKeptPages(run);
+    run.health.searchRetryCount = 0;
+    showSearchReload(ctx);
+    seekAgain(ctx, place.detailCount, place.currentDoneHit());
+}
+
+// What `retry` asks for failed, its reloads used up: the run waits, longer
+// each time, then asks for it again. After the last wait, a broker's page
+// puts the question to the result list; anything else gives up.
+void waitForSite(RunContext &ctx, Retry retry)
 {
     HarvestRun &run = ctx.run();
     if (run.health.siteWaits >= run.busyWaits.size()) {
-        siteUnreachable(ctx);
+        const bool brokersPage = retry == Retry::OfficePage || retry == Retry::OverviewPage;
+        if (brokersPage && !run.health.suspect && !stopAsked(run))
+            askTheListAboutTheHit(ctx);
+        else
+            siteUnreachable(ctx);
         return;
     }
     ctx.disarmPageTimeout();
-    run.health.retryState = retry;
+    run.health.retry = retry;
     run.crawlState = CrawlState::SiteBusy;
     run.health.waitEndsMs = ctx.clockMs() + qint64(run.busyWaits.at(run.health.siteWaits)) * 1000;
     ++run.health.siteWaits;
@@ -307,7 +434,7 @@ void searchLost(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
     if (run.health.searchRetryCount >= MaxReloads) {
-        waitForSite(ctx, CrawlState::SearchPage);
+        waitForSite(ctx, Retry::Search);
         return;
     }
     ++run.health.searchRetryCount;
@@ -343,34 +470,31 @@ void moveOnFromPage(RunContext &ctx)
     run.health.retryCount = 0;
 }
 
-// The hit has its row: the site answers again, and the run goes on.
+// The hit has its row: the run goes on.
 void hitDone(RunContext &ctx)
 {
-    HarvestRun &run = ctx.run();
-    run.health.lostInARow = 0;
-    siteAnswersAgain(run);
+    if (!rowDone(ctx))
+        return;
     moveOnFromPage(ctx);
-    ctx.placeReached();
     nextHit(ctx);
 }
 
 // The hit's overview page came without its licence number, reloads and all:
-// the hit is listed as lost, and the run goes on. Many in a row are the site
-// failing: the run waits and asks for this one again.
+// the hit is lost, and the run goes on. It is listed once a row or the end
+// of the prefecture follows; so many in a row are the site failing, and the
+// run waits and tries them again.
 void hitLost(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
-    if (++run.health.lostInARow >= LostInARowLimit) {
-        waitForSite(ctx, CrawlState::OverviewPage);
-        return;
-    }
     dropKeptPages(run);
-    if (!recordLostHit(run, OverviewWithoutLicence)) {
-        outputFailed(ctx);
+    run.health.pendingLost << LostHit{run.place.areaName, run.place.detailCount, run.place.currentDoneHit(),
+                                      OverviewWithoutLicence};
+    if (run.health.pendingLost.size() >= LostInARowLimit) {
+        run.health.pendingLost.clear();
+        waitForSite(ctx, Retry::Streak);
         return;
     }
     moveOnFromPage(ctx);
-    ctx.placeReached();
     nextHit(ctx);
 }
 
@@ -381,10 +505,11 @@ void afterOfficePage(RunContext &ctx, PageOutcome outcome)
         return;
     }
     if (outcome == PageOutcome::SiteFailed) {
-        waitForSite(ctx, CrawlState::OfficePage);
+        waitForSite(ctx, Retry::OfficePage);
         return;
     }
-    // Without its office the row still gets the overview page's address.
+    // The office page does not list the hit's office: the row is made
+    // without it.
     moveOnFromPage(ctx);
     awaitOverviewPage(ctx);
 }
@@ -407,7 +532,7 @@ void afterOverviewPage(RunContext &ctx, PageOutcome outcome)
         hitLost(ctx);
         break;
     default:
-        waitForSite(ctx, CrawlState::OverviewPage);
+        waitForSite(ctx, Retry::OverviewPage);
         break;
     }
 }
@@ -446,11 +571,16 @@ void searchPageCaptured(RunContext &ctx, const QString &page)
     navigateByScript(ctx, searchButtonScript());
 }
 
+// "Nothing matches" is the site's word only for the search of a prefecture
+// whose list has shown no hit; for a later page, or after hits, it is the
+// site failing.
+bool nothingMatches(const RunPlace &place)
+{
+    return place.requestedResultPage <= 1 && !place.hitsSeen && place.hitsDone == 0;
+}
+
 void resultListCaptured(RunContext &ctx, const QString &page)
 {
-    // A stop asked for ends the run at the next navigation.
-    if (stopAsked(ctx.run()))
-        return;
     ctx.pause();
     const QStringList lines = splitPageLines(page);
     // Whatever came, the hits of the page before are done with.
@@ -460,9 +590,12 @@ void resultListCaptured(RunContext &ctx, const QString &page)
         hitsArrived(ctx);
         return;
     case PageKind::NoDataAnswer:
-        // A search that found nothing is not a failure of the site.
-        siteAnswersAgain(ctx.run());
-        advanceArea(ctx);
+        if (nothingMatches(ctx.run().place)) {
+            siteAnswersAgain(ctx.run());
+            advanceArea(ctx);
+            return;
+        }
+        searchLost(ctx);
         return;
     default:
         // An error page, a refusal, or a list that lost its rows on the way.
@@ -471,21 +604,21 @@ void resultListCaptured(RunContext &ctx, const QString &page)
     }
 }
 
-// A page captured after a stop was asked for is not read: it gives no
-// office and no row.
+// Only the site's own page of the broker is read for its office; a refusal,
+// a notice or the form in its place is the site failing.
 PageOutcome officeOutcome(RunContext &ctx, const QStringList &lines)
 {
-    if (stopAsked(ctx.run()))
-        return PageOutcome::Incomplete;
-    if (classifyPage(lines) == PageKind::SiteFailure)
+    switch (classifyPage(lines)) {
+    case PageKind::OfficePage:
+    case PageKind::OverviewPage:
+        return readOfficePage(ctx, lines);
+    default:
         return PageOutcome::SiteFailed;
-    return readOfficePage(ctx, lines);
+    }
 }
 
 PageOutcome overviewOutcome(RunContext &ctx, const QStringList &lines)
 {
-    if (stopAsked(ctx.run()))
-        return PageOutcome::Incomplete;
     if (classifyPage(lines) == PageKind::SiteFailure)
         return PageOutcome::SiteFailed;
     return readOverviewPage(ctx, lines);
@@ -549,7 +682,9 @@ const Stage &stageOf(CrawlState state)
 void arrive(RunContext &ctx, BrowserId from, Arrival arrival, const QString &page)
 {
     HarvestRun &run = ctx.run();
-    if (arrival != Arrival::Captured && stopAsked(run)) {
+    // A stop ends the run at whatever comes next; a page that comes is not
+    // read, and its hit stays undone.
+    if (stopAsked(run)) {
         ctx.finishRun(run.stopCode);
         return;
     }
@@ -597,7 +732,6 @@ void startCrawl(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
     clearBrowserWaits(run);
-    run.place.resetArea();
     run.health = SiteHealth();
     dropKeptPages(run);
     ctx.placeReached();

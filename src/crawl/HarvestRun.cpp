@@ -8,6 +8,11 @@ void RunPlace::resetArea()
     requestedResultPage = 0;
     resultPageCount = 0;
     firstQueueIndex = 0;
+    hitsSeen = false;
+    hitsDone = 0;
+    lastDone.reset();
+    seek = Seek();
+    note.clear();
     brokerClockStartMs = 0;
     brokerClockFrom = 0;
 }
@@ -19,7 +24,9 @@ void RunOutput::begin(const QString &path)
     outputPath = path;
     rowsWritten = false;
     lostHits = 0;
+    lastRow.reset();
     failedPath.clear();
     failedReason.clear();
     pageCopyFailureShown = false;
+    placeWarning.clear();
 }

@@ -39,6 +39,37 @@ struct BrowserWait
     bool stopEchoOwed = false; // a load was stopped mid-way; its failed end is still to come
 };
 
+// A hit that has ended for good: its row is written, or it is listed as lost.
+struct DoneHit
+{
+    QString key;
+    QString officeName;
+
+    bool operator==(const DoneHit &other) const { return key == other.key && officeName == other.officeName; }
+};
+
+// A hit that ended without a row, as the list of lost hits records it.
+struct LostHit
+{
+    QString areaName;
+    int number = 0; // its number in the prefecture's list
+    DoneHit hit;
+    QString reason;
+};
+
+// The list is read again to go on after a given hit: a resumed run, a broker
+// whose pages the site never shows, a streak of lost hits tried again. The
+// hit is looked for by its key and office on the page that held it and on
+// the next, since the register may have changed meanwhile; when it is gone,
+// the run goes on at its number.
+struct Seek
+{
+    bool active = false;
+    int hitsDone = 0;             // the hits before the one to go on with
+    std::optional<DoneHit> after; // the last of them; none: go by number alone
+    int pagesLooked = 0;
+};
+
 // Where the run stands: the prefecture, the page of its result list, the hit.
 struct RunPlace
 {
@@ -47,10 +78,8 @@ struct RunPlace
     QString areaName;      // the prefecture being searched, for the status line
 
     // Where the first prefecture of the run begins: the start position (0
-    // when the box is not ticked), and for a resumed run the hits of it that
-    // ended in the earlier run (0: from the start position).
+    // when the box is not ticked).
     int startPosition = 0;
-    int resumeHit = 0;
 
     int hitCount = 0;    // hits the current prefecture's first result page reports
     int detailCount = 0; // hit number of the broker being read, across result pages
@@ -59,7 +88,17 @@ struct RunPlace
     int resultPage = 0;          // the page whose hits are read; 0 until the first list arrives
     int requestedResultPage = 0; // the page browser 1 was last asked for (1 after the search)
     int resultPageCount = 0;     // pages of the list
-    int firstQueueIndex = 0;     // the hit of the wanted result page that the prefecture begins with
+    int firstQueueIndex = 0;     // the hit of the wanted result page that the reading begins with
+    bool hitsSeen = false;       // a list of the prefecture had hits
+
+    // The hits of the prefecture that have ended for good, in list order
+    // (rows written, hits listed as lost), and the last of them: where a run
+    // that stops goes on.
+    int hitsDone = 0;
+    std::optional<DoneHit> lastDone;
+    Seek seek;
+    // A word on where the reading went on, shown after the progress.
+    QString note;
 
     QStringList licenseQueue;        // licence keys of the current result page
     QList<HitSummary> hitSummaries;  // what the list shows of each, parallel to licenseQueue
@@ -78,6 +117,15 @@ struct RunPlace
 
     QString currentKey() const { return licenseQueue.value(queueIndex); }
     ListedHit currentHit() const { return {currentKey(), hitSummaries.value(queueIndex)}; }
+    DoneHit currentDoneHit() const { return {currentKey(), hitSummaries.value(queueIndex).officeName}; }
+};
+
+// What the run asks for again when a wait for a busy site is over.
+enum class Retry {
+    Search,       // the search, for the result page wanted
+    OfficePage,   // the current hit's office page
+    OverviewPage, // the current hit's overview page
+    Streak,       // the hits lost one after another, from the first of them
 };
 
 // How the site has been answering: the reloads of the page now awaited, the
@@ -87,13 +135,19 @@ struct SiteHealth
 {
     int retryCount = 0;       // reloads made of the detail page now awaited
     int searchRetryCount = 0; // reloads of the search made for the result page now wanted
-    int lostInARow = 0;       // hits that ended without a row, one after another
+
+    // Hits lost one after another: listed once a row or the end of the
+    // prefecture shows that they were the brokers' and not the site's.
+    QList<LostHit> pendingLost;
+    // A hit whose page the site would not show through every wait: listed as
+    // lost once the site shows its result list again.
+    std::optional<LostHit> suspect;
 
     // Waiting out a busy site: the waits made since the site last answered
-    // properly, and the page to ask for again when the wait now under way
+    // properly, and what to ask for again when the wait now under way
     // (CrawlState::SiteBusy) is over.
     int siteWaits = 0;
-    CrawlState retryState = CrawlState::Stopped;
+    Retry retry = Retry::Search;
     qint64 waitEndsMs = 0;
 };
 
@@ -108,12 +162,16 @@ struct RunOutput
 
     int lostHits = 0;
     CsvFile lostHitsFile;
+    // The broker and office of the last row written; none before the first.
+    std::optional<DoneHit> lastRow;
 
     // The file that could not be written, and the system's reason.
     QString failedPath;
     QString failedReason;
     // A page copy that could not be written is told once per run.
     bool pageCopyFailureShown = false;
+    // Shown after the progress while the place of the run cannot be kept.
+    QString placeWarning;
 
     // A run begins to write to path: nothing written or lost yet.
     void begin(const QString &path);

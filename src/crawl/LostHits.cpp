@@ -2,8 +2,6 @@
 
 #include "crawl/HarvestRun.h"
 
-#include <QFileInfo>
-
 namespace {
 
 const QStringList Header = {
@@ -14,12 +12,7 @@ const QStringList Header = {
 bool openLostHits(HarvestRun &run, const QString &path)
 {
     CsvFile &file = run.output.lostHitsFile;
-    if (file.isOpen())
-        return true;
-    const QFileInfo existing(path);
-    if (existing.exists())
-        return file.openToAppend(path, existing.size());
-    return file.open(path) && file.writeLine(Header);
+    return file.isOpen() || (file.open(path) && file.writeLine(Header));
 }
 
 } // namespace
@@ -32,16 +25,10 @@ QString lostHitsPath(const QString &outputPath)
     return base + QStringLiteral("_未取得.csv");
 }
 
-bool recordLostHit(HarvestRun &run, const QString &reason)
+bool recordLostHit(HarvestRun &run, const LostHit &hit)
 {
     const QString path = lostHitsPath(run.output.outputPath);
-    const QStringList line = {
-        run.place.areaName,
-        QString::number(run.place.detailCount),
-        run.place.currentKey(),
-        run.place.currentHit().summary.officeName,
-        reason,
-    };
+    const QStringList line = {hit.areaName, QString::number(hit.number), hit.hit.key, hit.hit.officeName, hit.reason};
     if (!openLostHits(run, path) || !run.output.lostHitsFile.writeLine(line)) {
         run.output.failedPath = path;
         run.output.failedReason = run.output.lostHitsFile.errorString();

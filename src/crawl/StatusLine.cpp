@@ -36,7 +36,8 @@ QString timeLeft(RunContext &ctx)
 void showProgress(RunContext &ctx)
 {
     const HarvestRun &run = ctx.run();
-    ctx.view().setStatus(statusHead(run.place.areaName) + hitCounts(run) + QStringLiteral("取得中...") + timeLeft(ctx));
+    ctx.view().setStatus(statusHead(run.place.areaName) + hitCounts(run) + QStringLiteral("取得中...") + timeLeft(ctx)
+                         + run.place.note + run.output.placeWarning);
 }
 
 void showSearchReload(RunContext &ctx)

@@ -59,7 +59,7 @@ std::optional<QStringList> parseCsvLine(QStringView line)
 
 BrokerFileReading readBrokerList(const QByteArray &bytes)
 {
-    const QByteArray header = toAnsi(CsvFile::formatLine(csvHeader())) + "\r\n";
+    const QByteArray header = CsvFile::lineBytes(csvHeader());
     if (!bytes.startsWith(header))
         return failure(QStringLiteral("ペルモアが保存した業者一覧ではありません（1行目の見出しが違います）。"), 1);
 

@@ -1,8 +1,36 @@
 #include "extract/CsvFile.h"
 
 #include "platform/AnsiCodePage.h"
+#include "platform/Crc32.h"
 
 #include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include <unistd.h>
+
+namespace {
+
+// The CRC-32 of the first `length` bytes the device reads from its start,
+// or none when it has fewer.
+std::optional<quint32> crcOfStart(QIODevice &device, qint64 length)
+{
+    constexpr qint64 Chunk = 1 << 20;
+    quint32 crc = 0;
+    qint64 left = length;
+    while (left > 0) {
+        const QByteArray bytes = device.read(qMin(left, Chunk));
+        if (bytes.isEmpty())
+            return std::nullopt;
+        crc = crc32(bytes, crc);
+        left -= bytes.size();
+    }
+    return crc;
+}
+
+} // namespace
 
 bool CsvFile::open(const QString &path)
 {
@@ -25,13 +53,26 @@ bool CsvFile::openToAppend(const QString &path, qint64 length)
         m_error = file->errorString();
         return false;
     }
-    if (file->size() < length || !file->resize(length) || !file->seek(length)) {
+    const std::optional<quint32> crc = file->size() >= length ? crcOfStart(*file, length) : std::nullopt;
+    if (!crc || !file->resize(length) || !file->seek(length)) {
         m_error = file->errorString();
         return false;
     }
     m_device = std::move(file);
     m_length = length;
+    m_crc = *crc;
     return true;
+}
+
+bool CsvFile::sync()
+{
+    auto *file = qobject_cast<QFileDevice *>(m_device.get());
+    if (!file || !file->isOpen())
+        return true;
+    if (::fdatasync(file->handle()) == 0)
+        return true;
+    m_error = QString::fromLocal8Bit(strerror(errno));
+    return false;
 }
 
 void CsvFile::attach(std::unique_ptr<QIODevice> device)
@@ -51,6 +92,7 @@ void CsvFile::close()
         m_device->close();
     m_device.reset();
     m_length = 0;
+    m_crc = 0;
 }
 
 bool CsvFile::writeLine(const QStringList &fields)
@@ -59,10 +101,10 @@ bool CsvFile::writeLine(const QStringList &fields)
         m_error = QStringLiteral("The file is not open");
         return false;
     }
-    QByteArray bytes = toAnsi(formatLine(fields));
-    bytes.append("\r\n", 2);
+    const QByteArray bytes = lineBytes(fields);
     if (m_device->write(bytes) == bytes.size()) {
         m_length += bytes.size();
+        m_crc = crc32(bytes, m_crc);
         return true;
     }
     m_error = m_device->errorString();
@@ -72,11 +114,22 @@ bool CsvFile::writeLine(const QStringList &fields)
     return false;
 }
 
+bool fileStartsWith(const QString &path, qint64 length, quint32 crc)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && crcOfStart(file, length) == crc;
+}
+
 QString csvQuoted(const QString &value)
 {
     QString quoted = value;
     quoted.replace(u'"', QStringLiteral("\"\""));
     return u'"' + quoted + u'"';
+}
+
+QByteArray CsvFile::lineBytes(const QStringList &fields)
+{
+    return toAnsi(formatLine(fields)) + QByteArrayLiteral("\r\n");
 }
 
 QString CsvFile::formatLine(const QStringList &fields)

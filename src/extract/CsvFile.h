@@ -28,6 +28,9 @@ public:
     // bytes, and cuts off what follows them. False when it cannot be opened or
     // is shorter than that.
     bool openToAppend(const QString &path, qint64 length);
+    // Makes what was written durable: on the disk, not only with the system.
+    // False when the system could not; errorString() says why.
+    bool sync();
     // Writes to a device the caller supplies (tests hand in buffers or
     // devices that fail).
     void attach(std::unique_ptr<QIODevice> device);
@@ -40,19 +43,27 @@ public:
     bool writeLine(const QStringList &fields);
     bool writeRow(const BrokerRow &row) { return writeLine(row.toList()); }
 
-    // Bytes of the whole lines written, from the start of the file.
+    // Bytes of the whole lines written, from the start of the file, and
+    // their CRC-32.
     qint64 length() const { return m_length; }
+    quint32 crc() const { return m_crc; }
     // The system's reason for the last open or write that failed.
     QString errorString() const { return m_error; }
 
     // The line as it goes to disk, without the line end.
     static QString formatLine(const QStringList &fields);
+    // The line's bytes on disk, its CR LF included.
+    static QByteArray lineBytes(const QStringList &fields);
 
 private:
     std::unique_ptr<QIODevice> m_device;
     qint64 m_length = 0;
+    quint32 m_crc = 0;
     QString m_error;
 };
+
+// Whether the first `length` bytes of the file at path have the CRC-32 crc.
+bool fileStartsWith(const QString &path, qint64 length, quint32 crc);
 
 // A value in double quotes, a quote inside doubled, so that it reads back
 // whole whatever commas or quotes it holds.

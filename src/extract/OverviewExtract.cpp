@@ -104,10 +104,20 @@ void scanPage(const QStringList &lines, BrokerRow &row)
 
 // The office page's date, postal code, address and telephone replace the
 // address and telephone of the main office; an office whose address cell
-// was not split leaves them to the main office.
-void applyOffice(const std::optional<ListedOffice> &office, BrokerRow &row)
+// was not split leaves them to the main office. Without the office, today's
+// list still shows the office's own address; the main office's telephone is
+// not this office's.
+void applyOffice(const OverviewInput &input, BrokerRow &row)
 {
-    if (!office || !office->addressSplit)
+    const std::optional<ListedOffice> &office = input.office;
+    if (!office) {
+        if (const std::optional<ListedDetails> &details = input.hit.summary.details) {
+            row[Column::OfficeAddress] = details->address;
+            row[Column::Telephone].clear();
+        }
+        return;
+    }
+    if (!office->addressSplit)
         return;
     row[Column::OfficeEstablished] = office->established;
     row[Column::OfficePostalCode] = office->postalCode;
@@ -124,6 +134,6 @@ BrokerRow extractOverview(const OverviewInput &input)
     row[Column::LicenseKey] = input.hit.key;
     row[Column::DetailAddress] = input.site.overviewPage(input.hit.key);
     scanPage(input.lines, row);
-    applyOffice(input.office, row);
+    applyOffice(input, row);
     return row;
 }

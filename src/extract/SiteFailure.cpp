@@ -1,11 +1,81 @@
 #include "extract/SiteFailure.h"
 
-bool isSiteFailurePage(const QStringList &lines)
+#include "extract/ResultListReader.h"
+#include "platform/Trimmed.h"
+
+namespace {
+
+const QString SystemError = QStringLiteral("システムエラーが発生しました");
+
+// The lines an element's text is looked for in, from its opening tag on.
+constexpr qsizetype ElementLines = 5;
+
+// A failure page holds no table of the site's data and no hit.
+bool holdsData(const QStringList &lines)
 {
-    for (const QString &line : lines) {
-        if (line.contains(u"システムエラーが発生しました") || line.contains(u"The requested URL was rejected")
-            || line.contains(u"504 Gateway Time-out"))
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (trimmedView(lines[i]).startsWith(u"<th") || detailKeyAt(lines, i))
             return true;
     }
     return false;
+}
+
+// Whether the element with the given id holds the phrase before it closes.
+bool elementSays(const QStringList &lines, QLatin1String id, const QString &phrase)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const qsizetype at = lines[i].indexOf(id);
+        if (at < 0)
+            continue;
+        QString text = lines[i].mid(at);
+        for (qsizetype k = i + 1; k < lines.size() && k <= i + ElementLines && !text.contains(u"</"); ++k)
+            text += lines[k];
+        const qsizetype close = text.indexOf(u"</");
+        if (text.left(close < 0 ? text.size() : close).contains(phrase))
+            return true;
+    }
+    return false;
+}
+
+bool isSystemErrorPage(const QStringList &lines)
+{
+    return elementSays(lines, QLatin1String("id=\"information_body\""), SystemError) && !holdsData(lines);
+}
+
+qsizetype textLength(const QStringList &lines)
+{
+    qsizetype length = 0;
+    for (const QString &line : lines)
+        length += line.size() + 1;
+    return length;
+}
+
+bool anyLineContains(const QStringList &lines, QStringView text)
+{
+    for (const QString &line : lines) {
+        if (line.contains(text))
+            return true;
+    }
+    return false;
+}
+
+// The firewall answers with a page of a few hundred bytes of its own.
+bool isFirewallRefusal(const QStringList &lines)
+{
+    constexpr qsizetype FirewallPageLimit = 4096;
+    return textLength(lines) < FirewallPageLimit && anyLineContains(lines, u"The requested URL was rejected")
+        && anyLineContains(lines, u"history.back()") && !holdsData(lines);
+}
+
+bool isGatewayTimeOut(const QStringList &lines)
+{
+    return anyLineContains(lines, u"<title>504 Gateway Time-out</title>")
+        || anyLineContains(lines, u"<h1>504 Gateway Time-out</h1>");
+}
+
+} // namespace
+
+bool isSiteFailurePage(const QStringList &lines)
+{
+    return isSystemErrorPage(lines) || isFirewallRefusal(lines) || isGatewayTimeOut(lines);
 }

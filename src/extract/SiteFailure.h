@@ -2,7 +2,12 @@
 
 #include <QStringList>
 
-// Whether a page is the site failing to answer rather than a page of its:
-// its system-error page, the firewall's refusal, or a gateway's time-out,
-// which can come with status 200.
+// Whether a page is the site failing to answer rather than a page of its,
+// told by the failure page's own markup: the site's system-error page (its
+// "information_body" element saying "システムエラーが発生しました", and no
+// data), the firewall's refusal (a short page, "The requested URL was
+// rejected", a "Go Back" link), a gateway's time-out page (its title or
+// heading "504 Gateway Time-out"). Any of them can come with status 200. A
+// sound page that merely carries one of these phrases, in a script say, is
+// not one.
 bool isSiteFailurePage(const QStringList &lines);

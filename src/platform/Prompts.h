@@ -4,6 +4,8 @@
 
 // Message box flags and answers, with the values the desktop convention uses.
 namespace MessageFlags {
+constexpr unsigned ButtonMask = 0xF;
+constexpr unsigned YesNoCancel = 0x3;
 constexpr unsigned YesNo = 0x4;
 constexpr unsigned IconMask = 0xF0;
 constexpr unsigned IconQuestion = 0x20;
@@ -17,10 +19,13 @@ constexpr unsigned Confirmation = TopMost | IconQuestion | YesNo;          // 0x
 constexpr unsigned ClosingQuestion = Confirmation | DefaultButton2;        // 0x40124
 constexpr unsigned Warning = TopMost | IconWarning;                       // 0x40030
 constexpr unsigned WarningQuestion = Warning | YesNo | DefaultButton2;     // 0x40134
+// A question that Esc or the close button leaves unanswered (Cancel).
+constexpr unsigned QuestionOrCancel = TopMost | IconQuestion | YesNoCancel; // 0x40023
 } // namespace MessageFlags
 
 namespace MessageAnswer {
 constexpr int Ok = 1;
+constexpr int Cancel = 2;
 constexpr int Yes = 6;
 constexpr int No = 7;
 } // namespace MessageAnswer
@@ -32,6 +37,8 @@ public:
     virtual ~Prompts() = default;
 
     // Shows a modal message box; returns the pressed button (MessageAnswer).
+    // Esc and the close button answer Cancel where the box has it, else No or
+    // OK.
     virtual int messageBox(const QString &text, const QString &title, unsigned flags) = 0;
     // The save dialog: fileName holds the proposed name on entry and the
     // chosen path on return. False when the user cancelled.
@@ -44,3 +51,16 @@ public:
     // Opens a document with the desktop's default application.
     virtual void openDocument(const QString &path) = 0;
 };
+
+// The answer a box gives when it is closed without a button: Cancel, No or OK.
+inline int unansweredResult(unsigned flags)
+{
+    switch (flags & MessageFlags::ButtonMask) {
+    case MessageFlags::YesNoCancel:
+        return MessageAnswer::Cancel;
+    case MessageFlags::YesNo:
+        return MessageAnswer::No;
+    default:
+        return MessageAnswer::Ok;
+    }
+}

@@ -70,17 +70,30 @@ int QtPrompts::messageBox(const QString &text, const QString &title, unsigned fl
     if (!queuedAnswers().isEmpty())
         return queuedAnswers().dequeue();
     if (scriptedOnly())
-        return (flags & MessageFlags::YesNo) ? MessageAnswer::No : MessageAnswer::Ok;
+        return unansweredResult(flags);
 
     QMessageBox box(iconFor(flags), title, text, QMessageBox::NoButton, m_owner);
     if (flags & MessageFlags::TopMost)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    if (flags & MessageFlags::YesNo) {
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    const unsigned buttons = flags & MessageFlags::ButtonMask;
+    if (buttons == MessageFlags::YesNo || buttons == MessageFlags::YesNoCancel) {
+        const bool cancel = buttons == MessageFlags::YesNoCancel;
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | (cancel ? QMessageBox::Cancel : QMessageBox::NoButton));
         box.setDefaultButton((flags & MessageFlags::DefaultButton2) ? QMessageBox::No : QMessageBox::Yes);
         box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
         box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
-        return box.exec() == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+        if (cancel) {
+            box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
+            box.setEscapeButton(QMessageBox::Cancel);
+        }
+        switch (box.exec()) {
+        case QMessageBox::Yes:
+            return MessageAnswer::Yes;
+        case QMessageBox::No:
+            return MessageAnswer::No;
+        default:
+            return MessageAnswer::Cancel;
+        }
     }
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();

@@ -18,8 +18,12 @@ SingleInstance::~SingleInstance()
 QString SingleInstance::lockPath()
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
+    // Never a folder all users share, where another user's file could stand
+    // in the way: without a runtime folder, the user's own data folder.
+    if (folder.isEmpty()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+        QDir().mkpath(folder);
+    }
     return folder + QStringLiteral("/Zizoro_Search");
 }
 

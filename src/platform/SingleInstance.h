@@ -3,8 +3,9 @@
 #include <QString>
 
 // One copy of the program per logon: an exclusive lock on a file named
-// "Zizoro_Search" in the user's runtime folder. The system drops the lock
-// when the process ends, however it ends.
+// "Zizoro_Search" in the user's runtime folder (without one, in the user's
+// data folder). The system drops the lock when the process ends, however it
+// ends.
 class SingleInstance
 {
 public:

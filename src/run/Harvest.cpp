@@ -13,6 +13,27 @@
 
 using namespace RunMessages;
 
+namespace {
+
+// The status line while the outcome of a run is on screen.
+QString endStatus(StopCode code)
+{
+    switch (code) {
+    case StopCode::None:
+        return QStringLiteral("取得が終了しました。");
+    case StopCode::SiteUnreachable:
+        return QStringLiteral("サイトにアクセスできないため、取得を中止しました。");
+    case StopCode::OutputFailed:
+        return QStringLiteral("ファイルに書き込めないため、取得を中止しました。");
+    case StopCode::Cancel:
+    case StopCode::WindowClosing:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
 Harvest::Harvest(Browser &browser1, Browser &browser2, RunView &view, Prompts &prompts,
                  const QString &dataFolder, QObject *parent)
     : QObject(parent)
@@ -95,6 +116,8 @@ void Harvest::finishRun(StopCode code)
     m_run.output.outputFile.close();
     m_run.output.lostHitsFile.close();
     m_view.restoreCursor();
+    if (!alreadyEnded)
+        m_view.setStatus(endStatus(code));
     // Nothing is awaited any more, also while the outcome message is open.
     disarmPageTimeout();
     stopCrawl(*this);
@@ -106,7 +129,7 @@ void Harvest::finishRun(StopCode code)
     case StopCode::None:
         if (!alreadyEnded) {
             // A run that completed has no place to go on from.
-            m_resumeFile.remove();
+            m_placeCompleted = !m_resumeFile.remove();
             reportCompletedRun();
         }
         break;
@@ -208,18 +231,42 @@ void Harvest::disarmTick()
     m_tickTimer.stop();
 }
 
+ResumePlace Harvest::currentPlace() const
+{
+    const RunOutput &output = m_run.output;
+    ResumePlace place;
+    place.outputPath = output.outputPath;
+    place.conditions = m_runConditions;
+    place.choices = m_runChoices;
+    place.areaIndex = m_run.place.areaIndex;
+    place.hitsDone = m_run.place.hitsDone;
+    place.lastHit = m_run.place.lastDone;
+    place.outputLength = output.outputFile.length();
+    place.outputCrc = output.outputFile.crc();
+    place.lastRow = output.lastRow;
+    place.lostHits = output.lostHits;
+    place.lostHitsLength = output.lostHitsFile.isOpen() ? output.lostHitsFile.length() : 0;
+    return place;
+}
+
 void Harvest::placeReached()
 {
-    ResumePlace place;
-    place.outputPath = m_run.output.outputPath;
-    place.conditions = m_runConditions;
-    place.areaIndex = m_run.place.areaIndex;
-    // Until the resumed prefecture's list has come, the run stands where the
-    // earlier run stopped.
-    place.hitsDone = qMax(m_run.place.detailCount, m_run.place.resumeHit);
-    place.outputLength = m_run.output.outputFile.length();
-    place.lostHits = m_run.output.lostHits;
-    m_resumeFile.save(place);
+    RunOutput &output = m_run.output;
+    // What the place counts is on the disk before the place is, so that after
+    // a power cut the files are never shorter than it says.
+    if (!output.outputFile.sync() || !output.lostHitsFile.sync() || !m_resumeFile.save(currentPlace())) {
+        markPlaceNotKept();
+        return;
+    }
+    m_placeCompleted = false;
+    output.placeWarning.clear();
+}
+
+// Told in the status line: a message box would let the browsers' events in
+// halfway through a step of the crawl.
+void Harvest::markPlaceNotKept()
+{
+    m_run.output.placeWarning = PlaceNotKeptNote;
 }
 
 void Harvest::pause()

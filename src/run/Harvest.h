@@ -57,14 +57,20 @@ public:
 private:
     // Start (HarvestStart.cpp).
     bool offerResume();
+    std::optional<ResumePlace> loadPlace();
+    void reportPlaceSetAside(const ResumeFile::Loaded &loaded);
     bool resume(const ResumePlace &place);
+    bool openFilesToGoOn(const ResumePlace &place);
     bool readStartPosition(const SearchConditions &conditions);
     std::optional<QString> chooseOutputPath();
     bool createOutput();
     void lockForRun();
     void unlockAfterFailedStart();
-    void beginCrawl(int areaIndex);
+    void beginCrawl(int areaIndex, const ResumePlace *resumed = nullptr);
+    void checkPlaceCanBeKept();
 
+    ResumePlace currentPlace() const;
+    void markPlaceNotKept();
     void reportCompletedRun();
     void reportLostHits();
     void offerToOpenFile(const QString &text, unsigned flags);
@@ -77,8 +83,13 @@ private:
     Prompts &m_prompts;
     QString m_dataFolder;
     ResumeFile m_resumeFile;
-    // The conditions the run under way began with, kept with its place.
+    // The conditions and choices the run under way began with, kept with
+    // its place.
     SearchConditions m_runConditions;
+    OutputChoices m_runChoices;
+    // A completed run whose place could be neither removed nor emptied: it
+    // is not offered again.
+    bool m_placeCompleted = false;
     // One wait at a time: each request of the crawl restarts it.
     QTimer m_pageTimer;
     // The countdown of a wait for a busy site.

@@ -39,12 +39,22 @@ bool hasCsvExtension(const QString &path)
     return path.mid(dot).compare(QLatin1String(".csv"), Qt::CaseInsensitive) == 0;
 }
 
-// The run can go on where it stopped: its prefecture is still one of its
-// conditions, and its output holds every row it wrote.
-bool outputKept(const ResumePlace &place)
+// The output is as the stopped run left it: its bytes up to the place are
+// those the run wrote, and behind them stands at most the row written just
+// before the run stopped (on the disk before its place was). The list of
+// lost hits is at least as long as the place says.
+bool filesAsLeft(const ResumePlace &place)
 {
     const QFileInfo output(place.outputPath);
-    return output.isFile() && output.size() >= place.outputLength;
+    if (!output.isFile() || output.size() < place.outputLength
+        || !fileStartsWith(place.outputPath, place.outputLength, place.outputCrc))
+        return false;
+    QFile file(place.outputPath);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(place.outputLength))
+        return false;
+    if (file.readAll().count('\n') > 1)
+        return false;
+    return place.lostHitsLength == 0 || QFileInfo(lostHitsPath(place.outputPath)).size() >= place.lostHitsLength;
 }
 
 } // namespace
@@ -67,7 +77,7 @@ void Harvest::btnActionClick()
         return;
 
     m_runConditions = m_view.conditions();
-    m_run.place.resumeHit = 0;
+    m_runChoices = m_view.outputChoices();
     m_run.output.begin(*outputPath);
 
     lockForRun();
@@ -81,33 +91,54 @@ void Harvest::btnActionClick()
 }
 
 // A run that did not complete left its place: the user chooses to go on
-// from there, or to start anew. True when the run went on.
+// from there, to start anew, or (Esc) neither. True when Start is done with:
+// the run went on, or nothing is to happen.
 bool Harvest::offerResume()
 {
-    const std::optional<ResumePlace> place = m_resumeFile.load();
+    const std::optional<ResumePlace> place = loadPlace();
     if (!place)
         return false;
     const QStringList areas = tickedAreas(place->conditions.areaTicked);
-    if (place->areaIndex < 0 || place->areaIndex >= areas.size()) {
-        m_resumeFile.remove();
+    if (place->areaIndex >= areas.size()) {
+        reportPlaceSetAside(m_resumeFile.setAside());
         return false;
     }
     const QString prefecture = trimmed(m_view.areaItemText(areas.at(place->areaIndex).toInt()));
     const int answer = m_prompts.messageBox(resumeQuestion(place->outputPath, prefecture, place->hitsDone),
-                                            ResumeTitle, MessageFlags::Confirmation);
-    if (answer != MessageAnswer::Yes) {
-        m_resumeFile.remove();
+                                            ResumeTitle, MessageFlags::QuestionOrCancel);
+    // いいえ starts anew; the place stays until the new run has made its file.
+    if (answer == MessageAnswer::No)
         return false;
-    }
+    if (answer != MessageAnswer::Yes)
+        return true;
     m_view.setConditions(place->conditions);
-    if (!outputKept(*place)) {
-        // The run the user wanted, from its first hit.
-        m_resumeFile.remove();
-        m_prompts.messageBox(resumeOutputLost(place->outputPath), ResumeTitle, MessageFlags::Information);
+    m_view.setOutputChoices(place->choices);
+    if (!filesAsLeft(*place)) {
+        // Left as it stands; the user may start a new run into a file of
+        // their choice.
+        m_prompts.messageBox(resumeOutputChanged(place->outputPath), ResumeTitle, MessageFlags::Warning);
         return false;
     }
     resume(*place);
     return true;
+}
+
+// The place of a run that did not complete, if any. A file that cannot be
+// read as one is set aside and the user told once.
+std::optional<ResumePlace> Harvest::loadPlace()
+{
+    if (m_placeCompleted)
+        return std::nullopt;
+    const ResumeFile::Loaded loaded = m_resumeFile.load();
+    reportPlaceSetAside(loaded);
+    return loaded.place;
+}
+
+void Harvest::reportPlaceSetAside(const ResumeFile::Loaded &loaded)
+{
+    if (!loaded.setAsidePath.isEmpty() || loaded.setAsideFailed)
+        m_prompts.messageBox(resumePlaceUnreadable(m_resumeFile.path(), loaded.setAsidePath), ResumeTitle,
+                             MessageFlags::Warning);
 }
 
 bool Harvest::resume(const ResumePlace &place)
@@ -117,20 +148,45 @@ bool Harvest::resume(const ResumePlace &place)
     // Before its first hit ended the run still stood at its start position.
     if (place.areaIndex == 0 && place.hitsDone == 0 && !readStartPosition(place.conditions))
         return false;
-    m_run.place.resumeHit = place.hitsDone;
     m_run.output.begin(place.outputPath);
     m_run.output.lostHits = place.lostHits;
+    m_run.output.lastRow = place.lastRow;
     m_runConditions = place.conditions;
+    m_runChoices = place.choices;
 
     lockForRun();
-    // Whatever followed the last whole row is cut off.
-    if (!m_run.output.outputFile.openToAppend(m_run.output.outputPath, place.outputLength)) {
+    // Whatever followed the last whole row is cut off, in both files.
+    if (!openFilesToGoOn(place)) {
         unlockAfterFailedStart();
-        m_prompts.messageBox(fileNotCreated(m_run.output.outputPath, m_run.output.outputFile.errorString()), ErrorTitle,
+        m_prompts.messageBox(resumeFileNotOpened(m_run.output.failedPath, m_run.output.failedReason), ResumeTitle,
                              MessageFlags::Information);
         return false;
     }
-    beginCrawl(place.areaIndex);
+    // The rows of the earlier part are the run's too.
+    m_run.output.rowsWritten = place.outputLength > CsvFile::lineBytes(csvHeader()).size();
+    beginCrawl(place.areaIndex, &place);
+    return true;
+}
+
+bool Harvest::openFilesToGoOn(const ResumePlace &place)
+{
+    RunOutput &output = m_run.output;
+    if (!output.outputFile.openToAppend(place.outputPath, place.outputLength)) {
+        output.failedPath = place.outputPath;
+        output.failedReason = output.outputFile.errorString();
+        return false;
+    }
+    const QString lostPath = lostHitsPath(place.outputPath);
+    if (place.lostHitsLength == 0) {
+        QFile::remove(lostPath);
+        return true;
+    }
+    if (!output.lostHitsFile.openToAppend(lostPath, place.lostHitsLength)) {
+        output.failedPath = lostPath;
+        output.failedReason = output.lostHitsFile.errorString();
+        output.outputFile.close();
+        return false;
+    }
     return true;
 }
 
@@ -213,8 +269,9 @@ void Harvest::unlockAfterFailedStart()
     m_view.releaseInputs();
 }
 
-// The prefectures from areaIndex on; those before it count as done.
-void Harvest::beginCrawl(int areaIndex)
+// The prefectures from areaIndex on; those before it count as done. A
+// resumed run goes on after the last hit its place names.
+void Harvest::beginCrawl(int areaIndex, const ResumePlace *resumed)
 {
     const int areas = m_run.place.areaQueue.size();
     m_view.setProgressMax(areas);
@@ -226,7 +283,27 @@ void Harvest::beginCrawl(int areaIndex)
         m_view.setTaskbarProgressValue(m_view.taskbarProgressValue() + areaIndex + 1);
     }
 
-    m_run.place.areaIndex = areaIndex;
+    RunPlace &place = m_run.place;
+    place.areaIndex = areaIndex;
+    place.resetArea();
+    if (resumed && resumed->hitsDone > 0) {
+        place.hitsDone = resumed->hitsDone;
+        place.lastDone = resumed->lastHit;
+        place.seek = Seek{true, resumed->hitsDone, resumed->lastHit, 0};
+    }
     m_run.busyWaits = busyWaitSeconds();
+    checkPlaceCanBeKept();
     startCrawl(*this);
+}
+
+// A place that cannot be kept is told at Start, before any page is asked
+// for: the run goes on, but could not go on after a stop.
+void Harvest::checkPlaceCanBeKept()
+{
+    m_run.output.placeWarning.clear();
+    QString error;
+    if (m_resumeFile.save(currentPlace(), &error))
+        return;
+    m_run.output.placeWarning = PlaceNotKeptNote;
+    m_prompts.messageBox(placeNotKept(m_resumeFile.path(), error), ResumeTitle, MessageFlags::Warning);
 }

@@ -1,11 +1,20 @@
 #include "run/ResumeFile.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <limits>
+
 namespace {
+
+// Files of another version are set aside, never read as this one.
+constexpr int Version = 2;
+
+// What stands in the file of a completed run that could not be removed.
+const QByteArray CompletedMark = QByteArrayLiteral("{\"version\": 2, \"completed\": true}\n");
 
 QString tickText(const QVector<bool> &ticked)
 {
@@ -39,61 +48,189 @@ QJsonObject toJson(const SearchConditions &c)
     };
 }
 
-SearchConditions conditionsFrom(const QJsonObject &json)
+QJsonObject toJson(const OutputChoices &c)
+{
+    return {
+        {QStringLiteral("refresh"), c.refresh},
+        {QStringLiteral("previousPath"), c.previousPath},
+        {QStringLiteral("fetchAll"), c.fetchAll},
+        {QStringLiteral("gaijiToCharacters"), c.gaijiToCharacters},
+    };
+}
+
+QJsonValue toJson(const std::optional<DoneHit> &hit)
+{
+    if (!hit)
+        return QJsonValue::Null;
+    return QJsonObject{{QStringLiteral("key"), hit->key}, {QStringLiteral("office"), hit->officeName}};
+}
+
+// Reads the keys of one object, each of the type it must have. Any key
+// missing or of another type fails the whole reading.
+class Reader
+{
+public:
+    explicit Reader(const QJsonObject &object) : m_object(object) {}
+
+    bool ok() const { return m_ok; }
+
+    QString text(const char *key) { return take(key, QJsonValue::String).toString(); }
+    bool flag(const char *key) { return take(key, QJsonValue::Bool).toBool(); }
+    QJsonObject object(const char *key) { return take(key, QJsonValue::Object).toObject(); }
+
+    // A whole number from 0 up to `most`.
+    qint64 count(const char *key, qint64 most = std::numeric_limits<int>::max())
+    {
+        const double value = take(key, QJsonValue::Double).toDouble();
+        if (value < 0 || value > double(most) || value != double(qint64(value)))
+            m_ok = false;
+        return m_ok ? qint64(value) : 0;
+    }
+    int number(const char *key)
+    {
+        const double value = take(key, QJsonValue::Double).toDouble();
+        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()
+            || value != double(int(value)))
+            m_ok = false;
+        return m_ok ? int(value) : 0;
+    }
+
+    std::optional<DoneHit> hit(const char *key)
+    {
+        const QJsonValue value = m_object.value(QLatin1String(key));
+        if (value.isNull())
+            return std::nullopt;
+        Reader inner(take(key, QJsonValue::Object).toObject());
+        const DoneHit hit{inner.text("key"), inner.text("office")};
+        m_ok = m_ok && inner.ok();
+        return hit;
+    }
+
+    void expect(bool condition) { m_ok = m_ok && condition; }
+
+private:
+    QJsonValue take(const char *key, QJsonValue::Type type)
+    {
+        const QJsonValue value = m_object.value(QLatin1String(key));
+        if (value.type() != type)
+            m_ok = false;
+        return value;
+    }
+
+    QJsonObject m_object;
+    bool m_ok = true;
+};
+
+SearchConditions conditionsFrom(Reader &&json, bool &ok)
 {
     SearchConditions c;
-    c.name = json.value(QStringLiteral("name")).toString();
-    c.kana = json.value(QStringLiteral("kana")).toBool();
-    c.licenseIndex = json.value(QStringLiteral("licenseIndex")).toInt(-1);
-    c.licenseItemText = json.value(QStringLiteral("licenseItemText")).toString();
-    c.numberFrom = json.value(QStringLiteral("numberFrom")).toString();
-    c.numberTo = json.value(QStringLiteral("numberTo")).toString();
-    c.sortIndex = json.value(QStringLiteral("sortIndex")).toInt();
-    c.areaTicked = ticks(json.value(QStringLiteral("areas")).toString());
-    c.countTicked = json.value(QStringLiteral("countTicked")).toBool();
-    c.countText = json.value(QStringLiteral("countText")).toString();
+    c.name = json.text("name");
+    c.kana = json.flag("kana");
+    c.licenseIndex = json.number("licenseIndex");
+    c.licenseItemText = json.text("licenseItemText");
+    c.numberFrom = json.text("numberFrom");
+    c.numberTo = json.text("numberTo");
+    c.sortIndex = json.number("sortIndex");
+    c.areaTicked = ticks(json.text("areas"));
+    c.countTicked = json.flag("countTicked");
+    c.countText = json.text("countText");
+    ok = ok && json.ok();
     return c;
+}
+
+OutputChoices choicesFrom(Reader &&json, bool &ok)
+{
+    OutputChoices c;
+    c.refresh = json.flag("refresh");
+    c.previousPath = json.text("previousPath");
+    c.fetchAll = json.flag("fetchAll");
+    c.gaijiToCharacters = json.flag("gaijiToCharacters");
+    ok = ok && json.ok();
+    return c;
+}
+
+std::optional<ResumePlace> placeFrom(const QJsonObject &object)
+{
+    Reader json(object);
+    ResumePlace place;
+    json.expect(json.number("version") == Version);
+    place.outputPath = json.text("output");
+    json.expect(!place.outputPath.isEmpty());
+    bool ok = true;
+    place.conditions = conditionsFrom(Reader(json.object("conditions")), ok);
+    place.choices = choicesFrom(Reader(json.object("choices")), ok);
+    place.areaIndex = int(json.count("areaIndex"));
+    place.hitsDone = int(json.count("hitsDone"));
+    place.lastHit = json.hit("lastHit");
+    place.outputLength = json.count("outputLength", std::numeric_limits<qint64>::max() / 2);
+    place.outputCrc = quint32(json.count("outputCrc", 0xFFFFFFFFu));
+    place.lastRow = json.hit("lastRow");
+    place.lostHits = int(json.count("lostHits"));
+    place.lostHitsLength = json.count("lostHitsLength", std::numeric_limits<qint64>::max() / 2);
+    if (!ok || !json.ok())
+        return std::nullopt;
+    return place;
 }
 
 } // namespace
 
-std::optional<ResumePlace> ResumeFile::load() const
+ResumeFile::Loaded ResumeFile::load() const
 {
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
-    const QString output = json.value(QStringLiteral("output")).toString();
-    if (output.isEmpty())
-        return std::nullopt;
-    ResumePlace place;
-    place.outputPath = output;
-    place.conditions = conditionsFrom(json.value(QStringLiteral("conditions")).toObject());
-    place.areaIndex = json.value(QStringLiteral("areaIndex")).toInt();
-    place.hitsDone = json.value(QStringLiteral("hitsDone")).toInt();
-    place.outputLength = qint64(json.value(QStringLiteral("outputLength")).toDouble());
-    place.lostHits = json.value(QStringLiteral("lostHits")).toInt();
-    return place;
+        return {};
+    const QByteArray bytes = file.readAll();
+    file.close();
+    if (bytes == CompletedMark)
+        return {};
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error == QJsonParseError::NoError && document.isObject()) {
+        if (std::optional<ResumePlace> place = placeFrom(document.object()))
+            return {place, QString(), false};
+    }
+    return setAside();
 }
 
-bool ResumeFile::save(const ResumePlace &place) const
+ResumeFile::Loaded ResumeFile::setAside() const
+{
+    QString aside = m_path;
+    aside.chop(QStringLiteral(".json").size());
+    aside += QStringLiteral("-読めない-%1.json").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    if (QFile::rename(m_path, aside))
+        return {std::nullopt, aside, false};
+    return {std::nullopt, QString(), true};
+}
+
+bool ResumeFile::save(const ResumePlace &place, QString *error) const
 {
     const QJsonObject json = {
+        {QStringLiteral("version"), Version},
         {QStringLiteral("output"), place.outputPath},
         {QStringLiteral("conditions"), toJson(place.conditions)},
+        {QStringLiteral("choices"), toJson(place.choices)},
         {QStringLiteral("areaIndex"), place.areaIndex},
         {QStringLiteral("hitsDone"), place.hitsDone},
+        {QStringLiteral("lastHit"), toJson(place.lastHit)},
         {QStringLiteral("outputLength"), double(place.outputLength)},
+        {QStringLiteral("outputCrc"), double(place.outputCrc)},
+        {QStringLiteral("lastRow"), toJson(place.lastRow)},
         {QStringLiteral("lostHits"), place.lostHits},
+        {QStringLiteral("lostHitsLength"), double(place.lostHitsLength)},
     };
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QJsonDocument(json).toJson(QJsonDocument::Indented));
-    return file.commit();
+    const QByteArray bytes = QJsonDocument(json).toJson(QJsonDocument::Indented);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
 }
 
-void ResumeFile::remove() const
+bool ResumeFile::remove() const
 {
-    QFile::remove(m_path);
+    if (!QFile::exists(m_path) || QFile::remove(m_path))
+        return true;
+    QFile file(m_path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(CompletedMark) == CompletedMark.size();
 }

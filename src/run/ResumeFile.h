@@ -1,20 +1,27 @@
 #pragma once
 
 #include "crawl/CrawlView.h"
+#include "crawl/HarvestRun.h"
 
 #include <QString>
 
 #include <optional>
 
-// Where a run that has not completed stopped: enough to go on from there.
+// Where a run that has not completed stopped: enough to go on from there,
+// and to check that its files are as it left them.
 struct ResumePlace
 {
     QString outputPath;
     SearchConditions conditions; // as the run began, the prefectures included
-    int areaIndex = 0;           // in the queue of the ticked prefectures
-    int hitsDone = 0;            // hits of that prefecture that have ended
-    qint64 outputLength = 0;     // bytes of the output up to its last whole row
-    int lostHits = 0;            // hits listed as lost so far
+    OutputChoices choices;
+    int areaIndex = 0;              // in the queue of the ticked prefectures
+    int hitsDone = 0;               // hits of that prefecture ended for good
+    std::optional<DoneHit> lastHit; // the last of them
+    qint64 outputLength = 0;        // bytes of the output up to its last whole row
+    quint32 outputCrc = 0;          // CRC-32 of those bytes
+    std::optional<DoneHit> lastRow; // the broker and office of the output's last row
+    int lostHits = 0;               // hits listed as lost so far
+    qint64 lostHitsLength = 0;      // bytes of their list; 0 when there is none
 };
 
 // The place of the run under way, kept in "resume.json" in the db folder
@@ -25,12 +32,27 @@ class ResumeFile
 public:
     explicit ResumeFile(const QString &path) : m_path(path) {}
 
-    // The place of a run that did not complete; none when there is no such
-    // run or the file cannot be read.
-    std::optional<ResumePlace> load() const;
-    // False when the place could not be kept (no db folder, disk full).
-    bool save(const ResumePlace &place) const;
-    void remove() const;
+    struct Loaded
+    {
+        std::optional<ResumePlace> place; // a run that did not complete
+        // A file that could not be read as a place (another version, a key
+        // missing, not JSON) has been set aside under this name, and is never
+        // acted on; the user is told once.
+        QString setAsidePath;
+        bool setAsideFailed = false; // it could not even be set aside
+    };
+    Loaded load() const;
+    // Sets the file aside, as load() does with a file it cannot read.
+    Loaded setAside() const;
+
+    // False when the place could not be kept (no db folder, disk full);
+    // error says why.
+    bool save(const ResumePlace &place, QString *error = nullptr) const;
+    // The run completed: no place is left to go on from. A file that cannot
+    // be removed is emptied of its place. False when neither works.
+    bool remove() const;
+
+    QString path() const { return m_path; }
 
 private:
     QString m_path;

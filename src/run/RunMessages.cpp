@@ -44,11 +44,34 @@ QString resumeQuestion(const QString &outputPath, const QString &prefecture, int
         .arg(native(outputPath), place);
 }
 
-QString resumeOutputLost(const QString &outputPath)
+QString resumeOutputChanged(const QString &outputPath)
 {
-    return QStringLiteral("前回の保存先のファイルが見つからないか、前回より短くなっているため、続きから再開できません。\n"
-                          "%1\n最初から取得し直します。")
+    return QStringLiteral("前回の保存先のファイルが、取得を中断したあとに変更されているか見つからないため、"
+                          "続きを書き込めません。\n%1\nファイルはそのまま残してあります。"
+                          "新しい保存先を指定すると、最初から取得できます。")
         .arg(native(outputPath));
+}
+
+QString resumeFileNotOpened(const QString &path, const QString &reason)
+{
+    return QStringLiteral("前回の続きを書き込むファイルを開けないため、再開できませんでした。\n%1\n（%2）\n"
+                          "原因を取り除いてから「取得開始」を押すと、続きから再開できます。")
+        .arg(native(path), reason);
+}
+
+QString resumePlaceUnreadable(const QString &placePath, const QString &asidePath)
+{
+    const QString kept = asidePath.isEmpty() ? QStringLiteral("このファイルは使いません。")
+                                             : QStringLiteral("このファイルは使わずに次の名前で残しました:\n%1").arg(native(asidePath));
+    return QStringLiteral("前回中断した位置を読み取れないため、続きから再開できません。\n%1\n%2")
+        .arg(native(placePath), kept);
+}
+
+QString placeNotKept(const QString &placePath, const QString &reason)
+{
+    return QStringLiteral("取得中の位置を保存できないため、取得が止まった場合は続きから再開できません。\n%1\n（%2）\n"
+                          "取得はこのまま続けます。")
+        .arg(native(placePath), reason);
 }
 
 } // namespace RunMessages

@@ -26,7 +26,15 @@ QString completedWithLostHits(int lostHits, const QString &listPath, bool rowsWr
 
 // The question before Start of a run that did not complete.
 QString resumeQuestion(const QString &outputPath, const QString &prefecture, int hitsDone);
-// A resumed run's output is missing or shorter than it was.
-QString resumeOutputLost(const QString &outputPath);
+// A stopped run's output is missing, shorter, or not as the run left it.
+QString resumeOutputChanged(const QString &outputPath);
+// A file of a stopped run could not be opened to go on.
+QString resumeFileNotOpened(const QString &path, const QString &reason);
+// The place of a stopped run could not be read; it was set aside (asidePath
+// empty: not even that).
+QString resumePlaceUnreadable(const QString &placePath, const QString &asidePath);
+// The place of the run cannot be kept.
+QString placeNotKept(const QString &placePath, const QString &reason);
+inline const QString PlaceNotKeptNote = QStringLiteral(" ※中断位置を保存できません");
 
 } // namespace RunMessages

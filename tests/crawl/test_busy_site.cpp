@@ -62,16 +62,24 @@ TEST(BusySite, WaitsGrowAndTheRunGivesUpOnlyAfterTheLast)
     EXPECT_EQ(ctx.browser2.navigations.size(), 5);
     EXPECT_TRUE(ctx.finishCodes.isEmpty());
 
+    // Waits used up on a broker's page: the result list tells whether the
+    // site answers at all. It does not: the run ends.
     ctx.browser2.completeNavigation(true);
+    EXPECT_TRUE(ctx.finishCodes.isEmpty());
+    EXPECT_EQ(ctx.state.crawlState, CrawlState::SearchPage);
+    for (int load = 0; load < 3; ++load)
+        ctx.browser1.completeNavigation(true);
     EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::SiteUnreachable});
     EXPECT_EQ(ctx.state.stopCode, StopCode::SiteUnreachable);
+    EXPECT_EQ(ctx.state.place.hitsDone, 0) << "the hit is tried again when the run goes on";
 }
 
 TEST(BusySite, ThePageThatComesAfterAWaitGoesOnAndTheNextStretchStartsWithTheFirstWait)
 {
     FakeRunContext ctx;
     reach(ctx, Await::OverviewNavigation);
-    const QString errorPage = QStringLiteral("<html lang=\"ja\"><body><p>システムエラーが発生しました</p></body></html>");
+    const QString errorPage = QStringLiteral(
+        "<html lang=\"ja\"><body><div id=\"information_body\">システムエラーが発生しました</div></body></html>");
     // The site's error page counts as the site failing, not as the broker.
     for (int load = 0; load < 3; ++load)
         showPage(ctx.browser2, errorPage);

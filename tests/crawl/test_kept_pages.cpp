@@ -122,7 +122,7 @@ TEST(KeptPages, ALostOverviewIsNotKept)
     showPage(run.ctx.browser2, CrawlPages::officePageOf(ChainOffices));
     for (int load = 0; load < 3; ++load)
         showPage(run.ctx.browser2, CrawlPages::overviewPage(false));
-    EXPECT_EQ(run.ctx.state.output.lostHits, 1);
+    EXPECT_EQ(run.ctx.state.health.pendingLost.size(), 1);
     EXPECT_EQ(run.ctx.browser2.navigations.last(), officeOf(Chain)) << "the next hit loads its pages";
 }
 

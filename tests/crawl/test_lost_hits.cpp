@@ -57,7 +57,7 @@ TEST(LostHits, PathBesideTheOutput)
     EXPECT_EQ(lostHitsPath(QStringLiteral("/home/u/list.CSV")), QStringLiteral("/home/u/list_未取得.csv"));
 }
 
-TEST(LostHits, AnOverviewWithoutLicenceIsListedAndTheRunGoesOn)
+TEST(LostHits, AnOverviewWithoutLicenceIsListedOnceARowFollows)
 {
     FakeRunContext ctx;
     reach(ctx, Await::OverviewNavigation);
@@ -65,17 +65,43 @@ TEST(LostHits, AnOverviewWithoutLicenceIsListedAndTheRunGoesOn)
     for (int load = 0; load < 3; ++load)
         showPage(ctx.browser2, CrawlPages::overviewPage(false));
 
+    // The run goes on; the hit is listed once the next one shows that the
+    // site answers.
+    EXPECT_EQ(ctx.state.crawlState, CrawlState::OfficePage);
+    EXPECT_EQ(ctx.browser2.navigations.last(), QStringLiteral("https://site.test/ZIZORO/tkJimusyo.do?sv_licenseNo=") + hitKey(2));
+    EXPECT_TRUE(lostHitsBytes(ctx).isEmpty());
+    EXPECT_EQ(ctx.state.place.hitsDone, 0) << "a stop now would try it again";
+
+    showPage(ctx.browser2, CrawlPages::officePage(QStringLiteral("本店")));
+    showPage(ctx.browser2, CrawlPages::overviewPage(true));
+
     EXPECT_EQ(lostHitsBytes(ctx), csvLine(Header) + csvLine({QStringLiteral("東京都"), QStringLiteral("1"), hitKey(1),
                                                              QStringLiteral("本店"), Reason}));
     EXPECT_EQ(ctx.state.output.lostHits, 1);
-    EXPECT_FALSE(ctx.state.output.rowsWritten);
-    EXPECT_EQ(ctx.state.crawlState, CrawlState::OfficePage);
-    EXPECT_EQ(ctx.browser2.navigations.last(), QStringLiteral("https://site.test/ZIZORO/tkJimusyo.do?sv_licenseNo=") + hitKey(2));
-    // The place moves on with the lost hit, as with a row.
-    EXPECT_EQ(ctx.places.last(), qMakePair(0, 1));
+    EXPECT_TRUE(ctx.state.output.rowsWritten);
+    EXPECT_EQ(ctx.state.place.hitsDone, 2);
+    EXPECT_EQ(ctx.places.last(), qMakePair(0, 2));
 }
 
-TEST(LostHits, TwentyInARowAreTheSiteFailing)
+TEST(LostHits, TheLastHitsOfAPrefectureAreListedAtItsEnd)
+{
+    FakeRunContext ctx;
+    ctx.state.place.areaQueue = QStringList{QStringLiteral("12"), QStringLiteral("26")};
+    startCrawl(ctx);
+    showPage(ctx.browser1, CrawlPages::searchPage());
+    showPage(ctx.browser1, CrawlPages::resultList(1, 2, 2, 1, 1));
+    showPage(ctx.browser2, CrawlPages::officePage(QStringLiteral("本店")));
+    showPage(ctx.browser2, CrawlPages::overviewPage(true));
+    showPage(ctx.browser2, CrawlPages::officePage(QStringLiteral("本店")));
+    for (int load = 0; load < 3; ++load)
+        showPage(ctx.browser2, CrawlPages::overviewPage(false));
+
+    EXPECT_EQ(ctx.state.place.areaIndex, 1);
+    EXPECT_EQ(lostHitsBytes(ctx), csvLine(Header) + csvLine({QStringLiteral("東京都"), QStringLiteral("2"), hitKey(2),
+                                                             QStringLiteral("本店"), Reason}));
+}
+
+TEST(LostHits, TwentyInARowAreTheSiteFailingAndAreTriedAgain)
 {
     FakeRunContext ctx;
     ctx.state.place.areaQueue = QStringList{QStringLiteral("12")};
@@ -88,18 +114,24 @@ TEST(LostHits, TwentyInARowAreTheSiteFailing)
             showPage(ctx.browser2, CrawlPages::overviewPage(false));
     }
 
-    // Nineteen are listed; the twentieth is tried again after a wait.
-    EXPECT_EQ(lostHitsBytes(ctx).count('\n'), 1 + 19);
+    // None is listed: after a wait the whole streak is read again.
+    EXPECT_TRUE(lostHitsBytes(ctx).isEmpty());
     ASSERT_EQ(ctx.state.crawlState, CrawlState::SiteBusy);
     while (ctx.state.crawlState == CrawlState::SiteBusy)
         ctx.tick();
-    EXPECT_EQ(ctx.browser2.navigations.last(), QStringLiteral("https://site.test/ZIZORO/tkGaiyo.do?sv_licenseNo=") + hitKey(20));
+    EXPECT_EQ(ctx.state.crawlState, CrawlState::SearchPage);
+    showPage(ctx.browser1, CrawlPages::searchPage());
+    showPage(ctx.browser1, CrawlPages::resultList(1, 30, 30, 1, 1));
+    EXPECT_EQ(ctx.browser2.navigations.last(), QStringLiteral("https://site.test/ZIZORO/tkJimusyo.do?sv_licenseNo=") + hitKey(1));
+    for (int hit = 1; hit <= 30; ++hit) {
+        showPage(ctx.browser2, CrawlPages::officePage(QStringLiteral("本店")));
+        showPage(ctx.browser2, CrawlPages::overviewPage(true));
+    }
 
-    showPage(ctx.browser2, CrawlPages::overviewPage(true));
-    EXPECT_TRUE(ctx.state.output.rowsWritten);
-    EXPECT_EQ(ctx.state.health.lostInARow, 0);
-    EXPECT_EQ(ctx.state.output.lostHits, 19);
-    EXPECT_EQ(ctx.state.place.detailCount, 21);
+    EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::None});
+    EXPECT_EQ(ctx.state.output.lostHits, 0);
+    EXPECT_TRUE(lostHitsBytes(ctx).isEmpty());
+    EXPECT_EQ(ctx.state.place.hitsDone, 30);
 }
 
 TEST(LostHits, ALineThatCannotBeWrittenEndsTheRun)
@@ -122,7 +154,12 @@ TEST(LostHits, ALineThatCannotBeWrittenEndsTheRun)
         ctx.state.output.outputFile.attach(std::move(device));
         if (!c.overviewComplete)
             ctx.state.output.outputPath = ctx.files.filePath(QStringLiteral("gone/brokers.csv"));
-        reach(ctx, Await::OverviewNavigation);
+        // One prefecture of one hit: a lost hit is listed at its end.
+        ctx.state.place.areaQueue = QStringList{QStringLiteral("12")};
+        startCrawl(ctx);
+        showPage(ctx.browser1, CrawlPages::searchPage());
+        showPage(ctx.browser1, CrawlPages::resultList(1, 1, 1, 1, 1));
+        showPage(ctx.browser2, CrawlPages::officePage(QStringLiteral("本店")));
         for (int load = 0; load < (c.overviewComplete ? 1 : 3); ++load)
             showPage(ctx.browser2, CrawlPages::overviewPage(c.overviewComplete));
 

@@ -193,7 +193,8 @@ TEST(ResultList, HitCount)
     }
 }
 
-TEST(ResultList, AStopRequestLeavesTheListUnread)
+// A list that comes after a stop was asked for ends the run at once, unread.
+TEST(ResultList, AStopRequestEndsTheRunWithoutReadingTheList)
 {
     struct Case
     {
@@ -217,10 +218,9 @@ TEST(ResultList, AStopRequestLeavesTheListUnread)
         EXPECT_EQ(summaryTexts(ctx.state.place.hitSummaries), QStringList{QStringLiteral("old,old")});
         EXPECT_EQ(ctx.state.place.queueIndex, 4);
         EXPECT_EQ(ctx.state.place.hitCount, 0);
-        EXPECT_EQ(ctx.state.crawlState, CrawlState::ResultPage);
         EXPECT_EQ(ctx.state.stopCode, c.stopCode);
         EXPECT_TRUE(ctx.pausedAfterScripts.isEmpty());
-        EXPECT_TRUE(ctx.finishCodes.isEmpty());
+        EXPECT_EQ(ctx.finishCodes, QList<StopCode>{c.stopCode});
         EXPECT_TRUE(ctx.browser2.navigations.isEmpty());
     }
 }

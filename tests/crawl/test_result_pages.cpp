@@ -71,7 +71,8 @@ TEST(ResultPages, EveryPageOfThePrefectureFromTheStartPosition)
         FakeRunContext ctx;
         ctx.copyFolder = copies.path();
         ctx.state.place.startPosition = c.startPosition;
-        ctx.state.place.resumeHit = c.resumeHit;
+        if (c.resumeHit > 0)
+            ctx.state.place.seek = Seek{true, c.resumeHit, std::nullopt, 0};
         auto buffer = std::make_unique<QBuffer>();
         buffer->open(QIODevice::WriteOnly);
         const QBuffer *csv = buffer.get();

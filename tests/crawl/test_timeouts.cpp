@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -199,6 +200,7 @@ TEST(LostPages, HarvestEndsARunWhoseSearchPageNeverComes)
     qputenv("PERMORE_SITE_BASE_ADDRESS", "http://127.0.0.1:9");
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("db")));
     ScriptedBrowser browser1;
     ScriptedBrowser browser2;
     FakeRunView view;

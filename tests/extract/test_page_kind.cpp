@@ -19,6 +19,13 @@ const QString kOfficeRow = u"<table>\n<tr>\n<th>1</th>\n<td>本店</td>\n<td>主
                            u"<td>〒100-0001<br>東京都</td>\n<td>03</td>\n</tr>\n</table>"_s;
 const QString kOverview = u"<table>\n<tr>\n<th>免許証番号</th>\n<td>東京都知事(1)第000001号</td>\n</tr>\n</table>"_s;
 
+const QString kSystemError =
+    u"<div id=\"information\">\n<div id=\"information_body\">システムエラーが発生しました</div>\n</div>"_s;
+const QString kFirewall = u"The requested URL was rejected. Please consult with your administrator.<br><br>"
+                          u"Your support ID is: 1234<br><br><a href='javascript:history.back();'>[Go Back]</a>"_s;
+const QString kErrorScript =
+    u"<script type=\"text/javascript\">\nfunction onError() { alert('システムエラーが発生しました'); }\n</script>\n"_s;
+
 TEST(PageKind, EachPageIsOneKind)
 {
     const struct
@@ -38,10 +45,19 @@ TEST(PageKind, EachPageIsOneKind)
          PageKind::Other},
         {"busy notice", u"<p class=\"notice\">ただいまアクセスが集中しております。</p>"_s, PageKind::Other},
         {"a count without hits", u"<div class=\"result clr\">\n検索結果：5件\n</div>"_s, PageKind::Other},
-        {"system error", u"<p>システムエラーが発生しました</p>"_s, PageKind::SiteFailure},
-        {"firewall", u"The requested URL was rejected. Please consult with your administrator."_s,
+        {"system error", kSystemError, PageKind::SiteFailure},
+        {"system error over two lines",
+         u"<div id=\"information\">\n<div id=\"information_body\">\nシステムエラーが発生しました\n</div>\n</div>"_s,
          PageKind::SiteFailure},
+        {"firewall", kFirewall, PageKind::SiteFailure},
         {"gateway", u"<center><h1>504 Gateway Time-out</h1></center>"_s, PageKind::SiteFailure},
+        // Sound pages that carry the phrases are what they are.
+        {"result list with the phrase in a script", kErrorScript + kResultRow, PageKind::ResultList},
+        {"overview page with the phrase in a script", kErrorScript + kOverview, PageKind::OverviewPage},
+        {"office page with the phrase in a script", kErrorScript + kOfficeRow, PageKind::OfficePage},
+        {"the phrase as text of a page", u"<p>システムエラーが発生しました</p>"_s, PageKind::Other},
+        {"the information element over a table", kSystemError + u"\n"_s + kOverview, PageKind::OverviewPage},
+        {"the firewall's words in a long page", kFirewall + QString(5000, u' '), PageKind::Other},
         {"empty", QString(), PageKind::Other},
     };
     for (const auto &c : cases)

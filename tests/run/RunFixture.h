@@ -6,6 +6,7 @@
 #include "platform/Prompts.h"
 #include "run/Harvest.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
+        // The program always has its db folder (see dataFolder()).
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("db")));
         qputenv("PERMORE_SITE_BASE_ADDRESS", "http://127.0.0.1:9");
         harvest.run().pauseMs = 0;
         harvest.FormCreate();

@@ -86,7 +86,7 @@ TEST_F(ResumeTest, AStoppedRunGoesOnFromItsPlace)
 
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown[0].title, QStringLiteral("再開確認"));
-    EXPECT_EQ(prompts.shown[0].flags, MessageFlags::Confirmation) << "Yes is the default answer";
+    EXPECT_EQ(prompts.shown[0].flags, MessageFlags::QuestionOrCancel) << "Yes is the default answer";
     EXPECT_TRUE(prompts.shown[0].text.contains(path(QStringLiteral("list.csv"))));
     EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("東京都の2件目まで取得済み")));
     // The run's conditions are back in the window; no file is asked for.
@@ -118,7 +118,7 @@ TEST_F(ResumeTest, NoForgetsThePlaceAndStartsAnew)
 
     EXPECT_EQ(prompts.proposedNames.size(), dialogs + 1) << "the file is asked for";
     EXPECT_EQ(harvest.run().output.outputPath, path(QStringLiteral("other.csv")));
-    EXPECT_EQ(harvest.run().place.resumeHit, 0);
+    EXPECT_FALSE(harvest.run().place.seek.active);
 }
 
 TEST_F(ResumeTest, AnOutputGoneOrShorterIsSaidPlainlyAndTheRunStartsAnew)
@@ -142,10 +142,12 @@ TEST_F(ResumeTest, AnOutputGoneOrShorterIsSaidPlainlyAndTheRunStartsAnew)
 
         ASSERT_GE(prompts.shown.size(), 2);
         EXPECT_EQ(prompts.shown[1].title, QStringLiteral("再開確認"));
-        EXPECT_TRUE(prompts.shown[1].text.startsWith(QStringLiteral("前回の保存先のファイルが見つからないか")));
+        EXPECT_TRUE(prompts.shown[1].text.startsWith(QStringLiteral("前回の保存先のファイルが、取得を中断したあとに変更されているか見つからない")));
         EXPECT_EQ(harvest.run().output.outputPath, path(QStringLiteral("again.csv")));
-        EXPECT_EQ(harvest.run().place.resumeHit, 0);
+        EXPECT_FALSE(harvest.run().place.seek.active);
         harvest.finishRun(StopCode::Cancel);
+        // Each case starts without a place to go on from.
+        QFile::remove(resumeFile());
     }
 }
 
@@ -162,6 +164,7 @@ TEST_F(ResumeTest, AStopDuringAWaitForTheSiteEndsTheRunAtOnce)
     harvest.btnCancelClick();
     EXPECT_FALSE(view.locked) << "one press ends it: no navigation would";
 
+    prompts.answers.enqueue(MessageAnswer::No); // not the cancelled run: a new one
     startRun(QStringLiteral("list2.csv"));
     for (int load = 0; load < 3; ++load)
         browser1.completeNavigation(true);

@@ -95,6 +95,8 @@ TEST_F(StartTest, ExtensionRule)
         EXPECT_EQ(harvest.run().output.outputPath, path(c.used));
         EXPECT_TRUE(QFileInfo::exists(path(c.used)));
         harvest.finishRun(StopCode::Cancel);
+        // Each case starts without a place to go on from.
+        QFile::remove(path(QStringLiteral("db/resume.json")));
     }
 }
 

@@ -25,7 +25,7 @@ public:
             onMessage();
         if (!answers.isEmpty())
             return answers.dequeue();
-        return (flags & MessageFlags::YesNo) ? MessageAnswer::No : MessageAnswer::Ok;
+        return unansweredResult(flags);
     }
     bool executeSaveDialog(QString &fileName) override
     {
