@@ -122,6 +122,7 @@ bool rowDone(RunContext &ctx)
         return false;
     markDone(run.place, run.place.detailCount, run.place.currentDoneHit());
     run.output.lastRow = run.place.currentDoneHit();
+    run.health.checkingBrokers = false;
     siteAnswersAgain(run);
     ctx.placeReached();
     return true;
@@ -270,14 +271,31 @@ void chooseFirstPage(RunPlace &place)
     place.hitsDone = place.detailCount;
 }
 
+void waitForSite(RunContext &ctx, Retry retry);
+
+// A hit ended without a row. It is listed once a row or the end of the
+// prefecture follows; so many in a row are the site failing, and the run
+// waits and tries them again. False when the run waits.
+bool hitEndsWithoutRow(RunContext &ctx, const LostHit &hit)
+{
+    SiteHealth &health = ctx.run().health;
+    dropKeptPages(ctx.run());
+    health.pendingLost << hit;
+    if (health.pendingLost.size() < LostInARowLimit)
+        return true;
+    health.pendingLost.clear();
+    waitForSite(ctx, Retry::Streak);
+    return false;
+}
+
 // The list shows a hit whose pages the site would not show: the site itself
-// answers, so the hit is listed as lost and the reading goes on after it.
-bool listSuspect(RunContext &ctx)
+// answers, so the hit is lost and the reading goes on after it.
+bool settleSuspect(RunContext &ctx)
 {
     SiteHealth &health = ctx.run().health;
     const LostHit suspect = *health.suspect;
     health.suspect.reset();
-    return listPendingLostHits(ctx) && listLostHit(ctx, suspect);
+    return hitEndsWithoutRow(ctx, suspect);
 }
 
 // The page of the list asked for has come: where the reading goes on on it.
@@ -318,10 +336,12 @@ void hitsArrived(RunContext &ctx)
         awaitResultPage(ctx, place.resultPage);
         return;
     }
-    // Only the page asked for shows that the site answers again.
-    siteAnswersAgain(run);
+    // Only the page asked for shows that the site answers again; not while
+    // brokers whose pages failed are checked, which only a row settles.
+    if (!run.health.checkingBrokers)
+        siteAnswersAgain(run);
     run.health.searchRetryCount = 0;
-    if (run.health.suspect && !listSuspect(ctx))
+    if (run.health.suspect && !settleSuspect(ctx))
         return;
     if (!placeOnPage(ctx))
         return;
@@ -367,6 +387,7 @@ void retryAfterWait(RunContext &ctx)
         break;
     case Retry::Streak:
         // From the first hit of the streak, the hit after the last one done.
+        run.health.checkingBrokers = true;
         run.health.searchRetryCount = MaxReloads;
         showSearchReload(ctx);
         seekAgain(ctx, run.place.hitsDone, run.place.lastDone);
@@ -397,6 +418,7 @@ void askTheListAboutTheHit(RunContext &ctx)
     RunPlace &place = run.place;
     run.health.suspect =
         LostHit{place.areaName, place.detailCount, place.currentDoneHit(), QStringLiteral("サイトがこの業者のページを表示しません")};
+    run.health.checkingBrokers = true;
     dropKeptPages(run);
     run.health.searchRetryCount = 0;
     showSearchReload(ctx);
@@ -480,20 +502,12 @@ void hitDone(RunContext &ctx)
 }
 
 // The hit's overview page came without its licence number, reloads and all:
-// the hit is lost, and the run goes on. It is listed once a row or the end
-// of the prefecture follows; so many in a row are the site failing, and the
-// run waits and tries them again.
+// the hit is lost, and the run goes on.
 void hitLost(RunContext &ctx)
 {
-    HarvestRun &run = ctx.run();
-    dropKeptPages(run);
-    run.health.pendingLost << LostHit{run.place.areaName, run.place.detailCount, run.place.currentDoneHit(),
-                                      OverviewWithoutLicence};
-    if (run.health.pendingLost.size() >= LostInARowLimit) {
-        run.health.pendingLost.clear();
-        waitForSite(ctx, Retry::Streak);
+    const RunPlace &place = ctx.run().place;
+    if (!hitEndsWithoutRow(ctx, {place.areaName, place.detailCount, place.currentDoneHit(), OverviewWithoutLicence}))
         return;
-    }
     moveOnFromPage(ctx);
     nextHit(ctx);
 }

@@ -139,9 +139,12 @@ struct SiteHealth
     // Hits lost one after another: listed once a row or the end of the
     // prefecture shows that they were the brokers' and not the site's.
     QList<LostHit> pendingLost;
-    // A hit whose page the site would not show through every wait: listed as
-    // lost once the site shows its result list again.
+    // A hit whose page the site would not show through every wait: lost once
+    // the site shows its result list again.
     std::optional<LostHit> suspect;
+    // Brokers whose pages failed are being checked (a suspect, or a streak
+    // tried again): only a row shows that the site answers again.
+    bool checkingBrokers = false;
 
     // Waiting out a busy site: the waits made since the site last answered
     // properly, and what to ask for again when the wait now under way

@@ -35,11 +35,12 @@ bool hasLicenceLabel(const QStringList &lines)
     return false;
 }
 
-// An office row: its number in a "<th" cell, then the office's own cells.
-bool hasOfficeRow(const QStringList &lines)
+// The office page is a table whose rows begin with a "<th" cell; a page
+// without any such cell (a notice, a page of a line) is none.
+bool hasTableHead(const QStringList &lines)
 {
-    for (qsizetype i = 0; i + 5 < lines.size(); ++i) {
-        if (trimmedView(lines[i]).startsWith(u"<th") && trimmedView(lines[i + 1]).startsWith(u"<td"))
+    for (const QString &line : lines) {
+        if (trimmedView(line).startsWith(u"<th"))
             return true;
     }
     return false;
@@ -65,7 +66,7 @@ PageKind classifyPage(const QStringList &lines)
         return PageKind::SearchForm;
     if (hasLicenceLabel(lines))
         return PageKind::OverviewPage;
-    if (hasOfficeRow(lines))
+    if (hasTableHead(lines))
         return PageKind::OfficePage;
     return PageKind::Other;
 }

@@ -10,7 +10,7 @@ enum class PageKind {
     NoDataAnswer, // nothing matched: the form with its message, or a list of 0 hits
     ResultList,   // a result list with at least one hit
     OverviewPage, // a broker's overview page, with its licence number label
-    OfficePage,   // a broker's office page, with at least one office row
+    OfficePage,   // a broker's office page: a table of office rows, possibly none
     Other,        // anything else: a notice, a page cut short, a page of another site
 };
 

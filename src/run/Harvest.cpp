@@ -254,10 +254,16 @@ void Harvest::placeReached()
     RunOutput &output = m_run.output;
     // What the place counts is on the disk before the place is, so that after
     // a power cut the files are never shorter than it says.
-    if (!output.outputFile.sync() || !output.lostHitsFile.sync() || !m_resumeFile.save(currentPlace())) {
+    if (!output.outputFile.sync() || !output.lostHitsFile.sync()) {
         markPlaceNotKept();
         return;
     }
+    emit rowsOnDisk(output.outputFile.length());
+    if (!m_resumeFile.save(currentPlace())) {
+        markPlaceNotKept();
+        return;
+    }
+    emit placeSaved();
     m_placeCompleted = false;
     output.placeWarning.clear();
 }

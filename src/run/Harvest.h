@@ -54,6 +54,12 @@ public:
     void disarmTick() override;
     void placeReached() override;
 
+signals:
+    // The rows the place is about to count are on the disk; the place is
+    // saved next. A test kills the program here, and after placeSaved.
+    void rowsOnDisk(qint64 outputLength);
+    void placeSaved();
+
 private:
     // Start (HarvestStart.cpp).
     bool offerResume();

@@ -1,5 +1,6 @@
 #include "E2eFixture.h"
 
+#include "crawl/LostHits.h"
 #include "platform/AnsiCodePage.h"
 
 #include <QAbstractButton>
@@ -64,7 +65,7 @@ struct FaultCase
     SitePage page;
     Fault fault;
     int times;
-    int rows;                     // rows in the file: every hit (-1), or so many
+    int rows;                     // rows in the file: every hit (-1), every hit but the faulted one (-2), or so many
     bool rowKept;                 // the faulted broker's row is in the file
     QList<SitePage> brokerPages;  // what the site served for the faulted broker
     QList<SitePage> searchPages;  // search and result pages, in order
@@ -92,12 +93,24 @@ TEST_F(SiteFaults, EveryRunEndsWithTheRowsThatCouldBeRead)
         {"search page busy once", S, Fault::Busy, 1, -1, true, {O, V}, {S, S, R}, ok},
         {"office rejected once", O, Fault::Rejected, 1, -1, true, {O, O, V}, {S, R}, ok},
         {"overview gateway time-out once", V, Fault::GatewayTimeout, 1, -1, true, {O, V, V}, {S, R}, ok},
-        // The site keeps failing: two reloads, then a try after each wait,
-        // then the run gives up with the rows of the brokers before.
-        {"overview 500 always", V, Fault::Http500, SiteServer::Always, 1, false, {O, V, V, V, V, V}, {S, R}, error},
-        {"overview truncated always", V, Fault::Truncated, SiteServer::Always, 1, false, {O, V, V, V, V, V}, {S, R}, error},
-        {"overview error page always", V, Fault::ErrorPage, SiteServer::Always, 1, false, {O, V, V, V, V, V}, {S, R}, error},
-        {"office 500 always", O, Fault::Http500, SiteServer::Always, 1, false, {O, O, O, O, O}, {S, R}, error},
+        // A sound page that carries the error phrase in a script is read.
+        {"overview with the error phrase in a script", V, Fault::ErrorPhraseInScript, SiteServer::Always, -1, true,
+         {O, V}, {S, R}, ok},
+        {"result with the error phrase in a script", R, Fault::ErrorPhraseInScript, SiteServer::Always, -1, true,
+         {O, V}, {S, R}, ok},
+        // One broker's pages keep failing: two reloads, then a try after each
+        // wait; the result list, asked for again, shows that the site
+        // answers, so the broker is listed as lost and the run goes on.
+        {"overview 500 always", V, Fault::Http500, SiteServer::Always, -2, false, {O, V, V, V, V, V}, {S, R, S, R}, ok},
+        {"overview truncated always", V, Fault::Truncated, SiteServer::Always, -2, false, {O, V, V, V, V, V},
+         {S, R, S, R}, ok},
+        {"overview error page always", V, Fault::ErrorPage, SiteServer::Always, -2, false, {O, V, V, V, V, V},
+         {S, R, S, R}, ok},
+        {"office 500 always", O, Fault::Http500, SiteServer::Always, -2, false, {O, O, O, O, O}, {S, R, S, R}, ok},
+        // A notice in place of the office page is no office page.
+        {"office busy always", O, Fault::Busy, SiteServer::Always, -2, false, {O, O, O, O, O}, {S, R, S, R}, ok},
+        // The site itself keeps failing: the run gives up with the rows of
+        // the brokers before.
         {"result error page always", R, Fault::ErrorPage, SiteServer::Always, 0, false, {}, {S, R, S, R, S, R, S, R, S, R}, error},
         {"result dropped always", R, Fault::Dropped, SiteServer::Always, 0, false, {}, {}, error},
     };
@@ -132,7 +145,10 @@ TEST_F(SiteFaults, EveryRunEndsWithTheRowsThatCouldBeRead)
 
         const QStringList keys = rowKeys(fileBytes(outputPath(fileName)));
         EXPECT_EQ(keys.contains(faulted), c.rowKept);
-        EXPECT_EQ(keys.size(), c.rows < 0 ? hits.size() : c.rows);
+        EXPECT_EQ(keys.size(), c.rows == -1 ? hits.size() : c.rows == -2 ? hits.size() - 1 : c.rows);
+        // A broker that never got its row is listed as lost, and only then.
+        const QByteArray lost = fileBytes(lostHitsPath(outputPath(fileName)));
+        EXPECT_EQ(lost.contains(faulted.toLatin1()), c.rows == -2);
         if (!c.brokerPages.isEmpty() || c.lastTitle == error) {
             EXPECT_EQ(pagesOf(faulted), c.brokerPages);
         }

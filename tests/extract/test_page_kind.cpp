@@ -42,7 +42,7 @@ TEST(PageKind, EachPageIsOneKind)
         {"overview page", kOverview, PageKind::OverviewPage},
         {"office page", kOfficeRow, PageKind::OfficePage},
         {"office page without rows", u"<table>\n<tr>\n<th>No.</th>\n<th>事務所名</th>\n</tr>\n</table>"_s,
-         PageKind::Other},
+         PageKind::OfficePage},
         {"busy notice", u"<p class=\"notice\">ただいまアクセスが集中しております。</p>"_s, PageKind::Other},
         {"a count without hits", u"<div class=\"result clr\">\n検索結果：5件\n</div>"_s, PageKind::Other},
         {"system error", kSystemError, PageKind::SiteFailure},

@@ -11,12 +11,12 @@
 #include "platform/AnsiCodePage.h"
 #include "platform/QtPrompts.h"
 #include "platform/WebEngineBrowser.h"
+#include "run/Harvest.h"
 #include "shell/uniZizoro.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
@@ -71,11 +71,35 @@ QByteArray bytesOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Where a child kills itself: "between-row-and-place:N" once row N is on
+// the disk and its place not yet saved; "after-last-row:N" once the place of
+// row N, the last, is saved and the end not yet shown. "" waits for the
+// parent's kill.
+int rowsIn(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) - 1 : 0;
+}
+
+void killItselfAt(Harvest &harvest, const QString &moment, const QString &outputPath)
+{
+    const int row = moment.section(QLatin1Char(':'), 1).toInt();
+    const auto killAt = [=] {
+        if (rowsIn(outputPath) == row)
+            ::raise(SIGKILL);
+    };
+    if (moment.startsWith(QLatin1String("between-row-and-place")))
+        QObject::connect(&harvest, &Harvest::rowsOnDisk, killAt);
+    else if (moment.startsWith(QLatin1String("after-last-row")))
+        QObject::connect(&harvest, &Harvest::placeSaved, killAt);
+}
+
 // The child: a run over 愛知県 (120 hits) against the parent's site, which
 // paces it so that the parent can catch it in the middle.
-int harvestUntilKilled(const QString &folder, const QString &outputPath)
+int harvestUntilKilled(const QString &folder, const QString &outputPath, const QString &moment)
 {
     Program program(folder);
+    killItselfAt(program.window.harvest(), moment, outputPath);
     program.tick(QStringLiteral("愛知県"));
     QtPrompts::queueSaveFileName(outputPath);
     QtPrompts::queueAnswer(MessageAnswer::No);
@@ -139,6 +163,7 @@ TEST(KilledRun, LeavesWholeRowsAndGoesOnAtTheNextStart)
     ASSERT_TRUE(site.start());
     site.setPageDelayMs(30);
     qputenv("PERMORE_SITE_BASE_ADDRESS", site.baseAddress().toUtf8());
+    const QList<SiteHit> hits = site.data().hitsIn(QStringLiteral("23"));
 
     // The file of a run that never stops.
     QTemporaryDir wholeFolder;
@@ -153,60 +178,68 @@ TEST(KilledRun, LeavesWholeRowsAndGoesOnAtTheNextStart)
     }
     const QByteArray whole = bytesOf(wholeOutput);
 
-    QTemporaryDir folder;
-    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("db")));
-    const QString output = folder.path() + QStringLiteral("/killed.csv");
-    QProcess child;
-    child.setProgram(QCoreApplication::applicationFilePath());
-    child.setArguments({ChildFlag, folder.path(), output});
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start();
-    ASSERT_TRUE(child.waitForStarted());
+    const struct
+    {
+        const char *name;
+        QString moment; // see killItselfAt; empty: the parent kills once 30 rows are on disk
+    } cases[] = {
+        {"AnywhereAfterThirtyRows", QString()},
+        {"BetweenTheRowAndItsPlace", QStringLiteral("between-row-and-place:40")},
+        {"AfterTheLastRow", QStringLiteral("after-last-row:%1").arg(hits.size())},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("db")));
+        const QString output = folder.path() + QStringLiteral("/killed.csv");
+        QProcess child;
+        child.setProgram(QCoreApplication::applicationFilePath());
+        child.setArguments({ChildFlag, folder.path(), output, c.moment});
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start();
+        ASSERT_TRUE(child.waitForStarted());
 
-    // Wait for 30 rows on disk, then kill without warning.
-    QElapsedTimer clock;
-    clock.start();
-    int lines = 0;
-    while (clock.elapsed() < 120000 && child.state() == QProcess::Running) {
+        if (c.moment.isEmpty()) {
+            // Wait for 30 rows on disk, then kill without warning.
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 120000 && child.state() == QProcess::Running && rowsIn(output) < 30)
+                QThread::msleep(10);
+            ASSERT_GE(rowsIn(output), 30) << "the run did not get going";
+            ::kill(pid_t(child.processId()), SIGKILL);
+        }
+        ASSERT_TRUE(child.waitForFinished(180000));
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << "killed, not ended";
+
         QFile file(output);
-        if (file.open(QIODevice::ReadOnly))
-            lines = file.readAll().count('\n');
-        if (lines >= 31)
-            break;
-        QThread::msleep(10);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        ASSERT_TRUE(bytes.endsWith("\r\n")) << "the last row is whole";
+        QList<QStringList> records;
+        ASSERT_TRUE(parseStrictCsv(fromAnsi(bytes), records));
+        ASSERT_GE(records.size(), 31);
+        EXPECT_EQ(records.first().first(), QStringLiteral("業者ID"));
+        for (int row = 1; row < records.size(); ++row) {
+            SCOPED_TRACE(row);
+            ASSERT_EQ(records[row].size(), 19);
+            ASSERT_LT(row - 1, hits.size());
+            EXPECT_EQ(records[row][0], hits[row - 1].key);
+            EXPECT_FALSE(records[row][1].isEmpty());
+        }
+
+        // The program starts again on the same data; Start offers to go on.
+        Program program(folder.path());
+        QtPrompts::resetScript();
+        QtPrompts::queueAnswer(MessageAnswer::Yes);
+        QtPrompts::queueAnswer(MessageAnswer::No);
+        ASSERT_TRUE(program.runToEnd());
+        ASSERT_FALSE(QtPrompts::shownMessages().isEmpty());
+        EXPECT_EQ(QtPrompts::shownMessages().first().title, QStringLiteral("再開確認"));
+        EXPECT_EQ(QtPrompts::shownMessages().last().title, QStringLiteral("処理確認"));
+        EXPECT_EQ(QtPrompts::shownMessages().last().text,
+                  QStringLiteral("業者情報の取得処理が完了しました。\n保存したファイルを開きますか？"));
+        EXPECT_TRUE(bytesOf(output) == whole) << "the file of a run that never stopped";
     }
-    ASSERT_GE(lines, 31) << "the run did not get going";
-    ::kill(pid_t(child.processId()), SIGKILL);
-    child.waitForFinished(20000);
-
-    QFile file(output);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    ASSERT_TRUE(bytes.endsWith("\r\n")) << "the last row is whole";
-    QList<QStringList> records;
-    ASSERT_TRUE(parseStrictCsv(fromAnsi(bytes), records));
-    ASSERT_GE(records.size(), 31);
-    EXPECT_EQ(records.first().first(), QStringLiteral("業者ID"));
-
-    const QList<SiteHit> hits = site.data().hitsIn(QStringLiteral("23"));
-    for (int row = 1; row < records.size(); ++row) {
-        SCOPED_TRACE(row);
-        ASSERT_EQ(records[row].size(), 19);
-        ASSERT_LT(row - 1, hits.size());
-        EXPECT_EQ(records[row][0], hits[row - 1].key);
-        EXPECT_FALSE(records[row][1].isEmpty());
-    }
-
-    // The program starts again on the same data; Start offers to go on.
-    Program program(folder.path());
-    QtPrompts::resetScript();
-    QtPrompts::queueAnswer(MessageAnswer::Yes);
-    QtPrompts::queueAnswer(MessageAnswer::No);
-    ASSERT_TRUE(program.runToEnd());
-    ASSERT_FALSE(QtPrompts::shownMessages().isEmpty());
-    EXPECT_EQ(QtPrompts::shownMessages().first().title, QStringLiteral("再開確認"));
-    EXPECT_EQ(QtPrompts::shownMessages().last().title, QStringLiteral("処理確認"));
-    EXPECT_TRUE(bytesOf(output) == whole) << "the file of a run that never stopped";
 }
 
 } // namespace
@@ -218,7 +251,7 @@ int main(int argc, char **argv)
     const QStringList arguments = QCoreApplication::arguments();
     const int flag = arguments.indexOf(ChildFlag);
     if (flag >= 0 && flag + 2 < arguments.size())
-        return harvestUntilKilled(arguments.at(flag + 1), arguments.at(flag + 2));
+        return harvestUntilKilled(arguments.at(flag + 1), arguments.at(flag + 2), arguments.value(flag + 3));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -22,6 +22,8 @@ struct SiteOffice
     // Shown by the site since 2025, in the 2026 markup only.
     QString deputy;          // 政令使用人; empty for none
     int licensedAgents = 1;  // 専任の宅地建物取引士
+    // The result list shows the office, its broker's office page does not.
+    bool missingFromOfficePage = false;
 };
 
 struct SiteBroker

@@ -407,6 +407,8 @@ QString officePage(const SiteBroker &broker, bool complete, bool markup2026)
     if (complete) {
         for (int i = 0; i < broker.offices.size(); ++i) {
             const SiteOffice &office = broker.offices.at(i);
+            if (office.missingFromOfficePage)
+                continue;
             html += QStringLiteral("<tr>\n<th class=\"no\">%1</th>\n").arg(i + 1) + cell(office.name) + cell(office.kind)
                 + cell(office.established) + officeAddressCell(office) + cell(office.phone);
             if (markup2026)

@@ -1,0 +1,414 @@
+// Runs that go on for hours: where a run goes on after it stopped, what the
+// site's failures cost, and that a stop costs no row.
+
+#include "CrawlDriver.h"
+
+#include "crawl/LostHits.h"
+#include "extract/ResultListReader.h"
+#include "platform/AnsiCodePage.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QSet>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using CrawlPages::hitKey;
+
+const QString Base = QStringLiteral("https://site.test/ZIZORO/");
+
+// The register of one prefecture as its result list shows it: one office
+// ("本店") per key, 50 hits a page.
+struct Register
+{
+    QStringList keys;
+
+    static Register numbered(int hits)
+    {
+        Register r;
+        for (int n = 1; n <= hits; ++n)
+            r.keys << hitKey(n);
+        return r;
+    }
+    int pages() const { return pagesForHits(int(keys.size())); }
+
+    QString page(int n) const
+    {
+        QString selector = QStringLiteral("<select id=\"pageListNo1\">\n");
+        for (int p = 1; p <= pages(); ++p)
+            selector += QStringLiteral("<option value=\"%1\">%1/%2</option>\n").arg(p).arg(pages());
+        selector += QStringLiteral("</select>\n");
+        QString table;
+        const int first = (n - 1) * HitsPerPage;
+        for (int k = first; k < qMin(int(keys.size()), first + HitsPerPage); ++k)
+            table += QStringLiteral("<tr>\n<td>%1</td>\n<td>東京都知事</td>\n<td>(1)第000000号</td>\n"
+                                    "<td><a href=\"javascript:js_ShowDetail('%2')\">業者</a></td>\n"
+                                    "<td>代表</td>\n<td>本店</td>\n<td>東京都</td>\n</tr>\n")
+                         .arg(k + 1)
+                         .arg(keys.at(k));
+        return QStringLiteral("<html lang=\"ja\">\n<body>\n<div class=\"result clr\">\n検索結果：%1件\n</div>\n%2<table>\n%3"
+                              "</table>\n</body>\n</html>")
+            .arg(keys.size())
+            .arg(selector, table);
+    }
+};
+
+const QString SystemError =
+    QStringLiteral("<html lang=\"ja\"><body><div id=\"information_body\">システムエラーが発生しました</div></body></html>");
+
+// Plays the site for a run over one prefecture (東京都): every page asked
+// for is answered as `answer` says, until the run ends or `until` holds.
+struct SiteScript
+{
+    FakeRunContext &ctx;
+    Register site;
+    // The page for a request: the search page, the result page n, or a
+    // broker's office (office true) or overview page; empty for the site's
+    // own answer. A page of "!" is a failed load.
+    std::function<QString(CrawlState state, const QString &key, int page)> answer;
+
+    QString siteAnswer(CrawlState state, const QString &key, int page) const
+    {
+        switch (state) {
+        case CrawlState::SearchPage:
+            return CrawlPages::searchPage();
+        case CrawlState::ResultPage:
+            return site.page(page);
+        case CrawlState::OfficePage:
+            return CrawlPages::officePage(QStringLiteral("本店"));
+        default:
+            return CrawlPages::overviewPage(true).replace(QStringLiteral("012345"), key);
+        }
+    }
+
+    void run(const std::function<bool()> &until = [] { return false; })
+    {
+        for (int guard = 0; guard < 2000 && ctx.finishCodes.isEmpty() && !until(); ++guard) {
+            const CrawlState state = ctx.state.crawlState;
+            if (state == CrawlState::SiteBusy) {
+                ctx.tick();
+                continue;
+            }
+            const QString key = ctx.state.place.currentKey();
+            const int page = ctx.state.place.requestedResultPage;
+            QString html = answer ? answer(state, key, page) : QString();
+            if (html.isEmpty())
+                html = siteAnswer(state, key, page);
+            ScriptedBrowser &browser = state == CrawlState::SearchPage || state == CrawlState::ResultPage
+                ? ctx.browser1
+                : ctx.browser2;
+            if (html == QLatin1String("!"))
+                browser.completeNavigation(true);
+            else
+                showPage(browser, html);
+        }
+    }
+};
+
+QStringList rowKeys(const QBuffer &csv)
+{
+    QStringList keys;
+    for (const QByteArray &line : csv.data().split('\n')) {
+        if (!line.isEmpty())
+            keys << QString::fromLatin1(line.mid(1, 8));
+    }
+    return keys;
+}
+
+QBuffer *memoryOutput(FakeRunContext &ctx)
+{
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->open(QIODevice::WriteOnly);
+    QBuffer *csv = buffer.get();
+    ctx.state.output.outputFile.attach(std::move(buffer));
+    return csv;
+}
+
+QByteArray lostHitsBytes(const FakeRunContext &ctx)
+{
+    QFile file(lostHitsPath(ctx.state.output.outputPath));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A resumed run had done hit 70 (its key and office kept with the place);
+// meanwhile the register changed.
+TEST(ResumeByHit, TheRunGoesOnAfterTheLastHitItHadDone)
+{
+    const Register before = Register::numbered(120);
+    struct Case
+    {
+        const char *name;
+        Register now;
+        QStringList firstKeys; // the first rows the resumed run writes
+        QList<int> pagesAsked; // result pages chosen in the selector
+        bool note;
+    };
+    Register gainedBefore = before;
+    gainedBefore.keys.insert(10, QStringLiteral("13900001"));
+    Register gainedOnTheBoundary = before;
+    for (int k = 0; k < 31; ++k)
+        gainedOnTheBoundary.keys.insert(0, QStringLiteral("139%1").arg(k, 5, 10, QLatin1Char('0')));
+    Register lostBefore = before;
+    lostBefore.keys.removeAt(3);
+    Register goneItself = before;
+    goneItself.keys.removeAt(69);
+    const Case cases[] = {
+        {"Unchanged", before, {hitKey(71), hitKey(72)}, {2}, false},
+        {"ALicenceGainedBeforeIt", gainedBefore, {hitKey(71), hitKey(72)}, {2}, false},
+        // Hit 70 moved to the next page.
+        {"ThirtyOneGainedBeforeIt", gainedOnTheBoundary, {hitKey(71), hitKey(72)}, {2, 3}, false},
+        {"ALicenceLostBeforeIt", lostBefore, {hitKey(71), hitKey(72)}, {2}, false},
+        // Gone from the list: the run goes on at hit 71 of the new list.
+        {"ItIsGone", goneItself, {hitKey(72), hitKey(73)}, {2, 3, 2}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeRunContext ctx;
+        QBuffer *csv = memoryOutput(ctx);
+        ctx.state.place.areaQueue = QStringList{QStringLiteral("12")};
+        ctx.state.place.hitsDone = 70;
+        ctx.state.place.lastDone = DoneHit{hitKey(70), QStringLiteral("本店")};
+        ctx.state.place.seek = Seek{true, 70, ctx.state.place.lastDone, 0};
+        startCrawl(ctx);
+        SiteScript{ctx, c.now, {}}.run([&] { return rowKeys(*csv).size() >= 2; });
+
+        EXPECT_EQ(rowKeys(*csv).mid(0, 2), c.firstKeys);
+        QList<int> asked;
+        for (const QString &script : ctx.browser1.scripts) {
+            if (script.contains(QLatin1String("pageListNo1")))
+                asked << script.section(QLatin1Char('\''), 3, 3).toInt();
+        }
+        EXPECT_EQ(asked, c.pagesAsked);
+        EXPECT_EQ(ctx.window.status.contains(QStringLiteral("前回の業者が一覧にないため71件目から再開")), c.note)
+            << ctx.window.status.toStdString();
+    }
+}
+
+TEST(ResumeByHit, NoHitIsWrittenTwiceAndNoneAfterThePlaceSkipped)
+{
+    Register now = Register::numbered(120);
+    now.keys.insert(10, QStringLiteral("13900001"));
+    FakeRunContext ctx;
+    QBuffer *csv = memoryOutput(ctx);
+    ctx.state.place.areaQueue = QStringList{QStringLiteral("12")};
+    ctx.state.place.hitsDone = 70;
+    ctx.state.place.lastDone = DoneHit{hitKey(70), QStringLiteral("本店")};
+    ctx.state.place.seek = Seek{true, 70, ctx.state.place.lastDone, 0};
+    startCrawl(ctx);
+    SiteScript{ctx, now, {}}.run();
+
+    QStringList expected;
+    for (int n = 71; n <= 120; ++n)
+        expected << hitKey(n);
+    EXPECT_EQ(rowKeys(*csv), expected);
+    EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::None});
+}
+
+// A page captured after a stop was asked for is not read: the run ends at
+// once, and the hit is neither written nor listed as lost.
+TEST(StopDuringAPage, TheHitStaysUndone)
+{
+    const struct
+    {
+        const char *name;
+        CrawlState state;
+        bool complete;
+    } cases[] = {
+        {"OfficePage", CrawlState::OfficePage, true},
+        {"SoundOverviewPage", CrawlState::OverviewPage, true},
+        // Its last attempt would have listed the broker as lost.
+        {"OverviewPageOnItsLastAttempt", CrawlState::OverviewPage, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeRunContext ctx;
+        QBuffer *csv = memoryOutput(ctx);
+        reach(ctx, Await::OfficeNavigation);
+        if (c.state == CrawlState::OverviewPage) {
+            showPage(ctx.browser2, CrawlPages::officePage(QStringLiteral("本店")));
+            if (!c.complete) {
+                showPage(ctx.browser2, CrawlPages::overviewPage(false));
+                showPage(ctx.browser2, CrawlPages::overviewPage(false));
+            }
+        }
+        ctx.browser2.completeNavigation();
+        ctx.state.stopCode = StopCode::Cancel;
+        ctx.browser2.deliverScriptResult(ScriptedBrowser::captureOf(
+            c.state == CrawlState::OfficePage ? CrawlPages::officePage(QStringLiteral("本店")) : CrawlPages::overviewPage(c.complete)));
+
+        EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::Cancel});
+        EXPECT_TRUE(rowKeys(*csv).isEmpty());
+        EXPECT_TRUE(ctx.state.health.pendingLost.isEmpty());
+        EXPECT_TRUE(lostHitsBytes(ctx).isEmpty());
+        EXPECT_EQ(ctx.state.place.hitsDone, 0);
+    }
+}
+
+// Only the site's own page of the broker gives its office: anything else in
+// its place is the site failing, with reloads and waits.
+TEST(OfficePage, APageThatIsNoOfficePageIsAFailure)
+{
+    const struct
+    {
+        const char *name;
+        QString page;
+    } cases[] = {
+        {"BusyNotice", QStringLiteral("<html lang=\"ja\"><body><p>ただいまアクセスが集中しております。</p></body></html>")},
+        {"IdleSessionSentToTheForm", CrawlPages::searchPage()},
+        {"OneLinePage", QStringLiteral("<html><body>Service Unavailable</body></html>")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeRunContext ctx;
+        QBuffer *csv = memoryOutput(ctx);
+        reach(ctx, Await::OfficeNavigation);
+        for (int load = 0; load < 3; ++load)
+            showPage(ctx.browser2, c.page);
+
+        EXPECT_EQ(ctx.state.crawlState, CrawlState::SiteBusy);
+        EXPECT_EQ(ctx.state.health.retry, Retry::OfficePage);
+        EXPECT_TRUE(rowKeys(*csv).isEmpty());
+    }
+}
+
+// A result page N of several that the site keeps failing: the search that
+// brings page 1 again does not count as the site answering.
+TEST(BusySite, APageThatKeepsFailingEndsTheRunAfterTheLastWait)
+{
+    FakeRunContext ctx;
+    QBuffer *csv = memoryOutput(ctx);
+    ctx.state.place.areaQueue = QStringList{QStringLiteral("12")};
+    startCrawl(ctx);
+    SiteScript script{ctx, Register::numbered(120), [](CrawlState state, const QString &, int page) {
+                          return state == CrawlState::ResultPage && page == 2 ? QStringLiteral("!") : QString();
+                      }};
+    QStringList waits; // "(1/2)", "(2/2)"
+    script.run([&] {
+        const QString which = ctx.window.status.right(5);
+        if (ctx.state.crawlState == CrawlState::SiteBusy && !waits.contains(which))
+            waits << which;
+        return false;
+    });
+
+    EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::SiteUnreachable});
+    EXPECT_EQ(rowKeys(*csv).size(), 50) << "the rows before it are kept";
+    EXPECT_EQ(ctx.state.place.hitsDone, 50) << "and the place after them";
+    EXPECT_EQ(waits.size(), 2);
+}
+
+TEST(BusySite, ABrokerWhosePagesTheSiteNeverShowsIsListedAndTheRunGoesOn)
+{
+    const struct
+    {
+        const char *name;
+        CrawlState page;
+        bool siteAnswersItsList;
+        int rows;
+    } cases[] = {
+        {"OverviewPageAlwaysTheErrorPage", CrawlState::OverviewPage, true, 4},
+        {"OfficePageAlwaysTheErrorPage", CrawlState::OfficePage, true, 4},
+        {"TheWholeSiteFails", CrawlState::OverviewPage, false, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeRunContext ctx;
+        ctx.state.place.areaQueue = QStringList{QStringLiteral("12")};
+        QBuffer *csv = memoryOutput(ctx);
+        startCrawl(ctx);
+        bool broken = false;
+        SiteScript{ctx, Register::numbered(5), [&](CrawlState state, const QString &key, int) {
+                       if (state == c.page && key == hitKey(3))
+                           broken = true;
+                       if (state == c.page && key == hitKey(3))
+                           return SystemError;
+                       if (broken && !c.siteAnswersItsList && state == CrawlState::ResultPage)
+                           return SystemError;
+                       return QString();
+                   }}
+            .run();
+
+        EXPECT_EQ(rowKeys(*csv).size(), c.rows);
+        if (c.siteAnswersItsList) {
+            EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::None});
+            EXPECT_TRUE(lostHitsBytes(ctx).contains(toAnsi(hitKey(3))));
+            EXPECT_TRUE(lostHitsBytes(ctx).contains(toAnsi(QStringLiteral("サイトがこの業者のページを表示しません"))));
+            EXPECT_EQ(ctx.state.output.lostHits, 1);
+        } else {
+            EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::SiteUnreachable});
+            EXPECT_EQ(ctx.state.place.hitsDone, 2) << "the broker is tried again when the run goes on";
+            EXPECT_TRUE(lostHitsBytes(ctx).isEmpty());
+        }
+    }
+}
+
+// Every broker's page failing while the list still answers is the site
+// failing, not the brokers: the run ends and lists none of them as lost.
+TEST(BusySite, AnOutageOfEveryBrokersPageEndsTheRunAndLosesNone)
+{
+    FakeRunContext ctx;
+    ctx.state.place.areaQueue = QStringList{QStringLiteral("12")};
+    QBuffer *csv = memoryOutput(ctx);
+    startCrawl(ctx);
+    SiteScript{ctx, Register::numbered(60), [&](CrawlState state, const QString &key, int) {
+                   const bool down = key > hitKey(5);
+                   return state == CrawlState::OverviewPage && down ? SystemError : QString();
+               }}
+        .run();
+
+    EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::SiteUnreachable});
+    EXPECT_EQ(rowKeys(*csv).size(), 5);
+    EXPECT_TRUE(lostHitsBytes(ctx).isEmpty());
+    EXPECT_EQ(ctx.state.place.hitsDone, 5) << "the run goes on at hit 6";
+}
+
+// "No data" for a later page, or for the search again of a prefecture whose
+// list had hits, is the site failing, not the end of the prefecture.
+TEST(BusySite, NoDataAfterHitsIsAFailure)
+{
+    const QString noData = QStringLiteral("<html lang=\"ja\">\n<form>\n<select id=\"kenCode\"></select>\n</form>\n"
+                                          "<div id=\"messageText\">該当するデータが存在しません。</div>\n</html>");
+    FakeRunContext ctx;
+    QBuffer *csv = memoryOutput(ctx);
+    ctx.state.place.areaQueue = QStringList{QStringLiteral("12")};
+    startCrawl(ctx);
+    int noDataAnswers = 0;
+    SiteScript{ctx, Register::numbered(60), [&](CrawlState state, const QString &, int page) {
+                   if (state == CrawlState::ResultPage && page == 2 && noDataAnswers < 3) {
+                       ++noDataAnswers;
+                       return noData;
+                   }
+                   return QString();
+               }}
+        .run();
+
+    EXPECT_EQ(noDataAnswers, 3);
+    EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::None});
+    EXPECT_EQ(rowKeys(*csv).size(), 60) << "page 2 was read after the wait";
+}
+
+TEST(BusySite, WaitsThatRunOutAfterACancelEndTheRunAsACancel)
+{
+    FakeRunContext ctx;
+    reach(ctx, Await::OfficeNavigation);
+    for (int load = 0; load < 3; ++load)
+        ctx.browser2.completeNavigation(true);
+    for (int wait = 0; wait < ctx.state.busyWaits.size(); ++wait) {
+        ASSERT_EQ(ctx.state.crawlState, CrawlState::SiteBusy);
+        while (ctx.state.crawlState == CrawlState::SiteBusy)
+            ctx.tick();
+        if (wait + 1 < ctx.state.busyWaits.size())
+            ctx.browser2.completeNavigation(true);
+    }
+    // Confirmed while the last attempt loads; that attempt fails too.
+    ctx.state.stopCode = StopCode::Cancel;
+    ctx.browser2.completeNavigation(true);
+
+    EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::Cancel});
+    EXPECT_EQ(ctx.state.stopCode, StopCode::Cancel);
+}
+
+} // namespace
