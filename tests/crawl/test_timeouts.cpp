@@ -1,5 +1,6 @@
 #include "CrawlDriver.h"
 #include "FakePrompts.h"
+#include "support/EnvironmentGuard.h"
 
 #include "run/Harvest.h"
 
@@ -194,9 +195,9 @@ TEST(LostPages, AReloadThatFailsAfterTheStoppedLoadEndedIsAFailureOfItsOwn)
 // The run controller's own timer, shortened through the environment.
 TEST(LostPages, HarvestEndsARunWhoseSearchPageNeverComes)
 {
-    qputenv("PERMORE_PAGE_TIMEOUT_MS", "10");
-    qputenv("PERMORE_BUSY_WAITS", "1");
-    qputenv("PERMORE_SITE_BASE_ADDRESS", "http://127.0.0.1:9");
+    const EnvironmentGuard pageTimeout("PERMORE_PAGE_TIMEOUT_MS", "10");
+    const EnvironmentGuard busyWaits("PERMORE_BUSY_WAITS", "1");
+    const EnvironmentGuard siteAddress("PERMORE_SITE_BASE_ADDRESS", "http://127.0.0.1:9");
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     ScriptedBrowser browser1;
@@ -213,9 +214,6 @@ TEST(LostPages, HarvestEndsARunWhoseSearchPageNeverComes)
     const QDeadlineTimer deadline(10000);
     while (prompts.shown.isEmpty() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    qunsetenv("PERMORE_PAGE_TIMEOUT_MS");
-    qunsetenv("PERMORE_BUSY_WAITS");
-    qunsetenv("PERMORE_SITE_BASE_ADDRESS");
 
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown[0].text,

@@ -19,17 +19,20 @@ protected:
     {
         // A page that takes longer than this is given up and loaded again;
         // a page that keeps failing is tried again after two short waits.
-        qputenv("PERMORE_PAGE_TIMEOUT_MS", "2500");
-        qputenv("PERMORE_BUSY_WAITS", "1,1");
+        pageTimeout.emplace("PERMORE_PAGE_TIMEOUT_MS", "2500");
+        busyWaits.emplace("PERMORE_BUSY_WAITS", "1,1");
         E2eFixture::SetUpTestSuite();
         site->setFaultDelayMs(6000);
     }
     static void TearDownTestSuite()
     {
         E2eFixture::TearDownTestSuite();
-        qunsetenv("PERMORE_PAGE_TIMEOUT_MS");
-        qunsetenv("PERMORE_BUSY_WAITS");
+        pageTimeout.reset();
+        busyWaits.reset();
     }
+
+    static inline std::optional<EnvironmentGuard> pageTimeout;
+    static inline std::optional<EnvironmentGuard> busyWaits;
 
     // The pages the site served for one broker, in order.
     QList<SitePage> pagesOf(const QString &key) const

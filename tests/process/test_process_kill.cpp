@@ -12,6 +12,7 @@
 #include "platform/QtPrompts.h"
 #include "platform/WebEngineBrowser.h"
 #include "shell/uniZizoro.h"
+#include "support/EnvironmentGuard.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -138,7 +139,7 @@ TEST(KilledRun, LeavesWholeRowsAndGoesOnAtTheNextStart)
     SiteServer site;
     ASSERT_TRUE(site.start());
     site.setPageDelayMs(30);
-    qputenv("PERMORE_SITE_BASE_ADDRESS", site.baseAddress().toUtf8());
+    const EnvironmentGuard siteAddress("PERMORE_SITE_BASE_ADDRESS", site.baseAddress().toUtf8());
 
     // The file of a run that never stops.
     QTemporaryDir wholeFolder;

@@ -5,6 +5,7 @@
 #include "ScriptedBrowser.h"
 #include "platform/Prompts.h"
 #include "run/Harvest.h"
+#include "support/EnvironmentGuard.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,7 +18,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        qputenv("PERMORE_SITE_BASE_ADDRESS", "http://127.0.0.1:9");
         harvest.run().pauseMs = 0;
         harvest.FormCreate();
     }
@@ -45,6 +45,8 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // No site answers there: every page a run asks for comes from the test.
+    EnvironmentGuard siteAddress{"PERMORE_SITE_BASE_ADDRESS", "http://127.0.0.1:9"};
     QTemporaryDir folder;
     ScriptedBrowser browser1;
     ScriptedBrowser browser2;

@@ -20,9 +20,7 @@ protected:
     {
         RunFixture::SetUp();
         ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("db")));
-        qputenv("PERMORE_BUSY_WAITS", "60");
     }
-    void TearDown() override { qunsetenv("PERMORE_BUSY_WAITS"); }
 
     QString resumeFile() const { return path(QStringLiteral("db/resume.json")); }
 
@@ -58,6 +56,8 @@ protected:
         }
         return keys;
     }
+
+    EnvironmentGuard busyWaits{"PERMORE_BUSY_WAITS", "60"};
 };
 
 TEST_F(ResumeTest, AStoppedRunGoesOnFromItsPlace)
