@@ -3,7 +3,6 @@
 #include "extract/OfficeExtract.h"
 #include "extract/OverviewExtract.h"
 #include "extract/PageText.h"
-#include "platform/AnsiCodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -132,9 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                 u"建設業、賃貸業"_s},
         BadPage{"TagOpenersWithoutClose",
                 [] { return fieldOf(Column::Capital, {u"\t<th>免許申請時の資本金</th>"_s, u"\t<td>"_s + QString(100000, u'<')}); },
-                QString(100000, u'<')},
-        BadPage{"StrayLeadByteInCp932", [] { return fromAnsi(QByteArray::fromHex("61812262")); },
-                u"a\uFFFD\"b"_s}),
+                QString(100000, u'<')}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

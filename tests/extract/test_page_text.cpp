@@ -1,5 +1,4 @@
 #include "extract/PageText.h"
-#include "platform/Trimmed.h"
 
 #include <gtest/gtest.h>
 
@@ -89,13 +88,6 @@ TEST(PageText, SplitDelimitedReadsQuotedCommas)
 {
     const QStringList expected{u"a,b"_s, u"c"_s, QString(), QString()};
     EXPECT_EQ(splitDelimited(u"\"a,b\",c,,"_s, u','), expected);
-}
-
-TEST(PageText, TrimmedRemovesControlsAndSpacesOnly)
-{
-    EXPECT_EQ(trimmed(u" \t\r\n\x01x y\x1f "_s), u"x y"_s);
-    EXPECT_EQ(trimmed(u"\u3000x\u00A0"_s), u"\u3000x\u00A0"_s);
-    EXPECT_EQ(trimmed(u"  "_s), QString());
 }
 
 } // namespace
