@@ -21,31 +21,34 @@ const QString kOverview = u"<table>\n<tr>\n<th>免許証番号</th>\n<td>東京�
 
 TEST(PageKind, EachPageIsOneKind)
 {
-    const struct
+    struct Case
     {
-        const char *label;
+        const char *name;
         QString body;
         PageKind kind;
-    } cases[] = {
-        {"result list", u"<div class=\"result clr\">\n検索結果：1件\n</div>\n"_s + kResultRow, PageKind::ResultList},
-        {"0 hits", u"<div class=\"result clr\">\n検索結果：0件\n</div>"_s, PageKind::NoDataAnswer},
-        {"the form saying nothing matched",
-         kForm + u"\n<p id=\"messageText\">該当するデータが存在しません。</p>"_s, PageKind::NoDataAnswer},
-        {"search form", kForm, PageKind::SearchForm},
-        {"overview page", kOverview, PageKind::OverviewPage},
-        {"office page", kOfficeRow, PageKind::OfficePage},
-        {"office page without rows", u"<table>\n<tr>\n<th>No.</th>\n<th>事務所名</th>\n</tr>\n</table>"_s,
-         PageKind::Other},
-        {"busy notice", u"<p class=\"notice\">ただいまアクセスが集中しております。</p>"_s, PageKind::Other},
-        {"a count without hits", u"<div class=\"result clr\">\n検索結果：5件\n</div>"_s, PageKind::Other},
-        {"system error", u"<p>システムエラーが発生しました</p>"_s, PageKind::SiteFailure},
-        {"firewall", u"The requested URL was rejected. Please consult with your administrator."_s,
-         PageKind::SiteFailure},
-        {"gateway", u"<center><h1>504 Gateway Time-out</h1></center>"_s, PageKind::SiteFailure},
-        {"empty", QString(), PageKind::Other},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(classifyPage(linesOf(c.body)), c.kind) << c.label;
+    const Case cases[] = {
+        {"ResultList", u"<div class=\"result clr\">\n検索結果：1件\n</div>\n"_s + kResultRow, PageKind::ResultList},
+        {"ZeroHits", u"<div class=\"result clr\">\n検索結果：0件\n</div>"_s, PageKind::NoDataAnswer},
+        {"FormSayingNothingMatched", kForm + u"\n<p id=\"messageText\">該当するデータが存在しません。</p>"_s,
+         PageKind::NoDataAnswer},
+        {"SearchForm", kForm, PageKind::SearchForm},
+        {"OverviewPage", kOverview, PageKind::OverviewPage},
+        {"OfficePage", kOfficeRow, PageKind::OfficePage},
+        {"OfficePageWithoutRows", u"<table>\n<tr>\n<th>No.</th>\n<th>事務所名</th>\n</tr>\n</table>"_s,
+         PageKind::Other},
+        {"BusyNotice", u"<p class=\"notice\">ただいまアクセスが集中しております。</p>"_s, PageKind::Other},
+        {"CountWithoutHits", u"<div class=\"result clr\">\n検索結果：5件\n</div>"_s, PageKind::Other},
+        {"SystemError", u"<p>システムエラーが発生しました</p>"_s, PageKind::SiteFailure},
+        {"Firewall", u"The requested URL was rejected. Please consult with your administrator."_s,
+         PageKind::SiteFailure},
+        {"Gateway", u"<center><h1>504 Gateway Time-out</h1></center>"_s, PageKind::SiteFailure},
+        {"Empty", QString(), PageKind::Other},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(classifyPage(linesOf(c.body)), c.kind);
+    }
 }
 
 } // namespace
