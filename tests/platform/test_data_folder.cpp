@@ -45,20 +45,21 @@ protected:
 
 TEST_F(DataFolderTest, BuildFolderKeepsItsDbAndAnInstalledProgramUsesTheUsersFolder)
 {
-    struct Case {
-        const char *what;
+    struct Case
+    {
+        const char *name;
         bool dbBesideProgram;
         bool userDbThere;
         bool expectBeside;
     };
     const Case cases[] = {
-        {"run from the build folder", true, false, true},
-        {"build folder, the user folder exists from an installed copy", true, true, true},
-        {"installed, first start", false, false, false},
-        {"installed, later start", false, true, false},
+        {"RunFromTheBuildFolder", true, false, true},
+        {"BuildFolderBesideAUserFolderOfAnInstalledCopy", true, true, true},
+        {"InstalledFirstStart", false, false, false},
+        {"InstalledLaterStart", false, true, false},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.name);
         QDir(program + QStringLiteral("/db")).removeRecursively();
         QDir(home).removeRecursively();
         if (c.dbBesideProgram) {
