@@ -61,55 +61,78 @@ constexpr SitePage R = SitePage::Result;
 constexpr SitePage O = SitePage::Office;
 constexpr SitePage V = SitePage::Overview;
 
-struct FaultCase
-{
-    const char *name;
-    SitePage page;
-    Fault fault;
-    int times;
-    int rows;                     // rows in the file: every hit (-1), or so many
-    bool rowKept;                 // the faulted broker's row is in the file
-    QList<SitePage> brokerPages;  // what the site served for the faulted broker
-    QList<SitePage> searchPages;  // search and result pages, in order
-    QString lastTitle;            // of the message that ends the run
-};
-
 TEST_F(SiteFaults, EveryRunEndsWithTheRowsThatCouldBeRead)
 {
     const QString ok = QStringLiteral("処理確認");
     const QString error = QStringLiteral("Error");
-    const QList<FaultCase> cases = {
+    struct Case
+    {
+        const char *name;
+        SitePage page;
+        Fault fault;
+        int times;
+        int rows;                    // rows in the file: every hit (-1), or so many
+        bool rowKept;                // the faulted broker's row is in the file
+        QList<SitePage> brokerPages; // what the site served for the faulted broker
+        QList<SitePage> searchPages; // search and result pages, in order
+        QString lastTitle;           // of the message that ends the run
+    };
+    const Case cases[] = {
         // Reloaded, then read.
-        {"overview late once", V, Fault::Delay, 1, -1, true, {O, V, V}, {S, R}, ok},
-        {"overview 503 once", V, Fault::Http503, 1, -1, true, {O, V, V}, {S, R}, ok},
-        {"overview incomplete twice", V, Fault::Incomplete, 2, -1, true, {O, V, V, V}, {S, R}, ok},
-        {"office late once", O, Fault::Delay, 1, -1, true, {O, O, V}, {S, R}, ok},
-        {"result 503 once", R, Fault::Http503, 1, -1, true, {O, V}, {S, R, S, R}, ok},
-        {"search page late once", S, Fault::Delay, 1, -1, true, {O, V}, {S, S, R}, ok},
+        {"OverviewLateOnce", V, Fault::Delay, 1, -1, true, {O, V, V}, {S, R}, ok},
+        {"Overview503Once", V, Fault::Http503, 1, -1, true, {O, V, V}, {S, R}, ok},
+        {"OverviewIncompleteTwice", V, Fault::Incomplete, 2, -1, true, {O, V, V, V}, {S, R}, ok},
+        {"OfficeLateOnce", O, Fault::Delay, 1, -1, true, {O, O, V}, {S, R}, ok},
+        {"Result503Once", R, Fault::Http503, 1, -1, true, {O, V}, {S, R, S, R}, ok},
+        {"SearchPageLateOnce", S, Fault::Delay, 1, -1, true, {O, V}, {S, S, R}, ok},
         // The site's refusals are failed pages, never a list without hits.
-        {"result rejected once", R, Fault::Rejected, 1, -1, true, {O, V}, {S, R, S, R}, ok},
-        {"result gateway time-out once", R, Fault::GatewayTimeout, 1, -1, true, {O, V}, {S, R, S, R}, ok},
-        {"result busy once", R, Fault::Busy, 1, -1, true, {O, V}, {S, R, S, R}, ok},
-        {"result the search form again once", R, Fault::SearchFormAgain, 1, -1, true, {O, V}, {S, R, S, R}, ok},
-        {"search page rejected once", S, Fault::Rejected, 1, -1, true, {O, V}, {S, S, R}, ok},
-        {"search page busy once", S, Fault::Busy, 1, -1, true, {O, V}, {S, S, R}, ok},
-        {"office rejected once", O, Fault::Rejected, 1, -1, true, {O, O, V}, {S, R}, ok},
-        {"overview gateway time-out once", V, Fault::GatewayTimeout, 1, -1, true, {O, V, V}, {S, R}, ok},
+        {"ResultRejectedOnce", R, Fault::Rejected, 1, -1, true, {O, V}, {S, R, S, R}, ok},
+        {"ResultGatewayTimeOutOnce", R, Fault::GatewayTimeout, 1, -1, true, {O, V}, {S, R, S, R}, ok},
+        {"ResultBusyOnce", R, Fault::Busy, 1, -1, true, {O, V}, {S, R, S, R}, ok},
+        {"ResultTheSearchFormAgainOnce", R, Fault::SearchFormAgain, 1, -1, true, {O, V}, {S, R, S, R}, ok},
+        {"SearchPageRejectedOnce", S, Fault::Rejected, 1, -1, true, {O, V}, {S, S, R}, ok},
+        {"SearchPageBusyOnce", S, Fault::Busy, 1, -1, true, {O, V}, {S, S, R}, ok},
+        {"OfficeRejectedOnce", O, Fault::Rejected, 1, -1, true, {O, O, V}, {S, R}, ok},
+        {"OverviewGatewayTimeOutOnce", V, Fault::GatewayTimeout, 1, -1, true, {O, V, V}, {S, R}, ok},
         // The site keeps failing: two reloads, then a try after each wait,
         // then the run gives up with the rows of the brokers before.
-        {"overview 500 always", V, Fault::Http500, SiteServer::Always, 1, false, {O, V, V, V, V, V}, {S, R}, error},
-        {"overview truncated always", V, Fault::Truncated, SiteServer::Always, 1, false, {O, V, V, V, V, V}, {S, R}, error},
-        {"overview error page always", V, Fault::ErrorPage, SiteServer::Always, 1, false, {O, V, V, V, V, V}, {S, R}, error},
-        {"office 500 always", O, Fault::Http500, SiteServer::Always, 1, false, {O, O, O, O, O}, {S, R}, error},
-        {"result error page always", R, Fault::ErrorPage, SiteServer::Always, 0, false, {}, {S, R, S, R, S, R, S, R, S, R}, error},
-        {"result dropped always", R, Fault::Dropped, SiteServer::Always, 0, false, {}, {}, error},
+        {"Overview500Always", V, Fault::Http500, SiteServer::Always, 1, false, {O, V, V, V, V, V}, {S, R}, error},
+        {"OverviewTruncatedAlways",
+         V,
+         Fault::Truncated,
+         SiteServer::Always,
+         1,
+         false,
+         {O, V, V, V, V, V},
+         {S, R},
+         error},
+        {"OverviewErrorPageAlways",
+         V,
+         Fault::ErrorPage,
+         SiteServer::Always,
+         1,
+         false,
+         {O, V, V, V, V, V},
+         {S, R},
+         error},
+        {"Office500Always", O, Fault::Http500, SiteServer::Always, 1, false, {O, O, O, O, O}, {S, R}, error},
+        {"ResultErrorPageAlways",
+         R,
+         Fault::ErrorPage,
+         SiteServer::Always,
+         0,
+         false,
+         {},
+         {S, R, S, R, S, R, S, R, S, R},
+         error},
+        {"ResultDroppedAlways", R, Fault::Dropped, SiteServer::Always, 0, false, {}, {}, error},
     };
 
     const QList<SiteHit> hits = site->data().hitsIn(QStringLiteral("47"));
     ASSERT_GE(hits.size(), 3);
     const QString faulted = hits.at(1).key;
 
-    for (const FaultCase &c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QtPrompts::resetScript();
         site->clearRequests();
@@ -124,7 +147,7 @@ TEST_F(SiteFaults, EveryRunEndsWithTheRowsThatCouldBeRead)
 
         tickPrefectures({QStringLiteral("沖縄県")});
         QtPrompts::queueAnswer(MessageAnswer::No);
-        const QString fileName = QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral(".csv");
+        const QString fileName = QString::fromLatin1(c.name) + QStringLiteral(".csv");
         QElapsedTimer clock;
         clock.start();
         ASSERT_TRUE(runToEnd(fileName, 60000)) << "the run did not end";
