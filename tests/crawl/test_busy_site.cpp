@@ -123,18 +123,27 @@ TEST(BusySite, TheSearchIsMadeAgainAfterTheWait)
 
 TEST(BusySite, AStopDuringTheWaitEndsTheRunAtOnce)
 {
-    for (const StopCode code : {StopCode::Cancel, StopCode::WindowClosing}) {
-        SCOPED_TRACE(int(code));
+    struct Case
+    {
+        const char *name;
+        StopCode code;
+    };
+    const Case cases[] = {
+        {"Cancel", StopCode::Cancel},
+        {"WindowClosing", StopCode::WindowClosing},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         FakeRunContext ctx;
         reach(ctx, Await::SearchNavigation);
         for (int load = 0; load < 3; ++load)
             ctx.browser1.completeNavigation(true);
         ASSERT_EQ(ctx.state.crawlState, CrawlState::SiteBusy);
 
-        ctx.state.stopCode = code;
+        ctx.state.stopCode = c.code;
         stopRequested(ctx);
 
-        EXPECT_EQ(ctx.finishCodes, QList<StopCode>{code});
+        EXPECT_EQ(ctx.finishCodes, QList<StopCode>{c.code});
     }
 }
 

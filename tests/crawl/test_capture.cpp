@@ -7,40 +7,40 @@ namespace {
 
 const QString Capture = QStringLiteral("encodeURI(document.documentElement.outerHTML)");
 
-struct NavigationCase
-{
-    int browser;
-    CrawlState state;
-    StopCode stopCode;
-    QList<StopCode> finish;
-    int capturedBy; // 0: no capture script
-};
-
 TEST(Capture, NavigationCompleted)
 {
     using S = CrawlState;
-    const std::vector<NavigationCase> cases = {
-        {1, S::SearchPage, StopCode::None, {}, 1},
-        {1, S::ResultPage, StopCode::None, {}, 1},
-        {1, S::OfficePage, StopCode::None, {}, 0},
-        {1, S::OverviewPage, StopCode::None, {}, 0},
-        {1, S::Stopped, StopCode::None, {}, 0},
-        {2, S::OfficePage, StopCode::None, {}, 2},
-        {2, S::OverviewPage, StopCode::None, {}, 2},
-        {2, S::SearchPage, StopCode::None, {}, 0},
-        {2, S::ResultPage, StopCode::None, {}, 0},
-        {2, S::Stopped, StopCode::None, {}, 0},
+    struct Case
+    {
+        const char *name;
+        int browser;
+        CrawlState state;
+        StopCode stopCode;
+        QList<StopCode> finish;
+        int capturedBy; // 0: no capture script
+    };
+    const Case cases[] = {
+        {"Browser1SearchPage", 1, S::SearchPage, StopCode::None, {}, 1},
+        {"Browser1ResultPage", 1, S::ResultPage, StopCode::None, {}, 1},
+        {"Browser1InOfficeState", 1, S::OfficePage, StopCode::None, {}, 0},
+        {"Browser1InOverviewState", 1, S::OverviewPage, StopCode::None, {}, 0},
+        {"Browser1Stopped", 1, S::Stopped, StopCode::None, {}, 0},
+        {"Browser2OfficePage", 2, S::OfficePage, StopCode::None, {}, 2},
+        {"Browser2OverviewPage", 2, S::OverviewPage, StopCode::None, {}, 2},
+        {"Browser2InSearchState", 2, S::SearchPage, StopCode::None, {}, 0},
+        {"Browser2InResultState", 2, S::ResultPage, StopCode::None, {}, 0},
+        {"Browser2Stopped", 2, S::Stopped, StopCode::None, {}, 0},
         // A stop request ends the run at the next completed navigation,
         // whatever the page and browser, even after the run has ended.
-        {1, S::SearchPage, StopCode::Cancel, {StopCode::Cancel}, 0},
-        {1, S::ResultPage, StopCode::Cancel, {StopCode::Cancel}, 0},
-        {2, S::ResultPage, StopCode::Cancel, {StopCode::Cancel}, 0},
-        {2, S::OfficePage, StopCode::WindowClosing, {StopCode::WindowClosing}, 0},
-        {2, S::OverviewPage, StopCode::Cancel, {StopCode::Cancel}, 0},
-        {1, S::Stopped, StopCode::Cancel, {StopCode::Cancel}, 0},
+        {"CancelBrowser1SearchPage", 1, S::SearchPage, StopCode::Cancel, {StopCode::Cancel}, 0},
+        {"CancelBrowser1ResultPage", 1, S::ResultPage, StopCode::Cancel, {StopCode::Cancel}, 0},
+        {"CancelBrowser2InResultState", 2, S::ResultPage, StopCode::Cancel, {StopCode::Cancel}, 0},
+        {"WindowClosingBrowser2OfficePage", 2, S::OfficePage, StopCode::WindowClosing, {StopCode::WindowClosing}, 0},
+        {"CancelBrowser2OverviewPage", 2, S::OverviewPage, StopCode::Cancel, {StopCode::Cancel}, 0},
+        {"CancelAfterTheRunEnded", 1, S::Stopped, StopCode::Cancel, {StopCode::Cancel}, 0},
     };
-    for (const NavigationCase &c : cases) {
-        SCOPED_TRACE(testing::Message() << "browser " << c.browser << ", state " << int(c.state) << ", stop " << int(c.stopCode));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         FakeRunContext ctx;
         ctx.state.crawlState = c.state;
         ctx.state.stopCode = c.stopCode;
@@ -54,16 +54,6 @@ TEST(Capture, NavigationCompleted)
 }
 
 enum class Expect { Nothing, FormFilled, ResultRead, OfficeRead, OverviewRead };
-
-struct ResultCase
-{
-    const char *label;
-    int browser;
-    CrawlState state;
-    QString result;
-    Expect expect;
-    bool captureAsked = true; // the browser's navigation completed and the capture script runs
-};
 
 void prepare(FakeRunContext &ctx, CrawlState state)
 {
@@ -84,35 +74,44 @@ TEST(Capture, ScriptResultsGoToTheStepOfTheState)
     const QString overviewPage = ScriptedBrowser::captureOf(CrawlPages::overviewPage(true));
     const QString undecodable = QStringLiteral("\"<html lang=\n\"ja\">%zz\n</html>\"");
     const QString null = QStringLiteral("null");
-    const std::vector<ResultCase> cases = {
-        {"search page", 1, S::SearchPage, searchPage, Expect::FormFilled},
-        {"search page, not decoded", 1, S::SearchPage, undecodable, Expect::Nothing},
-        {"result page", 1, S::ResultPage, resultPage, Expect::ResultRead},
-        {"office page", 2, S::OfficePage, officePage, Expect::OfficeRead},
-        {"overview page", 2, S::OverviewPage, overviewPage, Expect::OverviewRead},
-        {"browser 1 in office state", 1, S::OfficePage, officePage, Expect::Nothing},
-        {"browser 1 in overview state", 1, S::OverviewPage, overviewPage, Expect::Nothing},
-        {"browser 1 stopped", 1, S::Stopped, resultPage, Expect::Nothing},
-        {"browser 2 in search state", 2, S::SearchPage, resultPage, Expect::Nothing},
-        {"browser 2 in result state", 2, S::ResultPage, resultPage, Expect::Nothing},
-        {"browser 2 stopped", 2, S::Stopped, officePage, Expect::Nothing},
-        {"null, search page", 1, S::SearchPage, null, Expect::Nothing},
-        {"empty, search page", 1, S::SearchPage, QString(), Expect::Nothing},
-        {"null, result page", 1, S::ResultPage, null, Expect::Nothing},
-        {"null, office page", 2, S::OfficePage, null, Expect::Nothing},
-        {"empty, overview page", 2, S::OverviewPage, QString(), Expect::Nothing},
-        {"undecodable result page", 1, S::ResultPage, undecodable, Expect::Nothing},
-        {"undecodable office page", 2, S::OfficePage, undecodable, Expect::Nothing},
-        {"undecodable overview page", 2, S::OverviewPage, undecodable, Expect::Nothing},
+    struct Case
+    {
+        const char *name;
+        int browser;
+        CrawlState state;
+        QString result;
+        Expect expect;
+        bool captureAsked = true; // the browser's navigation completed and the capture script runs
+    };
+    const Case cases[] = {
+        {"SearchPage", 1, S::SearchPage, searchPage, Expect::FormFilled},
+        {"SearchPageNotDecoded", 1, S::SearchPage, undecodable, Expect::Nothing},
+        {"ResultPage", 1, S::ResultPage, resultPage, Expect::ResultRead},
+        {"OfficePage", 2, S::OfficePage, officePage, Expect::OfficeRead},
+        {"OverviewPage", 2, S::OverviewPage, overviewPage, Expect::OverviewRead},
+        {"Browser1InOfficeState", 1, S::OfficePage, officePage, Expect::Nothing},
+        {"Browser1InOverviewState", 1, S::OverviewPage, overviewPage, Expect::Nothing},
+        {"Browser1Stopped", 1, S::Stopped, resultPage, Expect::Nothing},
+        {"Browser2InSearchState", 2, S::SearchPage, resultPage, Expect::Nothing},
+        {"Browser2InResultState", 2, S::ResultPage, resultPage, Expect::Nothing},
+        {"Browser2Stopped", 2, S::Stopped, officePage, Expect::Nothing},
+        {"NullSearchPage", 1, S::SearchPage, null, Expect::Nothing},
+        {"EmptySearchPage", 1, S::SearchPage, QString(), Expect::Nothing},
+        {"NullResultPage", 1, S::ResultPage, null, Expect::Nothing},
+        {"NullOfficePage", 2, S::OfficePage, null, Expect::Nothing},
+        {"EmptyOverviewPage", 2, S::OverviewPage, QString(), Expect::Nothing},
+        {"UndecodableResultPage", 1, S::ResultPage, undecodable, Expect::Nothing},
+        {"UndecodableOfficePage", 2, S::OfficePage, undecodable, Expect::Nothing},
+        {"UndecodableOverviewPage", 2, S::OverviewPage, undecodable, Expect::Nothing},
         // A result that no capture of the browser's present page asked for
         // comes from a request that was given up.
-        {"search page, no capture", 1, S::SearchPage, searchPage, Expect::Nothing, false},
-        {"result page, no capture", 1, S::ResultPage, resultPage, Expect::Nothing, false},
-        {"office page, no capture", 2, S::OfficePage, officePage, Expect::Nothing, false},
-        {"overview page, no capture", 2, S::OverviewPage, overviewPage, Expect::Nothing, false},
+        {"SearchPageNoCapture", 1, S::SearchPage, searchPage, Expect::Nothing, false},
+        {"ResultPageNoCapture", 1, S::ResultPage, resultPage, Expect::Nothing, false},
+        {"OfficePageNoCapture", 2, S::OfficePage, officePage, Expect::Nothing, false},
+        {"OverviewPageNoCapture", 2, S::OverviewPage, overviewPage, Expect::Nothing, false},
     };
-    for (const ResultCase &c : cases) {
-        SCOPED_TRACE(c.label);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         FakeRunContext ctx;
         prepare(ctx, c.state);
         (c.browser == 1 ? ctx.state.browser1Wait : ctx.state.browser2Wait).capturing = c.captureAsked;
@@ -189,12 +188,22 @@ TEST(Capture, SomethingElseInPlaceOfTheSearchFormIsSearchedAgain)
         "your administrator.<br><br>Your support ID is: 9876543210<br><br><a href='javascript:history.back();'>[Go "
         "Back]</a></body></html>");
     const QString crowded = QStringLiteral("<html lang=\"ja\"><body><p>ただいま混み合っています。</p></body></html>");
-    for (const QString &page : {rejected, crowded}) {
+    struct Case
+    {
+        const char *name;
+        QString page;
+    };
+    const Case cases[] = {
+        {"RequestRejected", rejected},
+        {"Crowded", crowded},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         FakeRunContext ctx;
         prepare(ctx, CrawlState::SearchPage);
         ctx.browser1.completeNavigation();
 
-        ctx.browser1.deliverScriptResult(ScriptedBrowser::captureOf(page));
+        ctx.browser1.deliverScriptResult(ScriptedBrowser::captureOf(c.page));
 
         // Paced like every request, then the search page once more.
         EXPECT_EQ(ctx.pausedAfterScripts, QList<int>{1});

@@ -85,28 +85,27 @@ TEST(DetailPages, CompletePagesGoBrokerByBroker)
     EXPECT_EQ(QDir(copies.path()).entryList(QDir::Files), (QStringList{QStringLiteral("file_001.txt"), QStringLiteral("file_002.txt")}));
 }
 
-struct ReloadCase
-{
-    const char *label;
-    int officeFailures;   // loads of the first office page that come back incomplete
-    int overviewFailures; // the same for its overview page
-    QStringList pages;    // what browser 2 is sent to after the result list
-    int rows;
-};
-
 TEST(DetailPages, IncompletePagesAreReloadedAtMostTwice)
 {
-    const std::vector<ReloadCase> cases = {
-        {"complete at once", 0, 0, {Office1, Overview1, Office2, Overview2}, 2},
-        {"office once", 1, 0, {Office1, Office1, Overview1, Office2, Overview2}, 2},
-        {"office twice", 2, 0, {Office1, Office1, Office1, Overview1, Office2, Overview2}, 2},
-        {"office never", 9, 0, {Office1, Office1, Office1, Overview1, Office2, Overview2}, 2},
-        {"overview twice", 0, 2, {Office1, Overview1, Overview1, Overview1, Office2, Overview2}, 2},
-        {"overview never", 0, 9, {Office1, Overview1, Overview1, Overview1, Office2, Overview2}, 1},
-        {"both never", 9, 9, {Office1, Office1, Office1, Overview1, Overview1, Overview1, Office2, Overview2}, 1},
+    struct Case
+    {
+        const char *name;
+        int officeFailures;   // loads of the first office page that come back incomplete
+        int overviewFailures; // the same for its overview page
+        QStringList pages;    // what browser 2 is sent to after the result list
+        int rows;
     };
-    for (const ReloadCase &c : cases) {
-        SCOPED_TRACE(c.label);
+    const Case cases[] = {
+        {"CompleteAtOnce", 0, 0, {Office1, Overview1, Office2, Overview2}, 2},
+        {"OfficeOnce", 1, 0, {Office1, Office1, Overview1, Office2, Overview2}, 2},
+        {"OfficeTwice", 2, 0, {Office1, Office1, Office1, Overview1, Office2, Overview2}, 2},
+        {"OfficeNever", 9, 0, {Office1, Office1, Office1, Overview1, Office2, Overview2}, 2},
+        {"OverviewTwice", 0, 2, {Office1, Overview1, Overview1, Overview1, Office2, Overview2}, 2},
+        {"OverviewNever", 0, 9, {Office1, Overview1, Overview1, Overview1, Office2, Overview2}, 1},
+        {"BothNever", 9, 9, {Office1, Office1, Office1, Overview1, Overview1, Overview1, Office2, Overview2}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         FakeRunContext ctx;
         QBuffer *csv = startTwoBrokers(ctx, {QStringLiteral("12")});
         int officeLoads = 0;

@@ -138,16 +138,16 @@ TEST(LostHits, ALineThatCannotBeWrittenEndsTheRun)
 {
     struct Case
     {
-        const char *label;
+        const char *name;
         bool overviewComplete;
         QString expectedFile;
     };
     const Case cases[] = {
-        {"the row, on a full disk", true, QStringLiteral("brokers.csv")},
-        {"the list of lost hits, in a folder that is gone", false, QStringLiteral("gone/brokers_未取得.csv")},
+        {"TheRowOnAFullDisk", true, QStringLiteral("brokers.csv")},
+        {"TheListOfLostHitsInAFolderThatIsGone", false, QStringLiteral("gone/brokers_未取得.csv")},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.label);
+        SCOPED_TRACE(c.name);
         FakeRunContext ctx;
         auto device = std::make_unique<FullDevice>(10);
         FullDevice *disk = device.get();

@@ -93,33 +93,32 @@ QStringList pageWithLinkAt(int linkAt, int linesAfter, const QString &link)
     return lines;
 }
 
-struct LinkCase
-{
-    const char *label;
-    int linkAt;
-    int linesAfter;
-    const char *link;
-    QStringList keys;
-};
-
 TEST(ResultList, DetailLinksAtTheEdgesAndCutOff)
 {
     const char *plain = "<td><a href=\"javascript:js_ShowDetail('ABC123')\">x</a></td>";
-    const std::vector<LinkCase> cases = {
-        {"index 0", 0, 2, plain, {}},
-        {"index 1", 1, 2, plain, {}},
-        {"index 2", 2, 2, plain, {}},
-        {"index 3", 3, 2, plain, {QStringLiteral("ABC123")}},
-        {"one line after", 3, 1, plain, {}},
-        {"deep in the page", 6, 4, plain, {QStringLiteral("ABC123")}},
-        {"indented", 3, 2, "  \t<td>js_ShowDetail('ABC123')</td>", {QStringLiteral("ABC123")}},
-        {"upper-case tag", 3, 2, "<TD>js_ShowDetail('ABC123')</TD>", {}},
-        {"no quote-paren", 3, 2, "<td>js_ShowDetail(ABC123)</td>", {}},
-        {"no closing paren", 3, 2, "<td>js_ShowDetail('ABC123'</td>", {}},
-        {"empty key", 3, 2, "<td>js_ShowDetail('')</td>", {QString()}},
+    struct Case
+    {
+        const char *name;
+        int linkAt;
+        int linesAfter;
+        const char *link;
+        QStringList keys;
     };
-    for (const LinkCase &c : cases) {
-        SCOPED_TRACE(c.label);
+    const Case cases[] = {
+        {"Index0", 0, 2, plain, {}},
+        {"Index1", 1, 2, plain, {}},
+        {"Index2", 2, 2, plain, {}},
+        {"Index3", 3, 2, plain, {QStringLiteral("ABC123")}},
+        {"OneLineAfter", 3, 1, plain, {}},
+        {"DeepInThePage", 6, 4, plain, {QStringLiteral("ABC123")}},
+        {"Indented", 3, 2, "  \t<td>js_ShowDetail('ABC123')</td>", {QStringLiteral("ABC123")}},
+        {"UpperCaseTag", 3, 2, "<TD>js_ShowDetail('ABC123')</TD>", {}},
+        {"NoQuoteParen", 3, 2, "<td>js_ShowDetail(ABC123)</td>", {}},
+        {"NoClosingParen", 3, 2, "<td>js_ShowDetail('ABC123'</td>", {}},
+        {"EmptyKey", 3, 2, "<td>js_ShowDetail('')</td>", {QString()}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         FakeRunContext ctx;
         prepare(ctx);
 
@@ -150,33 +149,35 @@ TEST(ResultList, CutOffLinksKeepTheListsAligned)
     EXPECT_EQ(summaryTexts(ctx.state.place.hitSummaries), QStringList{QStringLiteral("A2,O2")});
 }
 
-struct CountCase
-{
-    const char *label;
-    QStringList countLines; // the line after each hit-count line
-    int before;
-    int expected;
-};
-
 TEST(ResultList, HitCount)
 {
-    const std::vector<CountCase> cases = {
-        {"figure with comma", {QStringLiteral("検索結果：1,234件")}, 0, 1234},
-        {"already set", {QStringLiteral("検索結果：1,234件")}, 7, 7},
-        {"text before the label", {QStringLiteral("全国 検索結果：56件")}, 0, 56},
-        {"not a number", {QStringLiteral("検索結果：多数")}, 0, 0},
-        {"a later line still counts", {QStringLiteral("検索結果：--件"), QStringLiteral("検索結果：12件")}, 0, 12},
-        {"the first figure stays", {QStringLiteral("検索結果：3件"), QStringLiteral("検索結果：12件")}, 0, 3},
-        {"the 2026 paragraph", {QStringLiteral("<p style=\"float : left ; line-height : 1 ; width : 192px ;\">検索結果：26906件")}, 0, 26906},
-        // Figures no real list shows read as no count.
-        {"the largest int", {QStringLiteral("検索結果：2,147,483,647件")}, 0, 0},
-        {"the smallest int", {QStringLiteral("検索結果：-2,147,483,648件")}, 0, 0},
-        {"beyond a 64-bit number", {QStringLiteral("検索結果：99999999999999999999件")}, 0, 0},
-        {"the largest count", {QStringLiteral("検索結果：9,999,999件")}, 0, 9999999},
-        {"above it", {QStringLiteral("検索結果：10,000,000件")}, 0, 0},
+    struct Case
+    {
+        const char *name;
+        QStringList countLines; // the line after each hit-count line
+        int before;
+        int expected;
     };
-    for (const CountCase &c : cases) {
-        SCOPED_TRACE(c.label);
+    const Case cases[] = {
+        {"FigureWithComma", {QStringLiteral("検索結果：1,234件")}, 0, 1234},
+        {"AlreadySet", {QStringLiteral("検索結果：1,234件")}, 7, 7},
+        {"TextBeforeTheLabel", {QStringLiteral("全国 検索結果：56件")}, 0, 56},
+        {"NotANumber", {QStringLiteral("検索結果：多数")}, 0, 0},
+        {"ALaterLineStillCounts", {QStringLiteral("検索結果：--件"), QStringLiteral("検索結果：12件")}, 0, 12},
+        {"TheFirstFigureStays", {QStringLiteral("検索結果：3件"), QStringLiteral("検索結果：12件")}, 0, 3},
+        {"The2026Paragraph",
+         {QStringLiteral("<p style=\"float : left ; line-height : 1 ; width : 192px ;\">検索結果：26906件")},
+         0,
+         26906},
+        // Figures no real list shows read as no count.
+        {"TheLargestInt", {QStringLiteral("検索結果：2,147,483,647件")}, 0, 0},
+        {"TheSmallestInt", {QStringLiteral("検索結果：-2,147,483,648件")}, 0, 0},
+        {"BeyondA64BitNumber", {QStringLiteral("検索結果：99999999999999999999件")}, 0, 0},
+        {"TheLargestCount", {QStringLiteral("検索結果：9,999,999件")}, 0, 9999999},
+        {"AboveTheLargestCount", {QStringLiteral("検索結果：10,000,000件")}, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         FakeRunContext ctx;
         prepare(ctx);
         ctx.state.place.hitCount = c.before;
@@ -198,16 +199,16 @@ TEST(ResultList, AStopRequestEndsTheRunWithoutReadingTheList)
 {
     struct Case
     {
-        const char *label;
+        const char *name;
         QStringList lines;
         StopCode stopCode;
     };
-    const std::vector<Case> cases = {
-        {"cancel requested", pageLines(TwoHits), StopCode::Cancel},
-        {"window closing", pageLines(TwoHits), StopCode::WindowClosing},
+    const Case cases[] = {
+        {"CancelRequested", pageLines(TwoHits), StopCode::Cancel},
+        {"WindowClosing", pageLines(TwoHits), StopCode::WindowClosing},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.label);
+        SCOPED_TRACE(c.name);
         FakeRunContext ctx;
         prepare(ctx);
         ctx.state.stopCode = c.stopCode;
@@ -229,7 +230,7 @@ TEST(ResultList, PageWithoutHits)
 {
     struct Case
     {
-        const char *label;
+        const char *name;
         const char *page;
         int areaIndex;        // of two queued prefectures
         int searchRetries;    // reloads already made for this page
@@ -252,26 +253,26 @@ TEST(ResultList, PageWithoutHits)
     const char *rejected = "<html lang=\n\"ja\">\n<body>The requested URL was rejected. Please consult with your "
                            "administrator.<br><br>Your support ID is: 1234<br><br><a href='javascript:history.back();'>"
                            "[Go Back]</a></body>\n</html>";
-    const std::vector<Case> cases = {
-        {"0 hits, next prefecture", zeroHits, 0, 0, {}, 1, 1},
-        {"0 hits, last prefecture", zeroHits, 1, 0, {StopCode::None}, 0, 1},
+    const Case cases[] = {
+        {"ZeroHitsNextPrefecture", zeroHits, 0, 0, {}, 1, 1},
+        {"ZeroHitsLastPrefecture", zeroHits, 1, 0, {StopCode::None}, 0, 1},
         // Anything else without hits is searched again, twice, then the run ends.
-        {"no hit-count line", noCount, 0, 0, {}, 1, 0},
-        {"no hit-count line, reloaded once", noCount, 0, 1, {}, 1, 0},
-        {"no hit-count line, reloaded twice", noCount, 0, 2, {StopCode::SiteUnreachable}, 0, 0},
-        {"figure unreadable", unreadable, 1, 0, {}, 1, 1},
-        {"figure unreadable, reloaded twice", unreadable, 1, 2, {StopCode::SiteUnreachable}, 0, 1},
-        {"figure without links", countButNoLinks, 0, 0, {}, 1, 0},
-        {"figure without links, reloaded twice", countButNoLinks, 0, 2, {StopCode::SiteUnreachable}, 0, 0},
-        {"no data matches, next prefecture", noData, 0, 0, {}, 1, 1},
-        {"no data matches, last prefecture", noData, 1, 0, {StopCode::None}, 0, 1},
-        {"the form without the message", formAgain, 0, 0, {}, 1, 0},
-        {"the firewall's refusal", rejected, 0, 1, {}, 1, 0},
-        {"a page of one line", oneLine, 1, 0, {}, 1, 1},
-        {"the firewall's refusal, reloaded twice", rejected, 0, 2, {StopCode::SiteUnreachable}, 0, 0},
+        {"NoHitCountLine", noCount, 0, 0, {}, 1, 0},
+        {"NoHitCountLineReloadedOnce", noCount, 0, 1, {}, 1, 0},
+        {"NoHitCountLineReloadedTwice", noCount, 0, 2, {StopCode::SiteUnreachable}, 0, 0},
+        {"FigureUnreadable", unreadable, 1, 0, {}, 1, 1},
+        {"FigureUnreadableReloadedTwice", unreadable, 1, 2, {StopCode::SiteUnreachable}, 0, 1},
+        {"FigureWithoutLinks", countButNoLinks, 0, 0, {}, 1, 0},
+        {"FigureWithoutLinksReloadedTwice", countButNoLinks, 0, 2, {StopCode::SiteUnreachable}, 0, 0},
+        {"NoDataMatchesNextPrefecture", noData, 0, 0, {}, 1, 1},
+        {"NoDataMatchesLastPrefecture", noData, 1, 0, {StopCode::None}, 0, 1},
+        {"TheFormWithoutTheMessage", formAgain, 0, 0, {}, 1, 0},
+        {"TheFirewallsRefusal", rejected, 0, 1, {}, 1, 0},
+        {"APageOfOneLine", oneLine, 1, 0, {}, 1, 1},
+        {"TheFirewallsRefusalReloadedTwice", rejected, 0, 2, {StopCode::SiteUnreachable}, 0, 0},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.label);
+        SCOPED_TRACE(c.name);
         FakeRunContext ctx;
         prepare(ctx);
         ctx.state.place.areaIndex = c.areaIndex;

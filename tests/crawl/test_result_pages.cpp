@@ -13,25 +13,12 @@ namespace {
 
 using CrawlPages::hitKey;
 
-struct PagesCase
-{
-    const char *label;
-    int hits;
-    bool selector;       // the list carries its page selector
-    int startPosition;
-    int firstRow;        // hit number of the first row written
-    int rows;
-    QList<int> changes;  // result pages chosen in the selector, in order
-    int pageCopies;
-    int resumeHit = 0;   // hits a resumed run had done
-};
-
 // The site's answer to the page browser 1 was last asked for.
-QString listPage(const PagesCase &c, int page)
+QString listPage(int hits, bool selector, int page)
 {
     const int first = (page - 1) * HitsPerPage + 1;
-    const int rows = qMin(HitsPerPage, c.hits - first + 1);
-    return CrawlPages::resultList(first, rows, c.hits, c.selector ? pagesForHits(c.hits) : 0, page);
+    const int rows = qMin(HitsPerPage, hits - first + 1);
+    return CrawlPages::resultList(first, rows, hits, selector ? pagesForHits(hits) : 0, page);
 }
 
 QStringList rowKeys(const QBuffer &csv)
@@ -46,26 +33,38 @@ QStringList rowKeys(const QBuffer &csv)
 
 TEST(ResultPages, EveryPageOfThePrefectureFromTheStartPosition)
 {
-    const std::vector<PagesCase> cases = {
-        {"three pages", 120, true, 0, 1, 120, {2, 3}, 5},
-        {"three pages without selector", 120, false, 0, 1, 120, {2, 3}, 5},
-        {"exactly 50", 50, true, 0, 1, 50, {}, 5},
-        {"exactly 50 without selector", 50, false, 0, 1, 50, {}, 5},
-        {"51 hits", 51, true, 0, 1, 51, {2}, 5},
-        {"start 50, first page", 120, true, 50, 1, 120, {2, 3}, 5},
-        {"start 51, second page", 120, true, 51, 51, 70, {2, 3}, 0},
-        {"start 101, third page", 120, true, 101, 101, 20, {3}, 0},
-        {"start 120, third page", 120, true, 120, 101, 20, {3}, 0},
-        {"start beyond the hits", 120, true, 151, 0, 0, {}, 0},
+    struct Case
+    {
+        const char *name;
+        int hits;
+        bool selector; // the list carries its page selector
+        int startPosition;
+        int firstRow; // hit number of the first row written
+        int rows;
+        QList<int> changes; // result pages chosen in the selector, in order
+        int pageCopies;
+        int resumeHit = 0; // hits a resumed run had done
+    };
+    const Case cases[] = {
+        {"ThreePages", 120, true, 0, 1, 120, {2, 3}, 5},
+        {"ThreePagesWithoutSelector", 120, false, 0, 1, 120, {2, 3}, 5},
+        {"Exactly50", 50, true, 0, 1, 50, {}, 5},
+        {"Exactly50WithoutSelector", 50, false, 0, 1, 50, {}, 5},
+        {"FiftyOneHits", 51, true, 0, 1, 51, {2}, 5},
+        {"Start50FirstPage", 120, true, 50, 1, 120, {2, 3}, 5},
+        {"Start51SecondPage", 120, true, 51, 51, 70, {2, 3}, 0},
+        {"Start101ThirdPage", 120, true, 101, 101, 20, {3}, 0},
+        {"Start120ThirdPage", 120, true, 120, 101, 20, {3}, 0},
+        {"StartBeyondTheHits", 120, true, 151, 0, 0, {}, 0},
         // A resumed run goes on at the very hit after the last it had done,
         // whatever the start position.
-        {"resumed after hit 57", 120, true, 0, 58, 63, {2, 3}, 0, 57},
-        {"resumed after hit 50", 120, false, 101, 51, 70, {2, 3}, 0, 50},
-        {"resumed after hit 3", 120, true, 0, 4, 117, {2, 3}, 2, 3},
-        {"resumed after the last hit", 120, true, 0, 0, 0, {3}, 0, 120},
+        {"ResumedAfterHit57", 120, true, 0, 58, 63, {2, 3}, 0, 57},
+        {"ResumedAfterHit50", 120, false, 101, 51, 70, {2, 3}, 0, 50},
+        {"ResumedAfterHit3", 120, true, 0, 4, 117, {2, 3}, 2, 3},
+        {"ResumedAfterTheLastHit", 120, true, 0, 0, 0, {3}, 0, 120},
     };
-    for (const PagesCase &c : cases) {
-        SCOPED_TRACE(c.label);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         QTemporaryDir copies;
         ASSERT_TRUE(copies.isValid());
         FakeRunContext ctx;
@@ -83,13 +82,13 @@ TEST(ResultPages, EveryPageOfThePrefectureFromTheStartPosition)
 
         QList<int> changes;
         QStringList statuses;
-        showPage(ctx.browser1, listPage(c, 1));
+        showPage(ctx.browser1, listPage(c.hits, c.selector, 1));
         for (int guard = 0; guard < 1000 && ctx.finishCodes.isEmpty(); ++guard) {
             ASSERT_TRUE(ctx.timeoutArmed);
             if (ctx.state.crawlState == CrawlState::ResultPage) {
                 ASSERT_EQ(ctx.browser1.scripts.last(), pageChangeScript(ctx.state.place.resultPage));
                 changes << ctx.state.place.resultPage;
-                showPage(ctx.browser1, listPage(c, ctx.state.place.resultPage));
+                showPage(ctx.browser1, listPage(c.hits, c.selector, ctx.state.place.resultPage));
             } else if (ctx.state.crawlState == CrawlState::OfficePage) {
                 statuses << ctx.window.status;
                 showPage(ctx.browser2, CrawlPages::officePage(QStringLiteral("本店")));
@@ -122,10 +121,9 @@ const QString ToPage2 = QStringLiteral(
 
 TEST(ResultPages, AReloadedResultPageIsReachedAgainThroughTheSearch)
 {
-    const PagesCase c{"", 120, true, 0, 0, 0, {}, 0};
     FakeRunContext ctx;
     reach(ctx, Await::ResultList);
-    showPage(ctx.browser1, listPage(c, 1));
+    showPage(ctx.browser1, listPage(120, true, 1));
     for (int broker = 0; broker < 50; ++broker) {
         showPage(ctx.browser2, CrawlPages::officePage(QStringLiteral("本店")));
         showPage(ctx.browser2, CrawlPages::overviewPage(true));
@@ -134,14 +132,14 @@ TEST(ResultPages, AReloadedResultPageIsReachedAgainThroughTheSearch)
 
     ctx.expirePageTimeout();
     showPage(ctx.browser1, CrawlPages::searchPage());
-    showPage(ctx.browser1, listPage(c, 1));
+    showPage(ctx.browser1, listPage(120, true, 1));
 
     // The search answers with page 1; its hits were read already.
     EXPECT_EQ(ctx.browser1.scripts.last(), ToPage2);
     EXPECT_EQ(ctx.state.place.detailCount, 50);
     EXPECT_EQ(ctx.browser2.navigations.size(), 100);
 
-    showPage(ctx.browser1, listPage(c, 2));
+    showPage(ctx.browser1, listPage(120, true, 2));
 
     EXPECT_EQ(ctx.state.place.detailCount, 51);
     EXPECT_EQ(ctx.state.health.searchRetryCount, 0);
@@ -150,13 +148,12 @@ TEST(ResultPages, AReloadedResultPageIsReachedAgainThroughTheSearch)
 
 TEST(ResultPages, TheStartPositionCountsForTheFirstPrefectureOnly)
 {
-    const PagesCase c{"", 120, true, 0, 0, 0, {}, 0};
     FakeRunContext ctx;
     ctx.state.place.startPosition = 101;
     reach(ctx, Await::ResultList); // 東京都, then 大阪府
-    showPage(ctx.browser1, listPage(c, 1));
+    showPage(ctx.browser1, listPage(120, true, 1));
     ASSERT_EQ(ctx.browser1.scripts.last(), pageChangeScript(3));
-    showPage(ctx.browser1, listPage(c, 3));
+    showPage(ctx.browser1, listPage(120, true, 3));
     for (int hit = 101; hit <= 120; ++hit) {
         showPage(ctx.browser2, CrawlPages::officePage(QStringLiteral("本店")));
         showPage(ctx.browser2, CrawlPages::overviewPage(true));
@@ -165,7 +162,7 @@ TEST(ResultPages, TheStartPositionCountsForTheFirstPrefectureOnly)
     ASSERT_EQ(ctx.state.crawlState, CrawlState::SearchPage);
 
     showPage(ctx.browser1, CrawlPages::searchPage());
-    showPage(ctx.browser1, listPage(c, 1));
+    showPage(ctx.browser1, listPage(120, true, 1));
 
     // The second prefecture is read from its first hit.
     EXPECT_EQ(ctx.state.crawlState, CrawlState::OfficePage);
@@ -177,22 +174,23 @@ TEST(ResultPages, TimeLeftText)
 {
     struct Case
     {
+        const char *name;
         qint64 elapsedMs;
         int done;
         int left;
         const char *text;
     };
     const Case cases[] = {
-        {0, 0, 10, ""},                 // nothing measured yet
-        {60000, 1, 0, ""},              // nothing left
-        {60000, 1, 12, " 残り約12分"},
-        {1000, 1, 30, " 残り約1分"},     // under a minute
-        {0, 3, 30, " 残り約1分"},
-        {61000, 1, 1, " 残り約2分"},     // rounded up
-        {120000, 4, 100, " 残り約50分"},
+        {"NothingMeasuredYet", 0, 0, 10, ""},
+        {"NothingLeft", 60000, 1, 0, ""},
+        {"TwelveMinutes", 60000, 1, 12, " 残り約12分"},
+        {"UnderAMinute", 1000, 1, 30, " 残り約1分"},
+        {"ThreeDoneInNoTime", 0, 3, 30, " 残り約1分"},
+        {"RoundedUp", 61000, 1, 1, " 残り約2分"},
+        {"FiftyMinutes", 120000, 4, 100, " 残り約50分"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(timeLeftText(c.elapsedMs, c.done, c.left), QString::fromUtf8(c.text));
     }
 }
@@ -202,9 +200,8 @@ TEST(ResultPages, EstimateFromTheSecondBrokerFallingAsTheRunAdvances)
     FakeRunContext ctx;
     ctx.state.place.startPosition = 51;
     reach(ctx, Await::ResultList);
-    const PagesCase c{"", 55, true, 0, 0, 0, {}, 0};
-    showPage(ctx.browser1, listPage(c, 1));
-    showPage(ctx.browser1, listPage(c, 2));
+    showPage(ctx.browser1, listPage(55, true, 1));
+    showPage(ctx.browser1, listPage(55, true, 2));
     // Each broker takes two minutes.
     for (int broker = 0; broker < 5; ++broker) {
         ctx.nowMs += 120000;

@@ -20,15 +20,6 @@ QString click(const char *id)
     return QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(id));
 }
 
-struct FormCase
-{
-    const char *label;
-    SearchConditions conditions;
-    QString areaEntry;
-    QStringList expected; // the scripts before dispCount
-    QString areaName;
-};
-
 SearchConditions conditions(const QString &name, bool kana = false, int licenseIndex = 0,
                             const QString &licenseText = QString(), int sortIndex = 0,
                             const QString &from = QString(), const QString &to = QString())
@@ -46,57 +37,109 @@ SearchConditions conditions(const QString &name, bool kana = false, int licenseI
 
 const QString Hokkaido = QStringLiteral("北海道");
 
-std::vector<FormCase> formCases()
+TEST(SearchForm, ScriptsForConditions)
 {
+    struct Case
+    {
+        const char *name;
+        SearchConditions conditions;
+        QString areaEntry;
+        QStringList expected; // the scripts before dispCount
+        QString areaName;
+    };
     const QString kenHokkaido = set("kenCode", QStringLiteral("01"));
-    return {
-        {"nothing set", conditions(QString()), QStringLiteral("0"), {kenHokkaido}, Hokkaido},
-        {"blank name", conditions(QStringLiteral(" \t \r\n")), QStringLiteral("0"), {kenHokkaido}, Hokkaido},
-        {"kanji name, clicked first", conditions(QStringLiteral(" テスト不動産 ")), QStringLiteral("0"),
-         {click("rdoSelectKanji"), set("comNameKanjiOnly", QStringLiteral("テスト不動産")), kenHokkaido}, Hokkaido},
-        {"kana name only", conditions(QStringLiteral("テスト"), true), QStringLiteral("0"),
-         {set("comNameKanaOnly", QStringLiteral("テスト")), kenHokkaido}, Hokkaido},
-        {"quote and backslash", conditions(QStringLiteral("O'Neil\\不動産"), true), QStringLiteral("0"),
-         {set("comNameKanaOnly", QStringLiteral("O\\'Neil\\\\不動産")), kenHokkaido}, Hokkaido},
-        {"script end tag", conditions(QStringLiteral("a</script><script>b"), true), QStringLiteral("0"),
-         {set("comNameKanaOnly", QStringLiteral("a\\x3C/script>\\x3Cscript>b")), kenHokkaido}, Hokkaido},
-        {"line breaks inside", conditions(QStringLiteral("a\r\nb\u2028c\u2029d\u0001e\u007f"), true), QStringLiteral("0"),
-         {set("comNameKanaOnly", QStringLiteral("a\\r\\nb\\u2028c\\u2029d\\u0001e\\u007F")), kenHokkaido}, Hokkaido},
-        {"trust companies", conditions(QString(), false, 1, QStringLiteral("信託会社等")), QStringLiteral("0"),
-         {set("licenseNoKbn", QStringLiteral("-1")), kenHokkaido}, Hokkaido},
-        {"Tokyo governor", conditions(QString(), false, 15, QStringLiteral("13 東京都")), QStringLiteral("0"),
-         {set("licenseNoKbn", QStringLiteral("13")), kenHokkaido}, Hokkaido},
-        {"Nemuro bureau", conditions(QString(), false, 63, QStringLiteral("64 北海道（根室）")), QStringLiteral("0"),
-         {set("licenseNoKbn", QStringLiteral("64")), kenHokkaido}, Hokkaido},
-        {"number range", conditions(QString(), false, 0, QString(), 0, QStringLiteral(" 000123 "), QStringLiteral("456")),
-         QStringLiteral("0"), {set("licenseNoFrom", QStringLiteral("000123")), set("licenseNoTo", QStringLiteral("456")), kenHokkaido},
+    const Case cases[] = {
+        {"NothingSet", conditions(QString()), QStringLiteral("0"), {kenHokkaido}, Hokkaido},
+        {"BlankName", conditions(QStringLiteral(" \t \r\n")), QStringLiteral("0"), {kenHokkaido}, Hokkaido},
+        {"KanjiNameClickedFirst",
+         conditions(QStringLiteral(" テスト不動産 ")),
+         QStringLiteral("0"),
+         {click("rdoSelectKanji"), set("comNameKanjiOnly", QStringLiteral("テスト不動産")), kenHokkaido},
          Hokkaido},
-        {"range end only", conditions(QString(), false, 0, QString(), 0, QStringLiteral("  "), QStringLiteral("9")),
-         QStringLiteral("0"), {set("licenseNoTo", QStringLiteral("9")), kenHokkaido}, Hokkaido},
-        {"sort 1: descending only", conditions(QString(), false, 0, QString(), 1), QStringLiteral("0"),
-         {click("rdoSelectKo"), kenHokkaido}, Hokkaido},
-        {"sort 2: key 2", conditions(QString(), false, 0, QString(), 2), QStringLiteral("0"),
-         {set("sortValue", QStringLiteral("2")), kenHokkaido}, Hokkaido},
-        {"sort 9: key 5 descending", conditions(QString(), false, 0, QString(), 9), QStringLiteral("0"),
-         {set("sortValue", QStringLiteral("5")), click("rdoSelectKo"), kenHokkaido}, Hokkaido},
-        {"sort negative", conditions(QString(), false, 0, QString(), -1), QStringLiteral("0"), {kenHokkaido}, Hokkaido},
-        {"Tokyo", conditions(QString()), QStringLiteral("12"), {set("kenCode", QStringLiteral("13"))}, QStringLiteral("東京都")},
-        {"Okinawa", conditions(QString()), QStringLiteral("46"), {set("kenCode", QStringLiteral("47"))}, QStringLiteral("沖縄県")},
-        {"not a number", conditions(QString()), QStringLiteral("x"), {}, QString()},
-        {"everything, in order",
-         conditions(QStringLiteral("株式会社"), false, 3, QStringLiteral("01 北海道"), 4, QStringLiteral("1"), QStringLiteral("2")),
+        {"KanaNameOnly",
+         conditions(QStringLiteral("テスト"), true),
+         QStringLiteral("0"),
+         {set("comNameKanaOnly", QStringLiteral("テスト")), kenHokkaido},
+         Hokkaido},
+        {"QuoteAndBackslash",
+         conditions(QStringLiteral("O'Neil\\不動産"), true),
+         QStringLiteral("0"),
+         {set("comNameKanaOnly", QStringLiteral("O\\'Neil\\\\不動産")), kenHokkaido},
+         Hokkaido},
+        {"ScriptEndTag",
+         conditions(QStringLiteral("a</script><script>b"), true),
+         QStringLiteral("0"),
+         {set("comNameKanaOnly", QStringLiteral("a\\x3C/script>\\x3Cscript>b")), kenHokkaido},
+         Hokkaido},
+        {"LineBreaksInside",
+         conditions(QStringLiteral("a\r\nb\u2028c\u2029d\u0001e\u007f"), true),
+         QStringLiteral("0"),
+         {set("comNameKanaOnly", QStringLiteral("a\\r\\nb\\u2028c\\u2029d\\u0001e\\u007F")), kenHokkaido},
+         Hokkaido},
+        {"TrustCompanies",
+         conditions(QString(), false, 1, QStringLiteral("信託会社等")),
+         QStringLiteral("0"),
+         {set("licenseNoKbn", QStringLiteral("-1")), kenHokkaido},
+         Hokkaido},
+        {"TokyoGovernor",
+         conditions(QString(), false, 15, QStringLiteral("13 東京都")),
+         QStringLiteral("0"),
+         {set("licenseNoKbn", QStringLiteral("13")), kenHokkaido},
+         Hokkaido},
+        {"NemuroBureau",
+         conditions(QString(), false, 63, QStringLiteral("64 北海道（根室）")),
+         QStringLiteral("0"),
+         {set("licenseNoKbn", QStringLiteral("64")), kenHokkaido},
+         Hokkaido},
+        {"NumberRange",
+         conditions(QString(), false, 0, QString(), 0, QStringLiteral(" 000123 "), QStringLiteral("456")),
+         QStringLiteral("0"),
+         {set("licenseNoFrom", QStringLiteral("000123")), set("licenseNoTo", QStringLiteral("456")), kenHokkaido},
+         Hokkaido},
+        {"RangeEndOnly",
+         conditions(QString(), false, 0, QString(), 0, QStringLiteral("  "), QStringLiteral("9")),
+         QStringLiteral("0"),
+         {set("licenseNoTo", QStringLiteral("9")), kenHokkaido},
+         Hokkaido},
+        {"Sort1DescendingOnly",
+         conditions(QString(), false, 0, QString(), 1),
+         QStringLiteral("0"),
+         {click("rdoSelectKo"), kenHokkaido},
+         Hokkaido},
+        {"Sort2Key2",
+         conditions(QString(), false, 0, QString(), 2),
+         QStringLiteral("0"),
+         {set("sortValue", QStringLiteral("2")), kenHokkaido},
+         Hokkaido},
+        {"Sort9Key5Descending",
+         conditions(QString(), false, 0, QString(), 9),
+         QStringLiteral("0"),
+         {set("sortValue", QStringLiteral("5")), click("rdoSelectKo"), kenHokkaido},
+         Hokkaido},
+        {"SortNegative", conditions(QString(), false, 0, QString(), -1), QStringLiteral("0"), {kenHokkaido}, Hokkaido},
+        {"Tokyo",
+         conditions(QString()),
          QStringLiteral("12"),
-         {click("rdoSelectKanji"), set("comNameKanjiOnly", QStringLiteral("株式会社")), set("licenseNoKbn", QStringLiteral("01")),
-          set("licenseNoFrom", QStringLiteral("1")), set("licenseNoTo", QStringLiteral("2")), set("sortValue", QStringLiteral("3")),
+         {set("kenCode", QStringLiteral("13"))},
+         QStringLiteral("東京都")},
+        {"Okinawa",
+         conditions(QString()),
+         QStringLiteral("46"),
+         {set("kenCode", QStringLiteral("47"))},
+         QStringLiteral("沖縄県")},
+        {"NotANumber", conditions(QString()), QStringLiteral("x"), {}, QString()},
+        {"EverythingInOrder",
+         conditions(QStringLiteral("株式会社"), false, 3, QStringLiteral("01 北海道"), 4, QStringLiteral("1"),
+                    QStringLiteral("2")),
+         QStringLiteral("12"),
+         {click("rdoSelectKanji"), set("comNameKanjiOnly", QStringLiteral("株式会社")),
+          set("licenseNoKbn", QStringLiteral("01")), set("licenseNoFrom", QStringLiteral("1")),
+          set("licenseNoTo", QStringLiteral("2")), set("sortValue", QStringLiteral("3")),
           set("kenCode", QStringLiteral("13"))},
          QStringLiteral("東京都")},
     };
-}
-
-TEST(SearchForm, ScriptsForConditions)
-{
-    for (const FormCase &c : formCases()) {
-        SCOPED_TRACE(c.label);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         FakeRunContext ctx;
         ctx.window.conditionsValue = c.conditions;
         ctx.state.place.areaQueue = QStringList{QStringLiteral("5"), c.areaEntry};
@@ -142,12 +185,6 @@ TEST(SearchForm, ScriptResultsAfterTheFormChangeNothing)
     EXPECT_TRUE(ctx.browser1.navigations.isEmpty());
 }
 
-struct AdvanceCase
-{
-    const char *label;
-    bool taskbar;
-};
-
 // A search for the second of three prefectures, whose result list is awaited.
 void awaitSecondList(FakeRunContext &ctx)
 {
@@ -162,8 +199,17 @@ const QStringList NoHits = {QStringLiteral("<html lang=\"ja\">"), QStringLiteral
 
 TEST(AdvanceArea, StartsTheNextPrefecture)
 {
-    for (const AdvanceCase &c : {AdvanceCase{"with taskbar", true}, AdvanceCase{"without taskbar", false}}) {
-        SCOPED_TRACE(c.label);
+    struct Case
+    {
+        const char *name;
+        bool taskbar;
+    };
+    const Case cases[] = {
+        {"WithTaskbar", true},
+        {"WithoutTaskbar", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         FakeRunContext ctx;
         awaitSecondList(ctx);
         ctx.state.taskbarProgress = c.taskbar;
@@ -186,8 +232,17 @@ TEST(AdvanceArea, StartsTheNextPrefecture)
 
 TEST(AdvanceArea, EndsTheRunAfterTheLastPrefecture)
 {
-    for (const StopCode stopCode : {StopCode::None, StopCode::Cancel}) {
-        SCOPED_TRACE(int(stopCode));
+    struct Case
+    {
+        const char *name;
+        StopCode stopCode;
+    };
+    const Case cases[] = {
+        {"Completed", StopCode::None},
+        {"Cancelled", StopCode::Cancel},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         FakeRunContext ctx;
         // The last hit of the last prefecture, its overview page reloaded
         // twice already.
@@ -199,13 +254,13 @@ TEST(AdvanceArea, EndsTheRunAfterTheLastPrefecture)
         ctx.state.place.resultPageCount = 1;
         ctx.state.health.retryCount = 2;
         ctx.state.crawlState = CrawlState::OverviewPage;
-        ctx.state.stopCode = stopCode;
+        ctx.state.stopCode = c.stopCode;
         ctx.window.progress = 2;
 
         ctx.state.browser2Wait.capturing = true;
         ctx.browser2.deliverScriptResult(ScriptedBrowser::captureOf(QStringLiteral("<html lang=\"ja\"></html>")));
 
-        EXPECT_EQ(ctx.finishCodes, QList<StopCode>{stopCode});
+        EXPECT_EQ(ctx.finishCodes, QList<StopCode>{c.stopCode});
         EXPECT_EQ(ctx.state.place.areaIndex, 1);
         EXPECT_EQ(ctx.window.progress, 2);
         EXPECT_TRUE(ctx.browser1.navigations.isEmpty());

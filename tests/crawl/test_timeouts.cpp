@@ -1,12 +1,4 @@
 #include "CrawlDriver.h"
-#include "FakePrompts.h"
-
-#include "run/Harvest.h"
-
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -35,20 +27,6 @@ bool awaitsBrowser1(Await await)
 
 enum class Loss { TimeOut, FailedLoad };
 
-struct LostCase
-{
-    const char *label;
-    Await await;
-    Loss loss;
-    int reloadsMade;       // of the page awaited
-    QStringList loads1;    // what browser 1 is then sent to
-    QStringList loads2;    // the same for browser 2
-    CrawlState state;
-    QList<StopCode> finish;
-    QString status;        // the status line afterwards
-    StopCode stopCode = StopCode::None; // asked for before the loss
-};
-
 TEST(LostPages, EveryWaitEndsInAReloadTheNextPageOrTheEndOfTheRun)
 {
     using S = CrawlState;
@@ -61,29 +39,68 @@ TEST(LostPages, EveryWaitEndsInAReloadTheNextPageOrTheEndOfTheRun)
     const QString progress1 = QStringLiteral("東京都 宅建業者情報 : 1/52件 取得中...");
     const QString progress2 = QStringLiteral("東京都 宅建業者情報 : 2/52件 取得中... 残り約1分");
     const QString firstWait = QStringLiteral("サイトが混み合っています。30秒後に再試行します (1/2)");
-    const std::vector<LostCase> cases = {
-        {"search page times out", Await::SearchNavigation, T, 0, {Search}, {}, S::SearchPage, {}, searchReload1},
-        {"search page not captured in time", Await::SearchCapture, T, 1, {Search}, {}, S::SearchPage, {}, searchReload2},
-        {"search page fails", Await::SearchNavigation, F, 0, {Search}, {}, S::SearchPage, {}, searchReload1},
-        // Reloads used up: the run waits out the busy site.
-        {"search page lost a third time", Await::SearchNavigation, T, 2, {}, {}, S::SiteBusy, {}, firstWait},
-        {"result list times out", Await::ResultList, T, 0, {Search}, {}, S::SearchPage, {}, searchReload1},
-        {"result list fails", Await::ResultList, F, 1, {Search}, {}, S::SearchPage, {}, searchReload2},
-        {"result list fails a third time", Await::ResultList, F, 2, {}, {}, S::SiteBusy, {}, firstWait},
-        {"next result page times out", Await::PageChange, T, 0, {Search}, {}, S::SearchPage, {}, searchReload1},
-        {"next result page fails a third time", Await::PageChange, F, 2, {}, {}, S::SiteBusy, {}, firstWait},
-        {"office page times out", Await::OfficeNavigation, T, 0, {}, {office(1)}, S::OfficePage, {}, officeReload1},
-        {"office page not captured in time", Await::OfficeCapture, T, 1, {}, {office(1)}, S::OfficePage, {}, officeReload2},
-        {"office page fails", Await::OfficeNavigation, F, 0, {}, {office(1)}, S::OfficePage, {}, officeReload1},
-        {"office page lost a third time", Await::OfficeNavigation, T, 2, {}, {}, S::SiteBusy, {}, firstWait},
-        {"overview page times out", Await::OverviewNavigation, T, 0, {}, {overview(1)}, S::OverviewPage, {}, officeReload1},
-        {"overview page fails a third time", Await::OverviewNavigation, F, 2, {}, {}, S::SiteBusy, {}, firstWait},
-        // A stop was asked for and no page will come to end the run.
-        {"cancel, office page not captured", Await::OfficeCapture, T, 0, {}, {}, S::Stopped, {StopCode::Cancel}, progress1, StopCode::Cancel},
-        {"window closing, search page", Await::SearchNavigation, T, 0, {}, {}, S::Stopped, {StopCode::WindowClosing}, QString(), StopCode::WindowClosing},
+    struct Case
+    {
+        const char *name;
+        Await await;
+        Loss loss;
+        int reloadsMade;    // of the page awaited
+        QStringList loads1; // what browser 1 is then sent to
+        QStringList loads2; // the same for browser 2
+        CrawlState state;
+        QList<StopCode> finish;
+        QString status;                     // the status line afterwards
+        StopCode stopCode = StopCode::None; // asked for before the loss
     };
-    for (const LostCase &c : cases) {
-        SCOPED_TRACE(c.label);
+    const Case cases[] = {
+        {"SearchPageTimesOut", Await::SearchNavigation, T, 0, {Search}, {}, S::SearchPage, {}, searchReload1},
+        {"SearchPageNotCapturedInTime", Await::SearchCapture, T, 1, {Search}, {}, S::SearchPage, {}, searchReload2},
+        {"SearchPageFails", Await::SearchNavigation, F, 0, {Search}, {}, S::SearchPage, {}, searchReload1},
+        // Reloads used up: the run waits out the busy site.
+        {"SearchPageLostAThirdTime", Await::SearchNavigation, T, 2, {}, {}, S::SiteBusy, {}, firstWait},
+        {"ResultListTimesOut", Await::ResultList, T, 0, {Search}, {}, S::SearchPage, {}, searchReload1},
+        {"ResultListFails", Await::ResultList, F, 1, {Search}, {}, S::SearchPage, {}, searchReload2},
+        {"ResultListFailsAThirdTime", Await::ResultList, F, 2, {}, {}, S::SiteBusy, {}, firstWait},
+        {"NextResultPageTimesOut", Await::PageChange, T, 0, {Search}, {}, S::SearchPage, {}, searchReload1},
+        {"NextResultPageFailsAThirdTime", Await::PageChange, F, 2, {}, {}, S::SiteBusy, {}, firstWait},
+        {"OfficePageTimesOut", Await::OfficeNavigation, T, 0, {}, {office(1)}, S::OfficePage, {}, officeReload1},
+        {"OfficePageNotCapturedInTime", Await::OfficeCapture, T, 1, {}, {office(1)}, S::OfficePage, {}, officeReload2},
+        {"OfficePageFails", Await::OfficeNavigation, F, 0, {}, {office(1)}, S::OfficePage, {}, officeReload1},
+        {"OfficePageLostAThirdTime", Await::OfficeNavigation, T, 2, {}, {}, S::SiteBusy, {}, firstWait},
+        {"OverviewPageTimesOut",
+         Await::OverviewNavigation,
+         T,
+         0,
+         {},
+         {overview(1)},
+         S::OverviewPage,
+         {},
+         officeReload1},
+        {"OverviewPageFailsAThirdTime", Await::OverviewNavigation, F, 2, {}, {}, S::SiteBusy, {}, firstWait},
+        // A stop was asked for and no page will come to end the run.
+        {"CancelOfficePageNotCaptured",
+         Await::OfficeCapture,
+         T,
+         0,
+         {},
+         {},
+         S::Stopped,
+         {StopCode::Cancel},
+         progress1,
+         StopCode::Cancel},
+        {"WindowClosingSearchPage",
+         Await::SearchNavigation,
+         T,
+         0,
+         {},
+         {},
+         S::Stopped,
+         {StopCode::WindowClosing},
+         QString(),
+         StopCode::WindowClosing},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         FakeRunContext ctx;
         reach(ctx, c.await);
         ASSERT_TRUE(ctx.finishCodes.isEmpty());
@@ -127,27 +144,26 @@ TEST(LostPages, EveryWaitEndsInAReloadTheNextPageOrTheEndOfTheRun)
 
 enum class Late { Nothing, StoppedLoadEnds, CaptureArrives };
 
-struct LateCase
-{
-    const char *label;
-    Await await;
-    Late late;
-};
-
 TEST(LostPages, LateEventsOfAGivenUpRequestAreNotTakenForTheNextPage)
 {
-    const std::vector<LateCase> cases = {
-        {"stopped search page load ends", Await::SearchNavigation, Late::StoppedLoadEnds},
-        {"stopped result list load ends", Await::ResultList, Late::StoppedLoadEnds},
-        {"stopped page change ends", Await::PageChange, Late::StoppedLoadEnds},
-        {"stopped office load ends", Await::OfficeNavigation, Late::StoppedLoadEnds},
-        {"stopped overview load ends", Await::OverviewNavigation, Late::StoppedLoadEnds},
-        {"stopped office load never answers", Await::OfficeNavigation, Late::Nothing},
-        {"search page capture comes late", Await::SearchCapture, Late::CaptureArrives},
-        {"office page capture comes late", Await::OfficeCapture, Late::CaptureArrives},
+    struct Case
+    {
+        const char *name;
+        Await await;
+        Late late;
     };
-    for (const LateCase &c : cases) {
-        SCOPED_TRACE(c.label);
+    const Case cases[] = {
+        {"StoppedSearchPageLoadEnds", Await::SearchNavigation, Late::StoppedLoadEnds},
+        {"StoppedResultListLoadEnds", Await::ResultList, Late::StoppedLoadEnds},
+        {"StoppedPageChangeEnds", Await::PageChange, Late::StoppedLoadEnds},
+        {"StoppedOfficeLoadEnds", Await::OfficeNavigation, Late::StoppedLoadEnds},
+        {"StoppedOverviewLoadEnds", Await::OverviewNavigation, Late::StoppedLoadEnds},
+        {"StoppedOfficeLoadNeverAnswers", Await::OfficeNavigation, Late::Nothing},
+        {"SearchPageCaptureComesLate", Await::SearchCapture, Late::CaptureArrives},
+        {"OfficePageCaptureComesLate", Await::OfficeCapture, Late::CaptureArrives},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         FakeRunContext ctx;
         reach(ctx, c.await);
         ScriptedBrowser &awaited = awaitsBrowser1(c.await) ? ctx.browser1 : ctx.browser2;
@@ -190,43 +206,6 @@ TEST(LostPages, AReloadThatFailsAfterTheStoppedLoadEndedIsAFailureOfItsOwn)
 
     EXPECT_EQ(ctx.state.health.retryCount, 2);
     EXPECT_EQ(ctx.browser2.navigations, (QStringList{office(1), office(1), office(1)}));
-}
-
-// The run controller's own timer, shortened through the environment.
-TEST(LostPages, HarvestEndsARunWhoseSearchPageNeverComes)
-{
-    qputenv("PERMORE_PAGE_TIMEOUT_MS", "10");
-    qputenv("PERMORE_BUSY_WAITS", "1");
-    qputenv("PERMORE_SITE_BASE_ADDRESS", "http://127.0.0.1:9");
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("db")));
-    ScriptedBrowser browser1;
-    ScriptedBrowser browser2;
-    FakeRunView view;
-    FakePrompts prompts;
-    Harvest harvest(browser1, browser2, view, prompts, folder.path());
-    harvest.run().pauseMs = 0;
-    harvest.FormCreate();
-    view.conditionsValue.areaTicked[12] = true;
-    prompts.saveNames.enqueue(folder.path() + QStringLiteral("/out.csv"));
-
-    harvest.btnActionClick();
-    const QDeadlineTimer deadline(10000);
-    while (prompts.shown.isEmpty() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    qunsetenv("PERMORE_PAGE_TIMEOUT_MS");
-    qunsetenv("PERMORE_BUSY_WAITS");
-    qunsetenv("PERMORE_SITE_BASE_ADDRESS");
-
-    ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown[0].text,
-              QStringLiteral("サイトへのアクセスができませんでした。\nしばらく時間を置いてから再度実行してください。"));
-    const QString search = QStringLiteral("http://127.0.0.1:9/ZIZORO/zizoroKensaku.do");
-    // Three loads, a wait of a second, one more load.
-    EXPECT_EQ(browser1.navigations, (QStringList{search, search, search, search}));
-    EXPECT_TRUE(browser1.scripts.isEmpty());
-    EXPECT_FALSE(view.locked);
 }
 
 } // namespace

@@ -12,13 +12,14 @@
 #include <QTest>
 
 SiteServer *E2eFixture::site = nullptr;
+std::optional<EnvironmentGuard> E2eFixture::siteAddress;
 
 void E2eFixture::SetUpTestSuite()
 {
     QtPrompts::setScriptedOnly(true);
     site = new SiteServer();
     ASSERT_TRUE(site->start());
-    qputenv("PERMORE_SITE_BASE_ADDRESS", site->baseAddress().toUtf8());
+    siteAddress.emplace("PERMORE_SITE_BASE_ADDRESS", site->baseAddress().toUtf8());
 }
 
 void E2eFixture::TearDownTestSuite()
@@ -26,6 +27,7 @@ void E2eFixture::TearDownTestSuite()
     site->stop();
     delete site;
     site = nullptr;
+    siteAddress.reset();
 }
 
 void E2eFixture::SetUp()

@@ -4,11 +4,13 @@
 #include "platform/QtPrompts.h"
 #include "platform/WebEngineBrowser.h"
 #include "shell/uniZizoro.h"
+#include "support/EnvironmentGuard.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 // The program's window with its real browsers, pointed at a local copy of the
 // site; dialogs answer from the script of QtPrompts.
@@ -41,6 +43,8 @@ protected:
     static void expectSameAsKept(QByteArray actual, const QString &keptName);
 
     static SiteServer *site;
+    // Points the program at the site for the whole suite.
+    static std::optional<EnvironmentGuard> siteAddress;
     QTemporaryDir folder;
     QtPrompts prompts;
     std::unique_ptr<WebEngineBrowser> webBrowser1;

@@ -14,12 +14,6 @@ namespace {
 class BusySite : public E2eFixture
 {
 protected:
-    void TearDown() override
-    {
-        qunsetenv("PERMORE_BUSY_WAITS");
-        E2eFixture::TearDown();
-    }
-
     // Presses Start and waits until the file holds `rows` rows.
     bool startUntilRows(const QString &fileName, int rows)
     {
@@ -58,7 +52,7 @@ protected:
 
 TEST_F(BusySite, AStretchShorterThanTheWaitsLosesNothing)
 {
-    qputenv("PERMORE_BUSY_WAITS", "2,2,2");
+    const EnvironmentGuard busyWaits("PERMORE_BUSY_WAITS", "2,2,2");
     tickPrefectures({QStringLiteral("愛知県")});
     QtPrompts::queueAnswer(MessageAnswer::No);
     ASSERT_TRUE(startUntilRows(QStringLiteral("stretch.csv"), 60));
@@ -75,7 +69,7 @@ TEST_F(BusySite, AStretchShorterThanTheWaitsLosesNothing)
 
 TEST_F(BusySite, AStretchLongerThanTheWaitsEndsTheRunWhichGoesOnLater)
 {
-    qputenv("PERMORE_BUSY_WAITS", "1,1");
+    const EnvironmentGuard busyWaits("PERMORE_BUSY_WAITS", "1,1");
     tickPrefectures({QStringLiteral("愛知県")});
     ASSERT_TRUE(startUntilRows(QStringLiteral("down.csv"), 60));
     site->setOutage(Fault::Http503, 600000);

@@ -20,17 +20,20 @@ protected:
     {
         // A page that takes longer than this is given up and loaded again;
         // a page that keeps failing is tried again after two short waits.
-        qputenv("PERMORE_PAGE_TIMEOUT_MS", "2500");
-        qputenv("PERMORE_BUSY_WAITS", "1,1");
+        pageTimeout.emplace("PERMORE_PAGE_TIMEOUT_MS", "2500");
+        busyWaits.emplace("PERMORE_BUSY_WAITS", "1,1");
         E2eFixture::SetUpTestSuite();
         site->setFaultDelayMs(6000);
     }
     static void TearDownTestSuite()
     {
         E2eFixture::TearDownTestSuite();
-        qunsetenv("PERMORE_PAGE_TIMEOUT_MS");
-        qunsetenv("PERMORE_BUSY_WAITS");
+        pageTimeout.reset();
+        busyWaits.reset();
     }
+
+    static inline std::optional<EnvironmentGuard> pageTimeout;
+    static inline std::optional<EnvironmentGuard> busyWaits;
 
     // The pages the site served for one broker, in order.
     QList<SitePage> pagesOf(const QString &key) const
@@ -59,67 +62,67 @@ constexpr SitePage R = SitePage::Result;
 constexpr SitePage O = SitePage::Office;
 constexpr SitePage V = SitePage::Overview;
 
-struct FaultCase
-{
-    const char *name;
-    SitePage page;
-    Fault fault;
-    int times;
-    int rows;                     // rows in the file: every hit (-1), every hit but the faulted one (-2), or so many
-    bool rowKept;                 // the faulted broker's row is in the file
-    QList<SitePage> brokerPages;  // what the site served for the faulted broker
-    QList<SitePage> searchPages;  // search and result pages, in order
-    QString lastTitle;            // of the message that ends the run
-};
-
 TEST_F(SiteFaults, EveryRunEndsWithTheRowsThatCouldBeRead)
 {
     const QString ok = QStringLiteral("処理確認");
     const QString error = QStringLiteral("Error");
-    const QList<FaultCase> cases = {
+    struct Case
+    {
+        const char *name;
+        SitePage page;
+        Fault fault;
+        int times;
+        int rows;                    // rows in the file: every hit (-1), every hit but the faulted one (-2), or so many
+        bool rowKept;                // the faulted broker's row is in the file
+        QList<SitePage> brokerPages; // what the site served for the faulted broker
+        QList<SitePage> searchPages; // search and result pages, in order
+        QString lastTitle;           // of the message that ends the run
+    };
+    const Case cases[] = {
         // Reloaded, then read.
-        {"overview late once", V, Fault::Delay, 1, -1, true, {O, V, V}, {S, R}, ok},
-        {"overview 503 once", V, Fault::Http503, 1, -1, true, {O, V, V}, {S, R}, ok},
-        {"overview incomplete twice", V, Fault::Incomplete, 2, -1, true, {O, V, V, V}, {S, R}, ok},
-        {"office late once", O, Fault::Delay, 1, -1, true, {O, O, V}, {S, R}, ok},
-        {"result 503 once", R, Fault::Http503, 1, -1, true, {O, V}, {S, R, S, R}, ok},
-        {"search page late once", S, Fault::Delay, 1, -1, true, {O, V}, {S, S, R}, ok},
+        {"OverviewLateOnce", V, Fault::Delay, 1, -1, true, {O, V, V}, {S, R}, ok},
+        {"Overview503Once", V, Fault::Http503, 1, -1, true, {O, V, V}, {S, R}, ok},
+        {"OverviewIncompleteTwice", V, Fault::Incomplete, 2, -1, true, {O, V, V, V}, {S, R}, ok},
+        {"OfficeLateOnce", O, Fault::Delay, 1, -1, true, {O, O, V}, {S, R}, ok},
+        {"Result503Once", R, Fault::Http503, 1, -1, true, {O, V}, {S, R, S, R}, ok},
+        {"SearchPageLateOnce", S, Fault::Delay, 1, -1, true, {O, V}, {S, S, R}, ok},
         // The site's refusals are failed pages, never a list without hits.
-        {"result rejected once", R, Fault::Rejected, 1, -1, true, {O, V}, {S, R, S, R}, ok},
-        {"result gateway time-out once", R, Fault::GatewayTimeout, 1, -1, true, {O, V}, {S, R, S, R}, ok},
-        {"result busy once", R, Fault::Busy, 1, -1, true, {O, V}, {S, R, S, R}, ok},
-        {"result the search form again once", R, Fault::SearchFormAgain, 1, -1, true, {O, V}, {S, R, S, R}, ok},
-        {"search page rejected once", S, Fault::Rejected, 1, -1, true, {O, V}, {S, S, R}, ok},
-        {"search page busy once", S, Fault::Busy, 1, -1, true, {O, V}, {S, S, R}, ok},
-        {"office rejected once", O, Fault::Rejected, 1, -1, true, {O, O, V}, {S, R}, ok},
-        {"overview gateway time-out once", V, Fault::GatewayTimeout, 1, -1, true, {O, V, V}, {S, R}, ok},
+        {"ResultRejectedOnce", R, Fault::Rejected, 1, -1, true, {O, V}, {S, R, S, R}, ok},
+        {"ResultGatewayTimeOutOnce", R, Fault::GatewayTimeout, 1, -1, true, {O, V}, {S, R, S, R}, ok},
+        {"ResultBusyOnce", R, Fault::Busy, 1, -1, true, {O, V}, {S, R, S, R}, ok},
+        {"ResultTheSearchFormAgainOnce", R, Fault::SearchFormAgain, 1, -1, true, {O, V}, {S, R, S, R}, ok},
+        {"SearchPageRejectedOnce", S, Fault::Rejected, 1, -1, true, {O, V}, {S, S, R}, ok},
+        {"SearchPageBusyOnce", S, Fault::Busy, 1, -1, true, {O, V}, {S, S, R}, ok},
+        {"OfficeRejectedOnce", O, Fault::Rejected, 1, -1, true, {O, O, V}, {S, R}, ok},
+        {"OverviewGatewayTimeOutOnce", V, Fault::GatewayTimeout, 1, -1, true, {O, V, V}, {S, R}, ok},
         // A sound page that carries the error phrase in a script is read.
-        {"overview with the error phrase in a script", V, Fault::ErrorPhraseInScript, SiteServer::Always, -1, true,
-         {O, V}, {S, R}, ok},
-        {"result with the error phrase in a script", R, Fault::ErrorPhraseInScript, SiteServer::Always, -1, true,
-         {O, V}, {S, R}, ok},
+        {"OverviewWithTheErrorPhraseInAScript", V, Fault::ErrorPhraseInScript, SiteServer::Always, -1, true, {O, V},
+         {S, R}, ok},
+        {"ResultWithTheErrorPhraseInAScript", R, Fault::ErrorPhraseInScript, SiteServer::Always, -1, true, {O, V},
+         {S, R}, ok},
         // One broker's pages keep failing: two reloads, then a try after each
         // wait; the result list, asked for again, shows that the site
         // answers, so the broker is listed as lost and the run goes on.
-        {"overview 500 always", V, Fault::Http500, SiteServer::Always, -2, false, {O, V, V, V, V, V}, {S, R, S, R}, ok},
-        {"overview truncated always", V, Fault::Truncated, SiteServer::Always, -2, false, {O, V, V, V, V, V},
+        {"Overview500Always", V, Fault::Http500, SiteServer::Always, -2, false, {O, V, V, V, V, V}, {S, R, S, R}, ok},
+        {"OverviewTruncatedAlways", V, Fault::Truncated, SiteServer::Always, -2, false, {O, V, V, V, V, V},
          {S, R, S, R}, ok},
-        {"overview error page always", V, Fault::ErrorPage, SiteServer::Always, -2, false, {O, V, V, V, V, V},
+        {"OverviewErrorPageAlways", V, Fault::ErrorPage, SiteServer::Always, -2, false, {O, V, V, V, V, V},
          {S, R, S, R}, ok},
-        {"office 500 always", O, Fault::Http500, SiteServer::Always, -2, false, {O, O, O, O, O}, {S, R, S, R}, ok},
+        {"Office500Always", O, Fault::Http500, SiteServer::Always, -2, false, {O, O, O, O, O}, {S, R, S, R}, ok},
         // A notice in place of the office page is no office page.
-        {"office busy always", O, Fault::Busy, SiteServer::Always, -2, false, {O, O, O, O, O}, {S, R, S, R}, ok},
+        {"OfficeBusyAlways", O, Fault::Busy, SiteServer::Always, -2, false, {O, O, O, O, O}, {S, R, S, R}, ok},
         // The site itself keeps failing: the run gives up with the rows of
         // the brokers before.
-        {"result error page always", R, Fault::ErrorPage, SiteServer::Always, 0, false, {}, {S, R, S, R, S, R, S, R, S, R}, error},
-        {"result dropped always", R, Fault::Dropped, SiteServer::Always, 0, false, {}, {}, error},
+        {"ResultErrorPageAlways", R, Fault::ErrorPage, SiteServer::Always, 0, false, {}, {S, R, S, R, S, R, S, R, S, R},
+         error},
+        {"ResultDroppedAlways", R, Fault::Dropped, SiteServer::Always, 0, false, {}, {}, error},
     };
 
     const QList<SiteHit> hits = site->data().hitsIn(QStringLiteral("47"));
     ASSERT_GE(hits.size(), 3);
     const QString faulted = hits.at(1).key;
 
-    for (const FaultCase &c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QtPrompts::resetScript();
         site->clearRequests();
@@ -134,7 +137,7 @@ TEST_F(SiteFaults, EveryRunEndsWithTheRowsThatCouldBeRead)
 
         tickPrefectures({QStringLiteral("沖縄県")});
         QtPrompts::queueAnswer(MessageAnswer::No);
-        const QString fileName = QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral(".csv");
+        const QString fileName = QString::fromLatin1(c.name) + QStringLiteral(".csv");
         QElapsedTimer clock;
         clock.start();
         ASSERT_TRUE(runToEnd(fileName, 60000)) << "the run did not end";

@@ -24,14 +24,16 @@ protected:
     static void SetUpTestSuite()
     {
         // Short waits: a site that keeps failing ends the run soon.
-        qputenv("PERMORE_BUSY_WAITS", "1,1");
+        busyWaits.emplace("PERMORE_BUSY_WAITS", "1,1");
         E2eFixture::SetUpTestSuite();
     }
     static void TearDownTestSuite()
     {
         E2eFixture::TearDownTestSuite();
-        qunsetenv("PERMORE_BUSY_WAITS");
+        busyWaits.reset();
     }
+
+    static inline std::optional<EnvironmentGuard> busyWaits;
 
     // 愛知県: 120 hits over three result pages. The file is made once.
     QByteArray uninterruptedRun()

@@ -55,58 +55,57 @@ TEST_F(StopDuringRun, CancelOrCloseInEveryStateEndsTheRunAndKeepsTheRows)
         const char *name;
         SitePage page;
         int rowsBefore;   // rows finished before the held page
+        bool closing;     // the window is closed, rather than the run cancelled
     };
     const Case cases[] = {
-        {"search page", SitePage::Search, 0},
-        {"result page", SitePage::Result, 0},
-        {"office page", SitePage::Office, 1},
-        {"overview page", SitePage::Overview, 1},
+        {"CancelOnSearchPage", SitePage::Search, 0, false},     {"CloseOnSearchPage", SitePage::Search, 0, true},
+        {"CancelOnResultPage", SitePage::Result, 0, false},     {"CloseOnResultPage", SitePage::Result, 0, true},
+        {"CancelOnOfficePage", SitePage::Office, 1, false},     {"CloseOnOfficePage", SitePage::Office, 1, true},
+        {"CancelOnOverviewPage", SitePage::Overview, 1, false}, {"CloseOnOverviewPage", SitePage::Overview, 1, true},
     };
     QAbstractButton *start = nullptr;
     QAbstractButton *cancel = nullptr;
 
     for (const Case &c : cases) {
-        for (bool closing : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (closing ? " / close" : " / cancel"));
-            // A fresh window each time: closing ends the last one.
-            TearDown();
-            SetUp();
-            tickPrefectures({QStringLiteral("沖縄県")});
-            start = control<QAbstractButton>("btnAction");
-            cancel = control<QAbstractButton>("btnCancel");
-            QFile::remove(folder.path() + QStringLiteral("/db/prm.ini"));
-            // Each case is a run of its own, not the one before going on.
-            QFile::remove(folder.path() + QStringLiteral("/db/resume.json"));
-            QtPrompts::resetScript();
-            site->clearRequests();
-            site->clearFaults();
-            FaultMatch match;
-            match.page = c.page;
-            if (c.page == SitePage::Office || c.page == SitePage::Overview)
-                match.licenseKey = second;
-            site->setFault(match, Fault::Delay, 1);
+        SCOPED_TRACE(c.name);
+        // A fresh window each time: closing ends the last one.
+        TearDown();
+        SetUp();
+        tickPrefectures({QStringLiteral("沖縄県")});
+        start = control<QAbstractButton>("btnAction");
+        cancel = control<QAbstractButton>("btnCancel");
+        QFile::remove(folder.path() + QStringLiteral("/db/prm.ini"));
+        // Each case is a run of its own, not the one before going on.
+        QFile::remove(folder.path() + QStringLiteral("/db/resume.json"));
+        QtPrompts::resetScript();
+        site->clearRequests();
+        site->clearFaults();
+        FaultMatch match;
+        match.page = c.page;
+        if (c.page == SitePage::Office || c.page == SitePage::Overview)
+            match.licenseKey = second;
+        site->setFault(match, Fault::Delay, 1);
 
-            const QString path = outputPath(QStringLiteral("stopped.csv"));
-            QtPrompts::queueSaveFileName(path);
-            QTest::mouseClick(start, Qt::LeftButton);
-            ASSERT_TRUE(waitForHeldRequest(c.page));
+        const QString path = outputPath(QStringLiteral("stopped.csv"));
+        QtPrompts::queueSaveFileName(path);
+        QTest::mouseClick(start, Qt::LeftButton);
+        ASSERT_TRUE(waitForHeldRequest(c.page));
 
-            QtPrompts::queueAnswer(MessageAnswer::Yes);
-            if (closing) {
-                window->close();
-                EXPECT_FALSE(window->isVisible());
-                // The run ends as the held page arrives; settings are kept.
-                ASSERT_TRUE(waitUntil([&] { return !cancel->isEnabled(); }));
-                EXPECT_TRUE(QFileInfo::exists(folder.path() + QStringLiteral("/db/prm.ini")));
-            } else {
-                QTest::mouseClick(cancel, Qt::LeftButton);
-                ASSERT_TRUE(waitUntil([&] { return start->isEnabled(); }));
-                EXPECT_FALSE(cancel->isEnabled());
-            }
-            EXPECT_EQ(QtPrompts::shownMessages().size(), 1) << "only the question was shown";
-            EXPECT_EQ(rowsIn(path), c.rowsBefore);
-            EXPECT_TRUE(fileBytes(path).startsWith("\"\x8B\xC6\x8E\xD2ID\"")) << "the header stays";
+        QtPrompts::queueAnswer(MessageAnswer::Yes);
+        if (c.closing) {
+            window->close();
+            EXPECT_FALSE(window->isVisible());
+            // The run ends as the held page arrives; settings are kept.
+            ASSERT_TRUE(waitUntil([&] { return !cancel->isEnabled(); }));
+            EXPECT_TRUE(QFileInfo::exists(folder.path() + QStringLiteral("/db/prm.ini")));
+        } else {
+            QTest::mouseClick(cancel, Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] { return start->isEnabled(); }));
+            EXPECT_FALSE(cancel->isEnabled());
         }
+        EXPECT_EQ(QtPrompts::shownMessages().size(), 1) << "only the question was shown";
+        EXPECT_EQ(rowsIn(path), c.rowsBefore);
+        EXPECT_TRUE(fileBytes(path).startsWith("\"\x8B\xC6\x8E\xD2ID\"")) << "the header stays";
     }
 }
 

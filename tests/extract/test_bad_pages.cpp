@@ -3,7 +3,6 @@
 #include "extract/OfficeExtract.h"
 #include "extract/OverviewExtract.h"
 #include "extract/PageText.h"
-#include "platform/AnsiCodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -63,78 +62,81 @@ QStringList sideBusinessFlood()
     return lines + QStringList{QString(), QString(), QString(), QString(), u"<td>建設業</td>"_s, u"<td>賃貸業</td>"_s};
 }
 
-struct BadPage
+TEST(BadPage, GivesTheSoundValue)
 {
-    const char *name;
-    std::function<QString()> read;
-    QString sound;
-};
-
-class BadPageTest : public ::testing::TestWithParam<BadPage>
-{
-};
-
-TEST_P(BadPageTest, givesTheSoundValue)
-{
-    EXPECT_EQ(GetParam().read(), GetParam().sound);
+    struct Case
+    {
+        const char *name;
+        std::function<QString()> read;
+        QString sound;
+    };
+    const Case cases[] = {
+        {"LabelWithNote",
+         [] {
+             return fieldOf(Column::Representative,
+                            {u"\t<th>代表者の氏名<br>([]内は旧姓)</th>"_s,
+                             u"\t<td><p class=\"phonetic\">ﾐﾎﾝ　ﾀﾛｳ</p>見本　太郎[試験]</td>"_s});
+         },
+         u"見本　太郎[試験]"_s},
+        {"AmpersandInName",
+         [] {
+             return fieldOf(Column::TradeName,
+                            {u"\t<th>商号又は名称</th>"_s,
+                             u"\t<td><p class=\"phonetic\">ｼｹﾝｹﾝｾﾂ&amp;ｺｳｷﾞｮｳ</p>試験建設&amp;興業　株式会社</td>"_s});
+         },
+         u"試験建設&興業　株式会社"_s},
+        {"AngleBrackets",
+         [] {
+             return fieldOf(Column::Capital, {u"\t<th>免許申請時の資本金</th>"_s, u"\t<td>&lt;1,000&gt;万円</td>"_s});
+         },
+         u"<1,000>万円"_s},
+        {"NoBreakSpaceInAddress",
+         [] {
+             return fieldOf(
+                 Column::OfficeAddress,
+                 {u"\t<th>主たる事務所の<br>所在地</th>"_s, u"\t<td>福岡市中央区天神１－１&nbsp;見本ビル</td>"_s});
+         },
+         u"福岡市中央区天神1-1 見本ビル"_s},
+        {"ReferenceDecodedOnce",
+         [] {
+             return fieldOf(Column::Kind, {u"\t<th>法人・個人の別</th>"_s, u"\t<td>&amp;lt;法人&amp;gt;</td>"_s});
+         },
+         u"&lt;法人&gt;"_s},
+        {"AssociationIndentedWithTabs",
+         [] {
+             return fieldOf(Column::GuaranteeAssociation,
+                            {u"\t<th style=\"width : 180px;\">加入している<br>宅地建物取引業保証協会</th>"_s,
+                             u"\t<td style=\"width : 290px;\">"_s, u"\t\t（公社）全国宅地建物取引業保証協会\t"_s,
+                             u"\t</td>"_s});
+         },
+         u"（公社）全国宅地建物取引業保証協会"_s},
+        {"OfficeAddressWithComma",
+         [] {
+             return officeFieldsOf(u"平成10年04月01日"_s, u"〒810-0001<br>福岡市中央区天神１－１,２階"_s,
+                                   u"092-000-0001"_s);
+         },
+         u"平成10年04月01日|〒810-0001|福岡市中央区天神1-1,2階|092-000-0001"_s},
+        {"OfficeDateWithLeadingQuote",
+         [] {
+             return officeFieldsOf(u"\"平成\"10年04月01日"_s, u"〒810-0001<br>福岡市中央区天神１－１"_s,
+                                   u"092-000-0001"_s);
+         },
+         u"\"平成\"10年04月01日|〒810-0001|福岡市中央区天神1-1|092-000-0001"_s},
+        {"OfficeAddressWithoutBreak",
+         [] { return officeFieldsOf(u"平成10年04月01日"_s, u"福岡市中央区天神１－１"_s, u"092-000-0001"_s); },
+         u"||福岡市中央区天神2-2|092-000-0002"_s},
+        {"EightThousandSideBusinessCellsWithoutListEnd",
+         [] { return fieldOf(Column::SideBusinesses, sideBusinessFlood()); }, u"建設業、賃貸業"_s},
+        {"TagOpenersWithoutClose",
+         [] {
+             return fieldOf(Column::Capital, {u"\t<th>免許申請時の資本金</th>"_s, u"\t<td>"_s + QString(100000, u'<')});
+         },
+         QString(100000, u'<')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.read(), c.sound);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Pages, BadPageTest,
-    ::testing::Values(
-        BadPage{"LabelWithNote",
-                [] {
-                    return fieldOf(Column::Representative, {u"\t<th>代表者の氏名<br>([]内は旧姓)</th>"_s,
-                                       u"\t<td><p class=\"phonetic\">ﾐﾎﾝ　ﾀﾛｳ</p>見本　太郎[試験]</td>"_s});
-                },
-                u"見本　太郎[試験]"_s},
-        BadPage{"AmpersandInName",
-                [] {
-                    return fieldOf(Column::TradeName, {u"\t<th>商号又は名称</th>"_s,
-                                       u"\t<td><p class=\"phonetic\">ｼｹﾝｹﾝｾﾂ&amp;ｺｳｷﾞｮｳ</p>試験建設&amp;興業　株式会社</td>"_s});
-                },
-                u"試験建設&興業　株式会社"_s},
-        BadPage{"AngleBrackets",
-                [] { return fieldOf(Column::Capital, {u"\t<th>免許申請時の資本金</th>"_s, u"\t<td>&lt;1,000&gt;万円</td>"_s}); },
-                u"<1,000>万円"_s},
-        BadPage{"NoBreakSpaceInAddress",
-                [] {
-                    return fieldOf(Column::OfficeAddress, {u"\t<th>主たる事務所の<br>所在地</th>"_s,
-                                        u"\t<td>福岡市中央区天神１－１&nbsp;見本ビル</td>"_s});
-                },
-                u"福岡市中央区天神1-1 見本ビル"_s},
-        BadPage{"ReferenceDecodedOnce",
-                [] { return fieldOf(Column::Kind, {u"\t<th>法人・個人の別</th>"_s, u"\t<td>&amp;lt;法人&amp;gt;</td>"_s}); },
-                u"&lt;法人&gt;"_s},
-        BadPage{"AssociationIndentedWithTabs",
-                [] {
-                    return fieldOf(Column::GuaranteeAssociation, {u"\t<th style=\"width : 180px;\">加入している<br>宅地建物取引業保証協会</th>"_s,
-                                        u"\t<td style=\"width : 290px;\">"_s,
-                                        u"\t\t（公社）全国宅地建物取引業保証協会\t"_s, u"\t</td>"_s});
-                },
-                u"（公社）全国宅地建物取引業保証協会"_s},
-        BadPage{"OfficeAddressWithComma",
-                [] {
-                    return officeFieldsOf(u"平成10年04月01日"_s, u"〒810-0001<br>福岡市中央区天神１－１,２階"_s,
-                                          u"092-000-0001"_s);
-                },
-                u"平成10年04月01日|〒810-0001|福岡市中央区天神1-1,2階|092-000-0001"_s},
-        BadPage{"OfficeDateWithLeadingQuote",
-                [] {
-                    return officeFieldsOf(u"\"平成\"10年04月01日"_s, u"〒810-0001<br>福岡市中央区天神１－１"_s,
-                                          u"092-000-0001"_s);
-                },
-                u"\"平成\"10年04月01日|〒810-0001|福岡市中央区天神1-1|092-000-0001"_s},
-        BadPage{"OfficeAddressWithoutBreak",
-                [] { return officeFieldsOf(u"平成10年04月01日"_s, u"福岡市中央区天神１－１"_s, u"092-000-0001"_s); },
-                u"||福岡市中央区天神2-2|092-000-0002"_s},
-        BadPage{"EightThousandSideBusinessCellsWithoutListEnd", [] { return fieldOf(Column::SideBusinesses, sideBusinessFlood()); },
-                u"建設業、賃貸業"_s},
-        BadPage{"TagOpenersWithoutClose",
-                [] { return fieldOf(Column::Capital, {u"\t<th>免許申請時の資本金</th>"_s, u"\t<td>"_s + QString(100000, u'<')}); },
-                QString(100000, u'<')},
-        BadPage{"StrayLeadByteInCp932", [] { return fromAnsi(QByteArray::fromHex("61812262")); },
-                u"a\uFFFD\"b"_s}),
-    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -65,29 +65,31 @@ TEST(BrokerFile, AFileThatIsNotOneOfOursSaysWhereAndWhy)
 {
     const QByteArray good = fileOf({sampleRow(u"13000001"_s)});
     const QByteArray row = toAnsi(CsvFile::formatLine(sampleRow(u"13000002"_s).toList()));
-    const struct
+    struct Case
     {
-        const char *label;
+        const char *name;
         QByteArray bytes;
         int line;
         const char *says;
-    } cases[] = {
-        {"empty", QByteArray(), 1, "見出し"},
-        {"saved again as UTF-8", CsvFile::formatLine(csvHeader()).toUtf8() + "\r\n", 1, "見出し"},
-        {"another header", "\"a\",\"b\"\r\n", 1, "見出し"},
-        {"bytes that are not CP932", good + "\"\x85\x40\"" + row.mid(row.indexOf(',')) + "\r\n", 3, "CP932"},
-        {"an unquoted field", good + "13000002," + row.mid(row.indexOf(',') + 1) + "\r\n", 3, "読み取れません"},
-        {"18 fields", good + row.left(row.lastIndexOf(',')) + "\r\n", 3, "読み取れません"},
-        {"a quote left open", good + row.chopped(1) + "\r\n", 3, "読み取れません"},
-        {"an empty line", good + "\r\n", 3, "読み取れません"},
-        {"lines ended by LF", good + row + "\n", 3, "CR LF"},
-        {"the last line without its end", good + row, 3, "CR LF"},
     };
-    for (const auto &c : cases) {
+    const Case cases[] = {
+        {"Empty", QByteArray(), 1, "見出し"},
+        {"SavedAgainAsUtf8", CsvFile::formatLine(csvHeader()).toUtf8() + "\r\n", 1, "見出し"},
+        {"AnotherHeader", "\"a\",\"b\"\r\n", 1, "見出し"},
+        {"BytesThatAreNotCp932", good + "\"\x85\x40\"" + row.mid(row.indexOf(',')) + "\r\n", 3, "CP932"},
+        {"UnquotedField", good + "13000002," + row.mid(row.indexOf(',') + 1) + "\r\n", 3, "読み取れません"},
+        {"EighteenFields", good + row.left(row.lastIndexOf(',')) + "\r\n", 3, "読み取れません"},
+        {"QuoteLeftOpen", good + row.chopped(1) + "\r\n", 3, "読み取れません"},
+        {"EmptyLine", good + "\r\n", 3, "読み取れません"},
+        {"LinesEndedByLf", good + row + "\n", 3, "CR LF"},
+        {"LastLineWithoutItsEnd", good + row, 3, "CR LF"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         const BrokerFileReading reading = readBrokerList(c.bytes);
-        EXPECT_FALSE(reading.file) << c.label;
-        EXPECT_EQ(reading.errorLine, c.line) << c.label;
-        EXPECT_TRUE(reading.error.contains(QString::fromUtf8(c.says))) << c.label << ": " << reading.error.toStdString();
+        EXPECT_FALSE(reading.file);
+        EXPECT_EQ(reading.errorLine, c.line);
+        EXPECT_TRUE(reading.error.contains(QString::fromUtf8(c.says))) << reading.error.toStdString();
     }
 }
 

@@ -73,74 +73,61 @@ QString officeText(const std::optional<ListedOffice> &office)
     return QStringList{office->established, office->postalCode, office->address, office->telephone}.join(u',');
 }
 
-struct OfficeCase
+TEST(ExtractOffice, StoresTheHitsOffice)
 {
-    const char *name;
-    QString page;
-    QString officeName;
-    QString officeRows; // expected; empty when nothing is stored
-    bool incomplete;
-};
-
-class ExtractOfficeTest : public ::testing::TestWithParam<OfficeCase>
-{
-};
-
-TEST_P(ExtractOfficeTest, storesTheHitsOffice)
-{
-    const OfficeCase &c = GetParam();
-    const std::optional<ListedOffice> office = extractOffice(splitPageLines(c.page), c.officeName);
-    EXPECT_EQ(!office, c.incomplete);
-    EXPECT_EQ(officeText(office), c.officeRows);
+    struct Case
+    {
+        const char *name;
+        QString page;
+        QString officeName;
+        QString officeRows; // expected; empty when nothing is stored
+        bool incomplete;
+    };
+    const Case cases[] = {
+        {"SecondOfficeMatches",
+         officePage({{u"支店"_s, u"〒200-0002<br>横浜市"_s, u"令和1年1月1日"_s, u"045-000-0000"_s}, {u"本店"_s}}),
+         kOffice, u"平成10年4月1日,〒100-0001,東京都千代田区千代田1-1,03-1234-5678"_s, false},
+        {"FirstOfTwoSameNames",
+         officePage({{u"本店"_s, u"〒1<br>A"_s, u"d1"_s, u"t1"_s}, {u"本店"_s, u"〒2<br>B"_s, u"d2"_s, u"t2"_s}}),
+         kOffice, u"d1,〒1,A,t1"_s, false},
+        {"ThirdAddressPartIgnored", officePage({{u"本店"_s, u"〒1<br>A<br>B"_s, u"d"_s, u"t"_s}}), kOffice,
+         u"d,〒1,A,t"_s, false},
+        {"AddressWithoutBreak", officePage({{u"本店"_s, u"東京都"_s, u"d"_s, u"t"_s}}), kOffice, u"d,t"_s, false},
+        {"BreakAfterCellTagGivesEmptyPostalCode", officePage({{u"本店"_s, u"<br>〒1<br>A"_s, u"d"_s, u"t"_s}}), kOffice,
+         u"d,,〒1,t"_s, false},
+        {"LineStartingWithBreakDropsEmptyPart",
+         smallPage(QStringList(kOfficeLines).replaceInStrings(u"<td>p<br>a</td>"_s, u"<br>p<br>a"_s)), kOffice,
+         u"d,p,a,t"_s, false},
+        {"OnlyAddressNormalised", officePage({{u"本店"_s, u"〒１００－０００１<br>　港区１―２　"_s, u"d"_s, u"t"_s}}),
+         kOffice, u"d,〒１００－０００１,港区1-2,t"_s, false},
+        {"AllCellsEmpty", officePage({{u"本店"_s, u"<br>"_s, QString(), QString()}}), kOffice, u",,,"_s, false},
+        {"ReferencesDecodedAfterTags",
+         officePage({{u"本店"_s, u"〒1&nbsp;<br>A&amp;lt;B&gt;"_s, u"<b>&lt;d&gt;</b>"_s, u"t&amp;"_s}}), kOffice,
+         u"<d>,〒1 ,A&lt;B>,t&"_s, false},
+        {"NameWithReferenceMatchesDecodedSummary",
+         officePage({{u"天神&amp;博多営業所"_s, u"〒1<br>A"_s, u"d"_s, u"t"_s}}), u"天神&博多営業所"_s, u"d,〒1,A,t"_s,
+         false},
+        {"FieldsKeepTheirCommasAndQuotes", officePage({{u"本店"_s, u"〒1<br>A,B"_s, u"\"d\""_s, u"t\"x"_s}}), kOffice,
+         u"\"d\",〒1,A,B,t\"x"_s, false},
+        {"CommaInFieldWithoutBreak", officePage({{u"本店"_s, u"東京都"_s, u"d,1"_s, u"t"_s}}), kOffice, u"d,1,t"_s,
+         false},
+        {"InnerSpaceDoesNotMatch", officePage({{u"本 店"_s}}), kOffice, QString(), true},
+        {"WidthDoesNotMatch", officePage({{u"Ａ支店"_s}}), u"A支店"_s, QString(), true},
+        {"SmallPageMatches", smallPage(kOfficeLines), kOffice, u"d,p,a,t"_s, false},
+        {"UpperCaseThIgnored", smallPage(QStringList(kOfficeLines).replaceInStrings(u"th>"_s, u"TH>"_s)), kOffice,
+         QString(), true},
+        {"ThAmongLastFiveLines", smallPage(kOfficeLines.mid(0, 4)), kOffice, QString(), true},
+        {"OfficeNameHoldsComma", officePage({{u"本店,別館"_s, u"〒1<br>A"_s, u"d"_s, u"t"_s}}), u"本店,別館"_s,
+         u"d,〒1,A,t"_s, false},
+        {"EmptyOfficeNameMatchesNothing", officePage({{QString()}}), QString(), QString(), true},
+        {"QuotedStretchHidesOffice", smallPage(QStringList{u"\"note"_s} + kOfficeLines), kOffice, QString(), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<ListedOffice> office = extractOffice(splitPageLines(c.page), c.officeName);
+        EXPECT_EQ(!office, c.incomplete);
+        EXPECT_EQ(officeText(office), c.officeRows);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Pages, ExtractOfficeTest,
-    ::testing::Values(
-        OfficeCase{"SecondOfficeMatches",
-                   officePage({{u"支店"_s, u"〒200-0002<br>横浜市"_s, u"令和1年1月1日"_s, u"045-000-0000"_s},
-                               {u"本店"_s}}),
-                   kOffice, u"平成10年4月1日,〒100-0001,東京都千代田区千代田1-1,03-1234-5678"_s, false},
-        OfficeCase{"FirstOfTwoSameNames",
-                   officePage({{u"本店"_s, u"〒1<br>A"_s, u"d1"_s, u"t1"_s},
-                               {u"本店"_s, u"〒2<br>B"_s, u"d2"_s, u"t2"_s}}),
-                   kOffice, u"d1,〒1,A,t1"_s, false},
-        OfficeCase{"ThirdAddressPartIgnored", officePage({{u"本店"_s, u"〒1<br>A<br>B"_s, u"d"_s, u"t"_s}}),
-                   kOffice, u"d,〒1,A,t"_s, false},
-        OfficeCase{"AddressWithoutBreak", officePage({{u"本店"_s, u"東京都"_s, u"d"_s, u"t"_s}}), kOffice,
-                   u"d,t"_s, false},
-        OfficeCase{"BreakAfterCellTagGivesEmptyPostalCode",
-                   officePage({{u"本店"_s, u"<br>〒1<br>A"_s, u"d"_s, u"t"_s}}), kOffice, u"d,,〒1,t"_s, false},
-        OfficeCase{"LineStartingWithBreakDropsEmptyPart",
-                   smallPage(QStringList(kOfficeLines).replaceInStrings(u"<td>p<br>a</td>"_s, u"<br>p<br>a"_s)),
-                   kOffice, u"d,p,a,t"_s, false},
-        OfficeCase{"OnlyAddressNormalised",
-                   officePage({{u"本店"_s, u"〒１００－０００１<br>　港区１―２　"_s, u"d"_s, u"t"_s}}), kOffice,
-                   u"d,〒１００－０００１,港区1-2,t"_s, false},
-        OfficeCase{"AllCellsEmpty", officePage({{u"本店"_s, u"<br>"_s, QString(), QString()}}), kOffice,
-                   u",,,"_s, false},
-        OfficeCase{"ReferencesDecodedAfterTags",
-                   officePage({{u"本店"_s, u"〒1&nbsp;<br>A&amp;lt;B&gt;"_s, u"<b>&lt;d&gt;</b>"_s, u"t&amp;"_s}}),
-                   kOffice, u"<d>,〒1 ,A&lt;B>,t&"_s, false},
-        OfficeCase{"NameWithReferenceMatchesDecodedSummary",
-                   officePage({{u"天神&amp;博多営業所"_s, u"〒1<br>A"_s, u"d"_s, u"t"_s}}),
-                   u"天神&博多営業所"_s, u"d,〒1,A,t"_s, false},
-        OfficeCase{"FieldsKeepTheirCommasAndQuotes",
-                   officePage({{u"本店"_s, u"〒1<br>A,B"_s, u"\"d\""_s, u"t\"x"_s}}), kOffice,
-                   u"\"d\",〒1,A,B,t\"x"_s, false},
-        OfficeCase{"CommaInFieldWithoutBreak", officePage({{u"本店"_s, u"東京都"_s, u"d,1"_s, u"t"_s}}),
-                   kOffice, u"d,1,t"_s, false},
-        OfficeCase{"InnerSpaceDoesNotMatch", officePage({{u"本 店"_s}}), kOffice, QString(), true},
-        OfficeCase{"WidthDoesNotMatch", officePage({{u"Ａ支店"_s}}), u"A支店"_s, QString(), true},
-        OfficeCase{"SmallPageMatches", smallPage(kOfficeLines), kOffice, u"d,p,a,t"_s, false},
-        OfficeCase{"UpperCaseThIgnored", smallPage(QStringList(kOfficeLines).replaceInStrings(u"th>"_s, u"TH>"_s)),
-                   kOffice, QString(), true},
-        OfficeCase{"ThAmongLastFiveLines", smallPage(kOfficeLines.mid(0, 4)), kOffice, QString(), true},
-        OfficeCase{"OfficeNameHoldsComma", officePage({{u"本店,別館"_s, u"〒1<br>A"_s, u"d"_s, u"t"_s}}),
-                   u"本店,別館"_s, u"d,〒1,A,t"_s, false},
-        OfficeCase{"EmptyOfficeNameMatchesNothing", officePage({{QString()}}), QString(), QString(), true},
-        OfficeCase{"QuotedStretchHidesOffice", smallPage(QStringList{u"\"note"_s} + kOfficeLines), kOffice,
-                   QString(), true}),
-    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

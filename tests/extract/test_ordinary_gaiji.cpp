@@ -12,43 +12,38 @@ QString hex(char16_t code)
     return QString::number(code, 16).toUpper();
 }
 
-struct GaijiCase
+TEST(WithOrdinaryGaiji, ReplacesWhatCp932CanWrite)
 {
-    const char *name;
-    QString text; // as the browser decodes the site's page
-    QString expected;
-};
-
-class WithOrdinaryGaijiTest : public ::testing::TestWithParam<GaijiCase>
-{
-};
-
-TEST_P(WithOrdinaryGaijiTest, ReplacesWhatCp932CanWrite)
-{
-    const GaijiCase &c = GetParam();
-    const QString result = withOrdinaryGaiji(c.text);
-    EXPECT_EQ(result, c.expected);
-    if (c.expected == c.text) {
-        EXPECT_EQ(result.constData(), c.text.constData()) << "an untouched text is shared, not copied";
+    struct Case
+    {
+        const char *name;
+        QString text; // as the browser decodes the site's page
+        QString expected;
+    };
+    const Case cases[] = {
+        // F5F4 becomes 塚, 92CB in CP932.
+        {"ListedCode", u"\uE45F田住宅"_s, u"塚田住宅"_s},
+        // F041 stands for 𠮷, which CP932 lacks: it stays F041.
+        {"CharacterOutsideCp932", u"\uE001野家"_s, u"\uE001野家"_s},
+        // F040 is not listed.
+        {"CodeNotListed", u"\uE000木住宅"_s, u"\uE000木住宅"_s},
+        // F74E and F65C.
+        {"TwoCodes", u"株式会社\uE532\uE484不動産"_s, u"株式会社辻塚不動産"_s},
+        {"ListedBesideUnlisted", u"\uE001\uE000\uE45F"_s, u"\uE001\uE000塚"_s},
+        // The last code of the area, and private-use codes past it.
+        {"EdgesOfTheArea", u"\uE757\uE758\uF8FF"_s, u"\uE757\uE758\uF8FF"_s},
+        {"EmptyText", QString(), QString()},
+        {"NoGaiji", u"株式会社　東京不動産 (本店)"_s, u"株式会社　東京不動産 (本店)"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString result = withOrdinaryGaiji(c.text);
+        EXPECT_EQ(result, c.expected);
+        if (c.expected == c.text) {
+            EXPECT_EQ(result.constData(), c.text.constData()) << "an untouched text is shared, not copied";
+        }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Texts, WithOrdinaryGaijiTest,
-                         ::testing::Values(
-                             // F5F4 becomes 塚, 92CB in CP932.
-                             GaijiCase{"ListedCode", u"\uE45F田住宅"_s, u"塚田住宅"_s},
-                             // F041 stands for 𠮷, which CP932 lacks: it stays F041.
-                             GaijiCase{"CharacterOutsideCp932", u"\uE001野家"_s, u"\uE001野家"_s},
-                             // F040 is not listed.
-                             GaijiCase{"CodeNotListed", u"\uE000木住宅"_s, u"\uE000木住宅"_s},
-                             // F74E and F65C.
-                             GaijiCase{"TwoCodes", u"株式会社\uE532\uE484不動産"_s, u"株式会社辻塚不動産"_s},
-                             GaijiCase{"ListedBesideUnlisted", u"\uE001\uE000\uE45F"_s, u"\uE001\uE000塚"_s},
-                             // The last code of the area, and private-use codes past it.
-                             GaijiCase{"EdgesOfTheArea", u"\uE757\uE758\uF8FF"_s, u"\uE757\uE758\uF8FF"_s},
-                             GaijiCase{"EmptyText", QString(), QString()},
-                             GaijiCase{"NoGaiji", u"株式会社　東京不動産 (本店)"_s, u"株式会社　東京不動産 (本店)"_s}),
-                         [](const auto &info) { return std::string(info.param.name); });
 
 // A typo in OrdinaryGaiji.txt shows here: each line's bytes must be its code in
 // CP932, and each ordinary character must be one CP932 writes and reads back,

@@ -160,35 +160,6 @@ TEST(ExtractOverview, SameCaptureGivesSameRow)
     EXPECT_EQ(extractOverview(input), extractOverview(input));
 }
 
-// One variation of the page or the inputs and the fields it changes.
-struct OverviewCase
-{
-    const char *name;
-    std::function<void(QStringList &lines, OverviewInput &input)> change;
-    std::map<Column, QString> fields; // fields that differ from expectedRow()
-    bool incomplete = false;
-};
-
-class ExtractOverviewCaseTest : public ::testing::TestWithParam<OverviewCase>
-{
-};
-
-TEST_P(ExtractOverviewCaseTest, givesTheRow)
-{
-    const OverviewCase &c = GetParam();
-    QStringList lines = overviewLines();
-    OverviewInput input = inputFor(QString());
-    c.change(lines, input);
-    if (input.lines.isEmpty())
-        input.lines = splitPageLines(capturedPage(lines));
-    QStringList expected = expectedRow();
-    for (const auto &[column, value] : c.fields)
-        expected[int(column)] = value;
-
-    EXPECT_EQ(complete(input), !c.incomplete);
-    EXPECT_EQ(rowOf(input), expected);
-}
-
 void replaceLine(QStringList &lines, const QString &from, const QString &to)
 {
     const qsizetype at = lines.indexOf(from);
@@ -204,86 +175,115 @@ const std::map<Column, QString> kMainOffice = {{Column::OfficeEstablished, QStri
                                                {Column::OfficeAddress, kAddressFromPage},
                                                {Column::Telephone, u"03-0000-0000"_s}};
 
-INSTANTIATE_TEST_SUITE_P(
-    Variations, ExtractOverviewCaseTest,
-    ::testing::Values(
-        OverviewCase{"OfficeWithoutPostalCodeUnused",
-                     [](QStringList &, OverviewInput &in) { in.office = ListedOffice{u"d"_s, false, {}, {}, u"t"_s}; },
-                     kMainOffice},
-        OverviewCase{"NoOffice", [](QStringList &, OverviewInput &in) { in.office.reset(); }, kMainOffice},
-        OverviewCase{"OfficeItemWithComma",
-                     [](QStringList &, OverviewInput &in) { in.office = office(u"a,b"_s, u"p"_s, u"a"_s, u"t"_s); },
-                     {{Column::OfficeEstablished, u"a,b"_s},
-                      {Column::OfficePostalCode, u"p"_s},
-                      {Column::OfficeAddress, u"a"_s},
-                      {Column::Telephone, u"t"_s}}},
-        OverviewCase{"AddressTagsGoBeforeTrim",
-                     [](QStringList &lines, OverviewInput &in) {
-                         in.office.reset();
-                         replaceLine(lines, u"  <td>東京都千代田区千代田１－１　テストビル２階</td>"_s,
-                                     u"  <td>　港区１―２　</td>\t"_s);
-                     },
-                     {{Column::OfficeEstablished, QString()},
-                      {Column::OfficePostalCode, QString()},
-                      {Column::OfficeAddress, u"港区1-2"_s},
-                      {Column::Telephone, u"03-0000-0000"_s}}},
-        OverviewCase{"SpaceInsideLabelCell",
-                     [](QStringList &lines, OverviewInput &) {
-                         replaceLine(lines, u"  <th>免許証番号</th>"_s, u"  <th> 免許証番号</th>"_s);
-                     },
-                     {{Column::LicenseNumber, QString()}}, true},
-        OverviewCase{"NameWithoutReading",
-                     [](QStringList &lines, OverviewInput &) {
-                         replaceLine(lines,
-                                     u"  <td><p class=\"phonetic\">カブシキガイシャ　テスト</p>株式会社テスト</td>"_s,
-                                     u"  <td>株式会社テスト</td>"_s);
-                     },
-                     {{Column::TradeName, QString()}, {Column::TradeNameReading, QString()}}},
-        OverviewCase{"LaterLabelReplacesEarlier",
-                     [](QStringList &lines, OverviewInput &) {
-                         lines.insert(lines.indexOf(u"</tbody>"_s), u"<th>法人・個人の別</th>"_s);
-                         lines.insert(lines.indexOf(u"</tbody>"_s), u"<td>個人</td>"_s);
-                     },
-                     {{Column::Kind, u"個人"_s}}},
-        OverviewCase{"EmptySideBusinessTable",
-                     [](QStringList &lines, OverviewInput &) {
-                         lines.removeOne(u"  <td>建設業</td>"_s);
-                         lines.removeOne(u"  <td>賃貸業</td>"_s);
-                     },
-                     {{Column::SideBusinesses, QString()}}},
-        OverviewCase{"LabelAfterAffiliationsNotRead",
-                     [](QStringList &lines, OverviewInput &in) {
-                         in.office.reset();
-                         lines.insert(lines.size() - 1, u"<th>電話番号</th>"_s);
-                         lines.insert(lines.size() - 1, u"<td>999</td>"_s);
-                     },
-                     kMainOffice},
-        OverviewCase{"OfficeNameWithComma",
-                     [](QStringList &, OverviewInput &in) { in.hit.summary.officeName = u"本店,別館"_s; },
-                     {{Column::OfficeName, u"本店,別館"_s}}},
-        OverviewCase{"EmptyAuthority", [](QStringList &, OverviewInput &in) { in.hit.summary.authority.clear(); },
-                     {}},
-        OverviewCase{"NoOfficeName", [](QStringList &, OverviewInput &in) { in.hit.summary.officeName.clear(); },
-                     {{Column::OfficeName, QString()}}},
-        OverviewCase{"KeyPercentEncodedInAddress",
-                     [](QStringList &, OverviewInput &in) { in.hit.key = u"13 0&1"_s; },
-                     {{Column::LicenseKey, u"13 0&1"_s},
-                      {Column::DetailAddress, u"https://example.test/ZIZORO/tkGaiyo.do?sv_licenseNo=13%200%261"_s}}}),
-    [](const auto &info) { return std::string(info.param.name); });
+TEST(ExtractOverview, GivesTheRow)
+{
+    // One variation of the page or the inputs and the fields it changes.
+    struct Case
+    {
+        const char *name;
+        std::function<void(QStringList &lines, OverviewInput &input)> change;
+        std::map<Column, QString> fields; // fields that differ from expectedRow()
+        bool incomplete = false;
+    };
+    const Case cases[] = {
+        {"OfficeWithoutPostalCodeUnused",
+         [](QStringList &, OverviewInput &in) {
+             in.office = ListedOffice{u"d"_s, false, {}, {}, u"t"_s};
+         },
+         kMainOffice},
+        {"NoOffice", [](QStringList &, OverviewInput &in) { in.office.reset(); }, kMainOffice},
+        {"OfficeItemWithComma",
+         [](QStringList &, OverviewInput &in) { in.office = office(u"a,b"_s, u"p"_s, u"a"_s, u"t"_s); },
+         {{Column::OfficeEstablished, u"a,b"_s},
+          {Column::OfficePostalCode, u"p"_s},
+          {Column::OfficeAddress, u"a"_s},
+          {Column::Telephone, u"t"_s}}},
+        {"AddressTagsGoBeforeTrim",
+         [](QStringList &lines, OverviewInput &in) {
+             in.office.reset();
+             replaceLine(lines, u"  <td>東京都千代田区千代田１－１　テストビル２階</td>"_s,
+                         u"  <td>　港区１―２　</td>\t"_s);
+         },
+         {{Column::OfficeEstablished, QString()},
+          {Column::OfficePostalCode, QString()},
+          {Column::OfficeAddress, u"港区1-2"_s},
+          {Column::Telephone, u"03-0000-0000"_s}}},
+        {"SpaceInsideLabelCell",
+         [](QStringList &lines, OverviewInput &) {
+             replaceLine(lines, u"  <th>免許証番号</th>"_s, u"  <th> 免許証番号</th>"_s);
+         },
+         {{Column::LicenseNumber, QString()}},
+         true},
+        {"NameWithoutReading",
+         [](QStringList &lines, OverviewInput &) {
+             replaceLine(lines, u"  <td><p class=\"phonetic\">カブシキガイシャ　テスト</p>株式会社テスト</td>"_s,
+                         u"  <td>株式会社テスト</td>"_s);
+         },
+         {{Column::TradeName, QString()}, {Column::TradeNameReading, QString()}}},
+        {"LaterLabelReplacesEarlier",
+         [](QStringList &lines, OverviewInput &) {
+             lines.insert(lines.indexOf(u"</tbody>"_s), u"<th>法人・個人の別</th>"_s);
+             lines.insert(lines.indexOf(u"</tbody>"_s), u"<td>個人</td>"_s);
+         },
+         {{Column::Kind, u"個人"_s}}},
+        {"EmptySideBusinessTable",
+         [](QStringList &lines, OverviewInput &) {
+             lines.removeOne(u"  <td>建設業</td>"_s);
+             lines.removeOne(u"  <td>賃貸業</td>"_s);
+         },
+         {{Column::SideBusinesses, QString()}}},
+        {"LabelAfterAffiliationsNotRead",
+         [](QStringList &lines, OverviewInput &in) {
+             in.office.reset();
+             lines.insert(lines.size() - 1, u"<th>電話番号</th>"_s);
+             lines.insert(lines.size() - 1, u"<td>999</td>"_s);
+         },
+         kMainOffice},
+        {"OfficeNameWithComma",
+         [](QStringList &, OverviewInput &in) { in.hit.summary.officeName = u"本店,別館"_s; },
+         {{Column::OfficeName, u"本店,別館"_s}}},
+        {"EmptyAuthority", [](QStringList &, OverviewInput &in) { in.hit.summary.authority.clear(); }, {}},
+        {"NoOfficeName",
+         [](QStringList &, OverviewInput &in) { in.hit.summary.officeName.clear(); },
+         {{Column::OfficeName, QString()}}},
+        {"KeyPercentEncodedInAddress",
+         [](QStringList &, OverviewInput &in) { in.hit.key = u"13 0&1"_s; },
+         {{Column::LicenseKey, u"13 0&1"_s},
+          {Column::DetailAddress, u"https://example.test/ZIZORO/tkGaiyo.do?sv_licenseNo=13%200%261"_s}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList lines = overviewLines();
+        OverviewInput input = inputFor(QString());
+        c.change(lines, input);
+        if (input.lines.isEmpty())
+            input.lines = splitPageLines(capturedPage(lines));
+        QStringList expected = expectedRow();
+        for (const auto &[column, value] : c.fields)
+            expected[int(column)] = value;
+
+        EXPECT_EQ(complete(input), !c.incomplete);
+        EXPECT_EQ(rowOf(input), expected);
+    }
+}
 
 // Bare pages (not captures) to put labels and lists at the page's end.
 TEST(ExtractOverview, ValuesBeyondTheLastLineAreNotRead)
 {
-    const struct
+    struct Case
     {
+        const char *name;
         QString page;
         Column column;
-    } cases[] = {
-        {u"<th>免許証番号</th>\n<td>1</td>\n<th>電話番号</th>"_s, Column::Telephone},
-        {u"<th>免許証番号</th>\n<td>1</td>\n<th>加入している宅地建物取引業保証協会</th>\n<td>X</td>"_s,
+    };
+    const Case cases[] = {
+        {"LabelOnTheLastLine", u"<th>免許証番号</th>\n<td>1</td>\n<th>電話番号</th>"_s, Column::Telephone},
+        {"ValueOnTheLastLine",
+         u"<th>免許証番号</th>\n<td>1</td>\n<th>加入している宅地建物取引業保証協会</th>\n<td>X</td>"_s,
          Column::GuaranteeAssociation},
     };
-    for (const auto &c : cases) {
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         OverviewInput input = inputFor(c.page);
         input.office.reset();
         const BrokerRow row = extractOverview(input);

@@ -28,40 +28,43 @@ const QString kErrorScript =
 
 TEST(PageKind, EachPageIsOneKind)
 {
-    const struct
+    struct Case
     {
-        const char *label;
+        const char *name;
         QString body;
         PageKind kind;
-    } cases[] = {
-        {"result list", u"<div class=\"result clr\">\n検索結果：1件\n</div>\n"_s + kResultRow, PageKind::ResultList},
-        {"0 hits", u"<div class=\"result clr\">\n検索結果：0件\n</div>"_s, PageKind::NoDataAnswer},
-        {"the form saying nothing matched",
-         kForm + u"\n<p id=\"messageText\">該当するデータが存在しません。</p>"_s, PageKind::NoDataAnswer},
-        {"search form", kForm, PageKind::SearchForm},
-        {"overview page", kOverview, PageKind::OverviewPage},
-        {"office page", kOfficeRow, PageKind::OfficePage},
-        {"office page without rows", u"<table>\n<tr>\n<th>No.</th>\n<th>事務所名</th>\n</tr>\n</table>"_s,
+    };
+    const Case cases[] = {
+        {"ResultList", u"<div class=\"result clr\">\n検索結果：1件\n</div>\n"_s + kResultRow, PageKind::ResultList},
+        {"ZeroHits", u"<div class=\"result clr\">\n検索結果：0件\n</div>"_s, PageKind::NoDataAnswer},
+        {"FormSayingNothingMatched", kForm + u"\n<p id=\"messageText\">該当するデータが存在しません。</p>"_s,
+         PageKind::NoDataAnswer},
+        {"SearchForm", kForm, PageKind::SearchForm},
+        {"OverviewPage", kOverview, PageKind::OverviewPage},
+        {"OfficePage", kOfficeRow, PageKind::OfficePage},
+        {"OfficePageWithoutRows", u"<table>\n<tr>\n<th>No.</th>\n<th>事務所名</th>\n</tr>\n</table>"_s,
          PageKind::OfficePage},
-        {"busy notice", u"<p class=\"notice\">ただいまアクセスが集中しております。</p>"_s, PageKind::Other},
-        {"a count without hits", u"<div class=\"result clr\">\n検索結果：5件\n</div>"_s, PageKind::Other},
-        {"system error", kSystemError, PageKind::SiteFailure},
-        {"system error over two lines",
+        {"BusyNotice", u"<p class=\"notice\">ただいまアクセスが集中しております。</p>"_s, PageKind::Other},
+        {"CountWithoutHits", u"<div class=\"result clr\">\n検索結果：5件\n</div>"_s, PageKind::Other},
+        {"SystemError", kSystemError, PageKind::SiteFailure},
+        {"SystemErrorOverTwoLines",
          u"<div id=\"information\">\n<div id=\"information_body\">\nシステムエラーが発生しました\n</div>\n</div>"_s,
          PageKind::SiteFailure},
-        {"firewall", kFirewall, PageKind::SiteFailure},
-        {"gateway", u"<center><h1>504 Gateway Time-out</h1></center>"_s, PageKind::SiteFailure},
+        {"Firewall", kFirewall, PageKind::SiteFailure},
+        {"Gateway", u"<center><h1>504 Gateway Time-out</h1></center>"_s, PageKind::SiteFailure},
         // Sound pages that carry the phrases are what they are.
-        {"result list with the phrase in a script", kErrorScript + kResultRow, PageKind::ResultList},
-        {"overview page with the phrase in a script", kErrorScript + kOverview, PageKind::OverviewPage},
-        {"office page with the phrase in a script", kErrorScript + kOfficeRow, PageKind::OfficePage},
-        {"the phrase as text of a page", u"<p>システムエラーが発生しました</p>"_s, PageKind::Other},
-        {"the information element over a table", kSystemError + u"\n"_s + kOverview, PageKind::OverviewPage},
-        {"the firewall's words in a long page", kFirewall + QString(5000, u' '), PageKind::Other},
-        {"empty", QString(), PageKind::Other},
+        {"ResultListWithThePhraseInAScript", kErrorScript + kResultRow, PageKind::ResultList},
+        {"OverviewPageWithThePhraseInAScript", kErrorScript + kOverview, PageKind::OverviewPage},
+        {"OfficePageWithThePhraseInAScript", kErrorScript + kOfficeRow, PageKind::OfficePage},
+        {"ThePhraseAsTextOfAPage", u"<p>システムエラーが発生しました</p>"_s, PageKind::Other},
+        {"TheInformationElementOverATable", kSystemError + u"\n"_s + kOverview, PageKind::OverviewPage},
+        {"TheFirewallsWordsInALongPage", kFirewall + QString(5000, u' '), PageKind::Other},
+        {"Empty", QString(), PageKind::Other},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(classifyPage(linesOf(c.body)), c.kind) << c.label;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(classifyPage(linesOf(c.body)), c.kind);
+    }
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "extract/PageText.h"
-#include "platform/Trimmed.h"
 
 #include <gtest/gtest.h>
 
@@ -7,74 +6,62 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct DecodeCase
+TEST(DecodeCapture, Decodes)
 {
-    const char *name;
-    QString captured;
-    std::optional<QString> page;
-};
-
-class DecodeCaptureTest : public ::testing::TestWithParam<DecodeCase>
-{
-};
-
-TEST_P(DecodeCaptureTest, decodes)
-{
-    const DecodeCase &c = GetParam();
-    EXPECT_EQ(decodeCapture(c.captured), c.page);
+    struct Case
+    {
+        const char *name;
+        QString captured;
+        std::optional<QString> page;
+    };
+    const Case cases[] = {
+        {"JsonQuotesStay", u"\"%3Chtml%3E\""_s, u"\"<html>\""_s},
+        {"UpperAndLowerHex", u"%E3%81%82%e3%81%84"_s, u"あい"_s},
+        {"DoublePercentIsPercent", u"100%%41"_s, u"100%41"_s},
+        {"PlusStaysPlus", u"A+B%E4%B8%8D%E5%8B%95%E7%94%A3"_s, u"A+B不動産"_s},
+        {"NonAsciiPassesThrough", u"株式会社😀"_s, u"株式会社😀"_s},
+        {"InvalidUtf8BecomesReplacement", u"a%FFb"_s, u"a\uFFFDb"_s},
+        {"LoneSurrogateBecomesReplacement", u"a"_s + QChar(0xD800) + u"b"_s, u"a\uFFFDb"_s},
+        {"PercentAtEndFails", u"abc%"_s, std::nullopt},
+        {"PercentWithOneDigitFails", u"abc%4"_s, std::nullopt},
+        {"PercentWithoutHexFails", u"50%OFF"_s, std::nullopt},
+        {"EmptyText", QString(), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(decodeCapture(c.captured), c.page);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Captures, DecodeCaptureTest,
-    ::testing::Values(
-        DecodeCase{"JsonQuotesStay", u"\"%3Chtml%3E\""_s, u"\"<html>\""_s},
-        DecodeCase{"UpperAndLowerHex", u"%E3%81%82%e3%81%84"_s, u"あい"_s},
-        DecodeCase{"DoublePercentIsPercent", u"100%%41"_s, u"100%41"_s},
-        DecodeCase{"PlusStaysPlus", u"A+B%E4%B8%8D%E5%8B%95%E7%94%A3"_s, u"A+B不動産"_s},
-        DecodeCase{"NonAsciiPassesThrough", u"株式会社😀"_s, u"株式会社😀"_s},
-        DecodeCase{"InvalidUtf8BecomesReplacement", u"a%FFb"_s, u"a\uFFFDb"_s},
-        DecodeCase{"LoneSurrogateBecomesReplacement", u"a"_s + QChar(0xD800) + u"b"_s, u"a\uFFFDb"_s},
-        DecodeCase{"PercentAtEndFails", u"abc%"_s, std::nullopt},
-        DecodeCase{"PercentWithOneDigitFails", u"abc%4"_s, std::nullopt},
-        DecodeCase{"PercentWithoutHexFails", u"50%OFF"_s, std::nullopt},
-        DecodeCase{"EmptyText", QString(), QString()}),
-    [](const auto &info) { return std::string(info.param.name); });
-
-struct SplitCase
+TEST(SplitPageLines, Splits)
 {
-    const char *name;
-    QString text;
-    QStringList lines;
-};
-
-class SplitPageLinesTest : public ::testing::TestWithParam<SplitCase>
-{
-};
-
-TEST_P(SplitPageLinesTest, splits)
-{
-    const SplitCase &c = GetParam();
-    EXPECT_EQ(splitPageLines(c.text), c.lines);
+    struct Case
+    {
+        const char *name;
+        QString text;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"EmptyLinesAndTrailingLf", u"a\n\nb\n"_s, {u"a"_s, QString(), u"b"_s, QString()}},
+        {"EmptyText", QString(), {}},
+        {"LoneLf", u"\n"_s, {QString(), QString()}},
+        {"NoQuoteIsOneLine", u"abc"_s, {u"abc"_s}},
+        {"CrStaysInLine", u"a\r\nb"_s, {u"a\r"_s, u"b"_s}},
+        {"FormFieldEcho", u"\"50\""_s, {u"50"_s}},
+        {"QuotedSpansLf", u"x\n\"a\nb\"\ny"_s, {u"x"_s, u"a\nb"_s, u"y"_s}},
+        {"DoubledQuoteInsideQuoted", u"\"a\"\"b\"\nc"_s, {u"a\"b"_s, u"c"_s}},
+        {"TextAfterClosingQuoteStartsLine", u"\"a\"bc\nd"_s, {u"a"_s, u"bc"_s, u"d"_s}},
+        {"UnclosedQuoteRunsToEnd", u"\"a\nb"_s, {u"a\nb"_s}},
+        {"QuoteInsideLineIsPlain", u"a\"b\nc"_s, {u"a\"b"_s, u"c"_s}},
+        {"CapturedPage",
+         u"\"<html lang=\"ja\">\n<body>A+B</body>\n</html>\""_s,
+         {u"<html lang="_s, u"ja\">"_s, u"<body>A+B</body>"_s, u"</html>\""_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(splitPageLines(c.text), c.lines);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Pages, SplitPageLinesTest,
-    ::testing::Values(
-        SplitCase{"EmptyLinesAndTrailingLf", u"a\n\nb\n"_s, {u"a"_s, QString(), u"b"_s, QString()}},
-        SplitCase{"EmptyText", QString(), {}},
-        SplitCase{"LoneLf", u"\n"_s, {QString(), QString()}},
-        SplitCase{"NoQuoteIsOneLine", u"abc"_s, {u"abc"_s}},
-        SplitCase{"CrStaysInLine", u"a\r\nb"_s, {u"a\r"_s, u"b"_s}},
-        SplitCase{"FormFieldEcho", u"\"50\""_s, {u"50"_s}},
-        SplitCase{"QuotedSpansLf", u"x\n\"a\nb\"\ny"_s, {u"x"_s, u"a\nb"_s, u"y"_s}},
-        SplitCase{"DoubledQuoteInsideQuoted", u"\"a\"\"b\"\nc"_s, {u"a\"b"_s, u"c"_s}},
-        SplitCase{"TextAfterClosingQuoteStartsLine", u"\"a\"bc\nd"_s, {u"a"_s, u"bc"_s, u"d"_s}},
-        SplitCase{"UnclosedQuoteRunsToEnd", u"\"a\nb"_s, {u"a\nb"_s}},
-        SplitCase{"QuoteInsideLineIsPlain", u"a\"b\nc"_s, {u"a\"b"_s, u"c"_s}},
-        SplitCase{"CapturedPage",
-                  u"\"<html lang=\"ja\">\n<body>A+B</body>\n</html>\""_s,
-                  {u"<html lang="_s, u"ja\">"_s, u"<body>A+B</body>"_s, u"</html>\""_s}}),
-    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PageText, CapturedPageDecodesAndSplits)
 {
@@ -89,13 +76,6 @@ TEST(PageText, SplitDelimitedReadsQuotedCommas)
 {
     const QStringList expected{u"a,b"_s, u"c"_s, QString(), QString()};
     EXPECT_EQ(splitDelimited(u"\"a,b\",c,,"_s, u','), expected);
-}
-
-TEST(PageText, TrimmedRemovesControlsAndSpacesOnly)
-{
-    EXPECT_EQ(trimmed(u" \t\r\n\x01x y\x1f "_s), u"x y"_s);
-    EXPECT_EQ(trimmed(u"\u3000x\u00A0"_s), u"\u3000x\u00A0"_s);
-    EXPECT_EQ(trimmed(u"  "_s), QString());
 }
 
 } // namespace

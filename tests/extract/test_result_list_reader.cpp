@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -12,22 +10,29 @@ TEST(ResultListReader, SelectorPageCount)
 {
     struct Case
     {
-        const char *label;
+        const char *name;
         QStringList lines;
         int pages;
     };
-    const std::vector<Case> cases = {
-        {"options one a line", {QStringLiteral("<select id=\"pageListNo1\">"), QStringLiteral("<option value=\"1\" selected>1/3</option>"),
-                                QStringLiteral("<option value=\"2\">2/3</option>")}, 3},
-        {"options on one line", {QStringLiteral("<select><option value=\"1\">1 / 12</option><option value=\"2\">2 / 12</option>")}, 12},
-        {"other options only", {QStringLiteral("<option value=\"50\">50</option>")}, 0},
-        {"no selector", {QStringLiteral("<td>1/3</td>")}, 0},
-        {"the 2026 list", {QStringLiteral("<select id=\"pageListNo1\" onchange=\"js_ChangePage(this)\"><option value=\"1\">1/539</option>")}, 539},
-        {"more pages than any count", {QStringLiteral("<option value=\"1\">1/99999999</option>")}, 0},
-        {"a garbled line of options", {QStringLiteral("<option").repeated(20000) + QStringLiteral(">1/4")}, 4},
+    const Case cases[] = {
+        {"OptionsOneALine",
+         {QStringLiteral("<select id=\"pageListNo1\">"), QStringLiteral("<option value=\"1\" selected>1/3</option>"),
+          QStringLiteral("<option value=\"2\">2/3</option>")},
+         3},
+        {"OptionsOnOneLine",
+         {QStringLiteral("<select><option value=\"1\">1 / 12</option><option value=\"2\">2 / 12</option>")},
+         12},
+        {"OtherOptionsOnly", {QStringLiteral("<option value=\"50\">50</option>")}, 0},
+        {"NoSelector", {QStringLiteral("<td>1/3</td>")}, 0},
+        {"The2026List",
+         {QStringLiteral(
+             "<select id=\"pageListNo1\" onchange=\"js_ChangePage(this)\"><option value=\"1\">1/539</option>")},
+         539},
+        {"MorePagesThanAnyCount", {QStringLiteral("<option value=\"1\">1/99999999</option>")}, 0},
+        {"GarbledLineOfOptions", {QStringLiteral("<option").repeated(20000) + QStringLiteral(">1/4")}, 4},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.label);
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(selectorPageCount(c.lines), c.pages);
     }
 }

@@ -1,4 +1,5 @@
 #include "extract/SiteAddresses.h"
+#include "support/EnvironmentGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -8,18 +9,16 @@ namespace {
 // environment overrides, so the program follows the site if it moves.
 TEST(SiteAddresses, TheBuildSettingsAndTheirOverrides)
 {
-    qunsetenv("PERMORE_SITE_BASE_ADDRESS");
-    qunsetenv("PERMORE_SITE_FOLDER");
+    EnvironmentGuard baseAddress("PERMORE_SITE_BASE_ADDRESS");
+    EnvironmentGuard folder("PERMORE_SITE_FOLDER");
     const SiteAddresses built = SiteAddresses::configured();
     EXPECT_EQ(built.searchPage(), QStringLiteral("https://etsuran2.mlit.go.jp/ZIZORO/zizoroKensaku.do"));
     EXPECT_EQ(built.overviewPage(QStringLiteral("13012345")),
               QStringLiteral("https://etsuran2.mlit.go.jp/ZIZORO/tkGaiyo.do?sv_licenseNo=13012345"));
 
-    qputenv("PERMORE_SITE_BASE_ADDRESS", "http://127.0.0.1:8080");
-    qputenv("PERMORE_SITE_FOLDER", "/TAKKEN");
+    baseAddress.set("http://127.0.0.1:8080");
+    folder.set("/TAKKEN");
     const SiteAddresses moved = SiteAddresses::configured();
-    qunsetenv("PERMORE_SITE_BASE_ADDRESS");
-    qunsetenv("PERMORE_SITE_FOLDER");
     EXPECT_EQ(moved.searchPage(), QStringLiteral("http://127.0.0.1:8080/TAKKEN/zizoroKensaku.do"));
     EXPECT_EQ(moved.officePage(QStringLiteral("A B&1")),
               QStringLiteral("http://127.0.0.1:8080/TAKKEN/tkJimusyo.do?sv_licenseNo=A%20B%261"));

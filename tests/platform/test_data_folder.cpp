@@ -1,4 +1,5 @@
 #include "platform/DataFolder.h"
+#include "support/EnvironmentGuard.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,47 +27,39 @@ protected:
     {
         ASSERT_TRUE(root.isValid());
         ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("app")));
-        program = root.path() + QStringLiteral("/app");
-        home = root.path() + QStringLiteral("/home");
-        userFolder = home + QStringLiteral("/.local/share/permore");
-        savedHome = qgetenv("HOME");
-        qputenv("HOME", QFile::encodeName(home));
-        qunsetenv("XDG_DATA_HOME");
         QCoreApplication::setApplicationName(QStringLiteral("permore"));
         g_warnings.clear();
         previousHandler = qInstallMessageHandler(collectWarning);
     }
 
-    void TearDown() override
-    {
-        qInstallMessageHandler(previousHandler);
-        qputenv("HOME", savedHome);
-    }
+    void TearDown() override { qInstallMessageHandler(previousHandler); }
 
     QTemporaryDir root;
-    QString program;
-    QString home;
-    QString userFolder;
-    QByteArray savedHome;
+    QString program = root.path() + QStringLiteral("/app");
+    QString home = root.path() + QStringLiteral("/home");
+    QString userFolder = home + QStringLiteral("/.local/share/permore");
+    EnvironmentGuard homeVariable{"HOME", QFile::encodeName(home)};
+    EnvironmentGuard dataHomeVariable{"XDG_DATA_HOME"};
     QtMessageHandler previousHandler = nullptr;
 };
 
 TEST_F(DataFolderTest, BuildFolderKeepsItsDbAndAnInstalledProgramUsesTheUsersFolder)
 {
-    struct Case {
-        const char *what;
+    struct Case
+    {
+        const char *name;
         bool dbBesideProgram;
         bool userDbThere;
         bool expectBeside;
     };
     const Case cases[] = {
-        {"run from the build folder", true, false, true},
-        {"build folder, the user folder exists from an installed copy", true, true, true},
-        {"installed, first start", false, false, false},
-        {"installed, later start", false, true, false},
+        {"RunFromTheBuildFolder", true, false, true},
+        {"BuildFolderBesideAUserFolderOfAnInstalledCopy", true, true, true},
+        {"InstalledFirstStart", false, false, false},
+        {"InstalledLaterStart", false, true, false},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.name);
         QDir(program + QStringLiteral("/db")).removeRecursively();
         QDir(home).removeRecursively();
         if (c.dbBesideProgram) {

@@ -13,6 +13,7 @@
 #include "platform/WebEngineBrowser.h"
 #include "run/Harvest.h"
 #include "shell/uniZizoro.h"
+#include "support/EnvironmentGuard.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -162,7 +163,7 @@ TEST(KilledRun, LeavesWholeRowsAndGoesOnAtTheNextStart)
     SiteServer site;
     ASSERT_TRUE(site.start());
     site.setPageDelayMs(30);
-    qputenv("PERMORE_SITE_BASE_ADDRESS", site.baseAddress().toUtf8());
+    const EnvironmentGuard siteAddress("PERMORE_SITE_BASE_ADDRESS", site.baseAddress().toUtf8());
     const QList<SiteHit> hits = site.data().hitsIn(QStringLiteral("23"));
 
     // The file of a run that never stops.

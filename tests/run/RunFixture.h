@@ -5,6 +5,7 @@
 #include "ScriptedBrowser.h"
 #include "platform/Prompts.h"
 #include "run/Harvest.h"
+#include "support/EnvironmentGuard.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,6 @@ protected:
         ASSERT_TRUE(folder.isValid());
         // The program always has its db folder (see dataFolder()).
         ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("db")));
-        qputenv("PERMORE_SITE_BASE_ADDRESS", "http://127.0.0.1:9");
         harvest.run().pauseMs = 0;
         harvest.FormCreate();
     }
@@ -48,6 +48,8 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // No site answers there: every page a run asks for comes from the test.
+    EnvironmentGuard siteAddress{"PERMORE_SITE_BASE_ADDRESS", "http://127.0.0.1:9"};
     QTemporaryDir folder;
     ScriptedBrowser browser1;
     ScriptedBrowser browser2;

@@ -79,17 +79,20 @@ TEST_F(FinishTest, CompletedRunWithRowsOffersToOpenTheFile)
 {
     struct Case
     {
+        const char *name;
         int answer;
         bool fileRemoved;
         bool opened;
         QString followUp;
     };
     const Case cases[] = {
-        {MessageAnswer::No, false, false, QString()},
-        {MessageAnswer::Yes, false, true, QString()},
-        {MessageAnswer::Yes, true, false, QStringLiteral("該当するファイルが見つかりませんでした。")},
+        {"AnsweredNo", MessageAnswer::No, false, false, QString()},
+        {"AnsweredYes", MessageAnswer::Yes, false, true, QString()},
+        {"AnsweredYesWithTheFileGone", MessageAnswer::Yes, true, false,
+         QStringLiteral("該当するファイルが見つかりませんでした。")},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         prompts.shown.clear();
         prompts.opened.clear();
         startRun();

@@ -20,9 +20,7 @@ protected:
     {
         RunFixture::SetUp();
         ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("db")));
-        qputenv("PERMORE_BUSY_WAITS", "60");
     }
-    void TearDown() override { qunsetenv("PERMORE_BUSY_WAITS"); }
 
     QString resumeFile() const { return path(QStringLiteral("db/resume.json")); }
 
@@ -58,6 +56,8 @@ protected:
         }
         return keys;
     }
+
+    EnvironmentGuard busyWaits{"PERMORE_BUSY_WAITS", "60"};
 };
 
 TEST_F(ResumeTest, AStoppedRunGoesOnFromItsPlace)
@@ -123,15 +123,24 @@ TEST_F(ResumeTest, NoForgetsThePlaceAndStartsAnew)
 
 TEST_F(ResumeTest, AnOutputGoneOrShorterIsSaidPlainlyAndTheRunStartsAnew)
 {
-    for (const bool removed : {true, false}) {
-        SCOPED_TRACE(removed ? "gone" : "shorter");
+    struct Case
+    {
+        const char *name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"Gone", true},
+        {"Shorter", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         tick({12});
         startRun(QStringLiteral("list.csv"));
         serveList();
         serveHit();
         cancelTwice();
         QFile output(path(QStringLiteral("list.csv")));
-        if (removed)
+        if (c.removed)
             ASSERT_TRUE(output.remove());
         else
             ASSERT_TRUE(output.resize(output.size() - 1));
@@ -227,22 +236,31 @@ TEST_F(ResumeTest, AFailedWriteEndsTheRunAndKeepsTheRowsBeforeIt)
 
 TEST_F(ResumeTest, LostHitsAreToldAtTheEndWithTheWarningIcon)
 {
-    for (const bool rows : {true, false}) {
-        SCOPED_TRACE(rows ? "with rows" : "without rows");
+    struct Case
+    {
+        const char *name;
+        bool rows;
+    };
+    const Case cases[] = {
+        {"WithRows", true},
+        {"WithoutRows", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         prompts.shown.clear();
         tick({12});
         startRun(QStringLiteral("list.csv"));
         harvest.run().output.lostHits = 2;
-        harvest.run().output.rowsWritten = rows;
+        harvest.run().output.rowsWritten = c.rows;
         harvest.finishRun(StopCode::None);
 
         ASSERT_EQ(prompts.shown.size(), 1);
         const auto &shown = prompts.shown[0];
         EXPECT_EQ(shown.title, QStringLiteral("処理確認"));
-        EXPECT_EQ(shown.flags, rows ? 0x40134u : 0x40030u);
+        EXPECT_EQ(shown.flags, c.rows ? 0x40134u : 0x40030u);
         EXPECT_TRUE(shown.text.contains(QStringLiteral("2件")));
         EXPECT_TRUE(shown.text.contains(lostHitsPath(path(QStringLiteral("list.csv")))));
-        EXPECT_EQ(shown.text.contains(QStringLiteral("開きますか")), rows);
+        EXPECT_EQ(shown.text.contains(QStringLiteral("開きますか")), c.rows);
     }
 }
 

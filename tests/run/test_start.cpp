@@ -30,20 +30,21 @@ TEST_F(StartTest, StartPositionIsValidated)
 {
     struct Case
     {
+        const char *name;
         QString text;
         bool starts;
         int position;
     };
     const Case cases[] = {
-        {QStringLiteral("007"), true, 7},
-        {QStringLiteral(" 12 "), true, 12},
-        {QString(), false, 0},
-        {QStringLiteral("0"), false, 0},
-        {QStringLiteral("-3"), false, 0},
-        {QStringLiteral("abc"), false, 0},
+        {"LeadingZeros", QStringLiteral("007"), true, 7},
+        {"SpacesAround", QStringLiteral(" 12 "), true, 12},
+        {"Empty", QString(), false, 0},
+        {"Zero", QStringLiteral("0"), false, 0},
+        {"Negative", QStringLiteral("-3"), false, 0},
+        {"NotANumber", QStringLiteral("abc"), false, 0},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.text.toStdString());
+        SCOPED_TRACE(c.name);
         prompts.shown.clear();
         view.conditionsValue.countTicked = true;
         view.conditionsValue.countText = c.text;
@@ -77,20 +78,21 @@ TEST_F(StartTest, ExtensionRule)
 {
     struct Case
     {
+        const char *name;
         QString chosen;
         QString used;
     };
     const Case cases[] = {
-        {QStringLiteral("list"), QStringLiteral("list.csv")},
-        {QStringLiteral("list.csv"), QStringLiteral("list.csv")},
-        {QStringLiteral("list.Csv"), QStringLiteral("list.Csv")},
-        {QStringLiteral("list.CSV"), QStringLiteral("list.CSV")},
-        {QStringLiteral("list.txt"), QStringLiteral("list.txt.csv")},
-        {QStringLiteral("a.b/list"), QStringLiteral("a.b/list.csv")},
+        {"NoExtension", QStringLiteral("list"), QStringLiteral("list.csv")},
+        {"LowerCaseCsv", QStringLiteral("list.csv"), QStringLiteral("list.csv")},
+        {"MixedCaseCsv", QStringLiteral("list.Csv"), QStringLiteral("list.Csv")},
+        {"UpperCaseCsv", QStringLiteral("list.CSV"), QStringLiteral("list.CSV")},
+        {"OtherExtension", QStringLiteral("list.txt"), QStringLiteral("list.txt.csv")},
+        {"DotInTheFolderName", QStringLiteral("a.b/list"), QStringLiteral("a.b/list.csv")},
     };
     QDir(folder.path()).mkdir(QStringLiteral("a.b"));
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.chosen.toStdString());
+        SCOPED_TRACE(c.name);
         startRun(c.chosen);
         EXPECT_EQ(harvest.run().output.outputPath, path(c.used));
         EXPECT_TRUE(QFileInfo::exists(path(c.used)));
@@ -176,16 +178,26 @@ TEST_F(StartTest, FileThatCannotBeReplacedOrMadeStopsWithTheReason)
     QFile plain(path(QStringLiteral("plain")));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
-    for (const QString &name : {QStringLiteral("busy.csv"), QStringLiteral("plain/out.csv")}) {
-        SCOPED_TRACE(name.toStdString());
+    struct Case
+    {
+        const char *name;
+        QString file;
+    };
+    const Case cases[] = {
+        {"FolderOfTheChosenName", QStringLiteral("busy.csv")},
+        {"FileUnderAPlainFile", QStringLiteral("plain/out.csv")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         prompts.shown.clear();
-        startRun(name);
+        startRun(c.file);
 
         ASSERT_EQ(prompts.shown.size(), 1);
-        EXPECT_TRUE(prompts.shown[0].text.startsWith(
-            QStringLiteral("選択されたファイルを作成できませんでした。\n") + path(name) + QStringLiteral("\n（")))
+        EXPECT_TRUE(prompts.shown[0].text.startsWith(QStringLiteral("選択されたファイルを作成できませんでした。\n")
+                                                     + path(c.file) + QStringLiteral("\n（")))
             << prompts.shown[0].text.toStdString();
-        EXPECT_GT(prompts.shown[0].text.size(), (QStringLiteral("選択されたファイルを作成できませんでした。\n") + path(name)).size() + 3)
+        EXPECT_GT(prompts.shown[0].text.size(),
+                  (QStringLiteral("選択されたファイルを作成できませんでした。\n") + path(c.file)).size() + 3)
             << "the system's reason";
         EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Error"));
         EXPECT_EQ(prompts.shown[0].flags, MessageFlags::Information);

@@ -109,6 +109,7 @@ TEST_F(SettingsFileTest, UpdateAndOutputSectionsAreWrittenFromTheirValues)
 {
     struct Case
     {
+        const char *name;
         bool refresh;
         QString previousPath;
         bool fetchAll;
@@ -116,17 +117,17 @@ TEST_F(SettingsFileTest, UpdateAndOutputSectionsAreWrittenFromTheirValues)
         QByteArray sections;
     };
     const Case cases[] = {
-        {true, kPreviousPath, true, false,
+        {"RefreshingAndFetchingAllWithGaijiKept", true, kPreviousPath, true, false,
          "[Update]\r\nEnabled=1\r\nPrevious=" + kPreviousPathCp932
              + "\r\nFetchAll=1\r\n\r\n\r\n[Output]\r\nGaiji=0\r\n"},
-        {false, kPreviousPath, false, true,
+        {"PreviousFileWithoutRefreshing", false, kPreviousPath, false, true,
          "[Update]\r\nEnabled=0\r\nPrevious=" + kPreviousPathCp932
              + "\r\nFetchAll=0\r\n\r\n\r\n[Output]\r\nGaiji=1\r\n"},
-        {false, QString(), true, true,
+        {"FetchingAllWithoutAPreviousFile", false, QString(), true, true,
          "[Update]\r\nEnabled=0\r\nPrevious=\r\nFetchAll=1\r\n\r\n\r\n[Output]\r\nGaiji=1\r\n"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.sections.constData());
+        SCOPED_TRACE(c.name);
         SettingsValues values;
         values.refresh = c.refresh;
         values.previousPath = c.previousPath;
@@ -149,6 +150,7 @@ TEST_F(SettingsFileTest, UpdateAndOutputSectionsAreReadWithTheirDefaults)
 {
     struct Case
     {
+        const char *name;
         QByteArray text;
         bool refresh;
         QString previousPath;
@@ -157,18 +159,20 @@ TEST_F(SettingsFileTest, UpdateAndOutputSectionsAreReadWithTheirDefaults)
     };
     const Case cases[] = {
         // A file of today's program, without the sections.
-        {kDefaultConfig, false, QString(), false, true},
-        {"[Update]\nEnabled=1\nPrevious=" + kPreviousPathCp932 + "\nFetchAll=1\n[Output]\nGaiji=0\n", true,
-         kPreviousPath, true, false},
-        {"[Output]\r\nGaiji=0\r\n[Update]\r\nFetchAll=-3\r\n", false, QString(), true, false},
+        {"FileWithoutTheSections", kDefaultConfig, false, QString(), false, true},
+        {"EveryKeyWithLf", "[Update]\nEnabled=1\nPrevious=" + kPreviousPathCp932 + "\nFetchAll=1\n[Output]\nGaiji=0\n",
+         true, kPreviousPath, true, false},
+        {"SectionsTheOtherWayRound", "[Output]\r\nGaiji=0\r\n[Update]\r\nFetchAll=-3\r\n", false, QString(), true,
+         false},
         // Not integers: the defaults, so the gaiji stay converted.
-        {"[Update]\nEnabled=yes\nFetchAll=\n[Output]\nGaiji=off\n", false, QString(), false, true},
-        {"[Output]\nGaiji=\n", false, QString(), false, true},
+        {"ValuesThatAreNotIntegers", "[Update]\nEnabled=yes\nFetchAll=\n[Output]\nGaiji=off\n", false, QString(), false,
+         true},
+        {"EmptyGaiji", "[Output]\nGaiji=\n", false, QString(), false, true},
         // The keys count only in their own sections.
-        {"[Config]\nEnabled=1\nPrevious=/a.csv\nGaiji=0\n", false, QString(), false, true},
+        {"KeysInTheWrongSection", "[Config]\nEnabled=1\nPrevious=/a.csv\nGaiji=0\n", false, QString(), false, true},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.text.constData());
+        SCOPED_TRACE(c.name);
         writeFile(c.text);
         const auto values = loadSettingsFile(m_path);
         ASSERT_TRUE(values.has_value());
@@ -251,17 +255,19 @@ TEST_F(SettingsFileTest, TextValuesAreTrimmedOnSave)
 {
     struct Case
     {
+        const char *name;
         QString typed;
         QByteArray stored;
     };
     const Case cases[] = {
-        {QStringLiteral(" \t abc \r\n"), "abc"},
-        {QStringLiteral("a b"), "a b"},
-        {QStringLiteral("   "), ""},
+        {"BlanksAround", QStringLiteral(" \t abc \r\n"), "abc"},
+        {"SpaceInside", QStringLiteral("a b"), "a b"},
+        {"BlanksOnly", QStringLiteral("   "), ""},
         // The ideographic space is text, not a blank.
-        {QStringLiteral("\u3000x\u3000"), "\x81\x40x\x81\x40"},
+        {"IdeographicSpacesStay", QStringLiteral("\u3000x\u3000"), "\x81\x40x\x81\x40"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         SettingsValues values;
         values.name = c.typed;
         values.count = c.typed;
@@ -270,7 +276,7 @@ TEST_F(SettingsFileTest, TextValuesAreTrimmedOnSave)
         ASSERT_TRUE(saveSettingsFile(m_path, values));
         const QByteArray written = readFile();
         for (const char *key : {"Name=", "Count=", "LicneseNo1=", "LicneseNo2="})
-            EXPECT_TRUE(written.contains(key + c.stored + "\r\n")) << key << c.typed.toStdString();
+            EXPECT_TRUE(written.contains(key + c.stored + "\r\n")) << key;
     }
 }
 
@@ -278,19 +284,22 @@ TEST_F(SettingsFileTest, AreaTicksRowsByCharacter)
 {
     struct Case
     {
+        const char *name;
         QString area;
         QVector<bool> ticked;
     };
     const Case cases[] = {
-        {QString(), {false, false, false}},
-        {QStringLiteral("1"), {true, false, false}},
-        {QStringLiteral("101"), {true, false, true}},
-        {QStringLiteral("1111"), {true, true, true}},
-        {QStringLiteral("x1 "), {false, true, false}},
-        {QStringLiteral("\uFF11\u0031"), {false, true, false}},
+        {"Empty", QString(), {false, false, false}},
+        {"FirstRow", QStringLiteral("1"), {true, false, false}},
+        {"FirstAndThirdRows", QStringLiteral("101"), {true, false, true}},
+        {"MoreCharactersThanRows", QStringLiteral("1111"), {true, true, true}},
+        {"OtherCharactersLeaveTheirRowsUnticked", QStringLiteral("x1 "), {false, true, false}},
+        {"FullWidthOneIsNoTick", QStringLiteral("\uFF11\u0031"), {false, true, false}},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(areaTicks(c.area, 3), c.ticked) << c.area.toStdString();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(areaTicks(c.area, 3), c.ticked);
+    }
 
     EXPECT_EQ(areaText({true, false, false, true}), QStringLiteral("1001"));
 }
@@ -315,28 +324,45 @@ TEST_F(SettingsFileTest, IntegersThatAreNotIntegersReadAsZero)
 {
     struct Case
     {
+        const char *name;
         QByteArray text;
         int value;
     };
     const Case cases[] = {
-        {"15", 15}, {"-1", -1}, {"abc", 0}, {"", 0}, {"1.5", 0}, {"12x", 0}, {"\x82\x50", 0},
+        {"Positive", "15", 15},
+        {"Negative", "-1", -1},
+        {"Letters", "abc", 0},
+        {"Empty", "", 0},
+        {"Fraction", "1.5", 0},
+        {"LetterAfterDigits", "12x", 0},
+        {"FullWidthDigit", "\x82\x50", 0},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         const SettingsValues values = loadWritten("License=" + c.text + "\r\nSort=" + c.text
                                                   + "\r\nNameCheck=" + c.text + "\r\nChkCount=" + c.text
                                                   + "\r\n");
-        EXPECT_EQ(values.license, c.value) << c.text.constData();
-        EXPECT_EQ(values.sort, c.value) << c.text.constData();
-        EXPECT_EQ(values.nameKana, c.value != 0) << c.text.constData();
-        EXPECT_EQ(values.countTicked, c.value != 0) << c.text.constData();
+        EXPECT_EQ(values.license, c.value);
+        EXPECT_EQ(values.sort, c.value);
+        EXPECT_EQ(values.nameKana, c.value != 0);
+        EXPECT_EQ(values.countTicked, c.value != 0);
     }
 }
 
 TEST_F(SettingsFileTest, ReadsLfAndCrLfAlike)
 {
-    const SettingsValues lf = loadWritten("Name=" + kTradeNameCp932 + "\nCount=7\nArea=01\n");
-    const SettingsValues crLf = loadWritten("Name=" + kTradeNameCp932 + "\r\nCount=7\r\nArea=01\r\n");
-    for (const SettingsValues &values : {lf, crLf}) {
+    struct Case
+    {
+        const char *name;
+        QByteArray lines;
+    };
+    const Case cases[] = {
+        {"Lf", "Name=" + kTradeNameCp932 + "\nCount=7\nArea=01\n"},
+        {"CrLf", "Name=" + kTradeNameCp932 + "\r\nCount=7\r\nArea=01\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const SettingsValues values = loadWritten(c.lines);
         EXPECT_EQ(values.name, kTradeName);
         EXPECT_EQ(values.count, QStringLiteral("7"));
         EXPECT_EQ(values.area, QStringLiteral("01"));

@@ -129,28 +129,37 @@ TEST_F(SiteTest, PostedNameFiltersInCp932)
 {
     struct Case
     {
+        const char *name;
         QByteArray form;
         QStringList keys;
     };
     const QByteArray tokyo = "&kenCode=13&dispCount=50";
     const Case cases[] = {
-        {"rdoSelectName=kanji&comNameKanjiOnly=" + toAnsi(QStringLiteral("ツイン")).toPercentEncoding() + tokyo,
+        {"KanjiName",
+         "rdoSelectName=kanji&comNameKanjiOnly=" + toAnsi(QStringLiteral("ツイン")).toPercentEncoding() + tokyo,
          {SiteCases::listedTwice, SiteCases::listedTwice}},
         // How the browser posts a character the page's charset lacks: ♡ as &#9825;.
-        {"rdoSelectName=kanji&comNameKanjiOnly=%26%239825%3B" + tokyo, {SiteCases::outsideCp932}},
-        {"rdoSelectName=kana&comNameKanaOnly=" + toAnsi(QStringLiteral("ドリームズ")).toPercentEncoding() + tokyo,
+        {"CharacterTheCharsetLacks",
+         "rdoSelectName=kanji&comNameKanjiOnly=%26%239825%3B" + tokyo,
+         {SiteCases::outsideCp932}},
+        {"KanaName",
+         "rdoSelectName=kana&comNameKanaOnly=" + toAnsi(QStringLiteral("ドリームズ")).toPercentEncoding() + tokyo,
          {SiteCases::apostrophe}},
         // The kanji field counts only when its radio button is chosen.
-        {"rdoSelectName=kana&comNameKanjiOnly=" + toAnsi(QStringLiteral("ツイン")).toPercentEncoding() + tokyo,
+        {"KanjiFieldWithKanaChosen",
+         "rdoSelectName=kana&comNameKanjiOnly=" + toAnsi(QStringLiteral("ツイン")).toPercentEncoding() + tokyo,
          keysOf(server->data().hitsIn(QStringLiteral("13")))},
-        {"rdoSelectName=kanji&comNameKanjiOnly=" + toAnsi(QStringLiteral("該当なし")).toPercentEncoding() + tokyo, {}},
+        {"NothingMatches",
+         "rdoSelectName=kanji&comNameKanjiOnly=" + toAnsi(QStringLiteral("該当なし")).toPercentEncoding() + tokyo,
+         {}},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         const auto result = search(c.form);
         ASSERT_TRUE(result);
         const QString page = text(result);
-        EXPECT_EQ(keysOn(page), c.keys) << c.form.constData();
-        EXPECT_TRUE(page.contains(QStringLiteral("\n検索結果：%1件\n").arg(c.keys.size()))) << c.form.constData();
+        EXPECT_EQ(keysOn(page), c.keys);
+        EXPECT_TRUE(page.contains(QStringLiteral("\n検索結果：%1件\n").arg(c.keys.size())));
     }
     const SiteRequest first = server->requests().first();
     EXPECT_EQ(first.page, SitePage::Result);
@@ -217,6 +226,7 @@ TEST_F(SiteTest, FaultsHitTheMatchingRequestsOnly)
 {
     struct Case
     {
+        const char *name;
         Fault fault;
         int status;           // 0: no answer reaches the client
         bool errorPhrase;     // "システムエラーが発生しました" anywhere in the page
@@ -238,23 +248,24 @@ TEST_F(SiteTest, FaultsHitTheMatchingRequestsOnly)
     // A sound page: the phrase stands in a script only.
     const QString script = QStringLiteral("    alert('システムエラーが発生しました');");
     const Case cases[] = {
-        {Fault::Http500, 500, false, false},
-        {Fault::Http503, 503, false, false},
-        {Fault::Incomplete, 200, false, false},
-        {Fault::Truncated, 0, false, false},
-        {Fault::Dropped, 0, false, false},
-        {Fault::Delay, 0, false, false},
-        {Fault::ErrorPage, 200, true, false, {errorBody}},
-        {Fault::GatewayTimeout, 504, false, false, gateway},
-        {Fault::Rejected, 200, false, false, firewall},
-        {Fault::Busy, 200, false, false, {QStringLiteral("ただいまアクセスが集中しております。")}},
-        {Fault::SearchFormAgain, 200, false, false, {}, true},
-        {Fault::NoData, 200, false, false, {noData}, true},
-        {Fault::ErrorPhraseInScript, 200, true, true, {script}},
+        {"Http500", Fault::Http500, 500, false, false},
+        {"Http503", Fault::Http503, 503, false, false},
+        {"Incomplete", Fault::Incomplete, 200, false, false},
+        {"Truncated", Fault::Truncated, 0, false, false},
+        {"Dropped", Fault::Dropped, 0, false, false},
+        {"Delay", Fault::Delay, 0, false, false},
+        {"ErrorPage", Fault::ErrorPage, 200, true, false, {errorBody}},
+        {"GatewayTimeout", Fault::GatewayTimeout, 504, false, false, gateway},
+        {"Rejected", Fault::Rejected, 200, false, false, firewall},
+        {"Busy", Fault::Busy, 200, false, false, {QStringLiteral("ただいまアクセスが集中しております。")}},
+        {"SearchFormAgain", Fault::SearchFormAgain, 200, false, false, {}, true},
+        {"NoData", Fault::NoData, 200, false, false, {noData}, true},
+        {"ErrorPhraseInScript", Fault::ErrorPhraseInScript, 200, true, true, {script}},
     };
     server->setFaultDelayMs(3000);
     const std::string path = "/ZIZORO/tkGaiyo.do?sv_licenseNo=" + SiteCases::emptyLists.toStdString();
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         server->clearFaults();
         FaultMatch match;
         match.page = SitePage::Overview;
@@ -264,26 +275,25 @@ TEST_F(SiteTest, FaultsHitTheMatchingRequestsOnly)
         faulty.set_read_timeout(0, 300000);
         const auto first = faulty.Get(path);
         if (c.status == 0) {
-            EXPECT_FALSE(first) << faultName(c.fault);
+            EXPECT_FALSE(first);
         } else {
-            ASSERT_TRUE(first) << faultName(c.fault);
-            EXPECT_EQ(first->status, c.status) << faultName(c.fault);
+            ASSERT_TRUE(first);
+            EXPECT_EQ(first->status, c.status);
             const QString page = text(first);
-            EXPECT_EQ(page.contains(QStringLiteral("システムエラーが発生しました")), c.errorPhrase)
-                << faultName(c.fault);
+            EXPECT_EQ(page.contains(QStringLiteral("システムエラーが発生しました")), c.errorPhrase);
             EXPECT_EQ(page.contains(QStringLiteral("id=\"information_body\"")), c.fault == Fault::ErrorPage);
-            EXPECT_EQ(page.contains(QStringLiteral(">免許証番号</th>")), c.complete) << faultName(c.fault);
-            EXPECT_EQ(page.contains(QStringLiteral("id=\"searchForm\"")), c.searchForm) << faultName(c.fault);
+            EXPECT_EQ(page.contains(QStringLiteral(">免許証番号</th>")), c.complete);
+            EXPECT_EQ(page.contains(QStringLiteral("id=\"searchForm\"")), c.searchForm);
             EXPECT_FALSE(page.contains(QStringLiteral("js_ShowDetail(")));
             for (const QString &mark : c.marks)
-                EXPECT_TRUE(page.contains(mark)) << faultName(c.fault) << ' ' << qPrintable(mark);
+                EXPECT_TRUE(page.contains(mark)) << qPrintable(mark);
         }
         // The fault was set for one request: the next one is answered in full.
         const auto second = client().Get(path);
-        ASSERT_TRUE(second) << faultName(c.fault);
+        ASSERT_TRUE(second);
         EXPECT_EQ(second->status, 200);
-        EXPECT_TRUE(text(second).contains(QStringLiteral("免許証番号"))) << faultName(c.fault);
-        EXPECT_FALSE(text(second).contains(QStringLiteral("システムエラー"))) << faultName(c.fault);
+        EXPECT_TRUE(text(second).contains(QStringLiteral("免許証番号")));
+        EXPECT_FALSE(text(second).contains(QStringLiteral("システムエラー")));
         EXPECT_EQ(server->requests().at(server->requests().size() - 2).fault, c.fault);
     }
 }
@@ -293,23 +303,25 @@ TEST_F(SiteTest, ErrorPhraseInScriptLeavesThePageAsItIs)
     const std::string keyQuery = "?sv_licenseNo=" + SiteCases2026::ampersand.toStdString();
     struct Case
     {
+        const char *name;
         SitePage page;
         std::function<httplib::Result()> load;
     };
     const Case cases[] = {
-        {SitePage::Result, [] { return search("kenCode=23&dispCount=50&pageNo=2"); }},
-        {SitePage::Result, [] { return search("kenCode=40&dispCount=50"); }},
-        {SitePage::Office, [&] { return client().Get("/ZIZORO/tkJimusyo.do" + keyQuery); }},
-        {SitePage::Overview, [&] { return client().Get("/ZIZORO/tkGaiyo.do" + keyQuery); }},
+        {"ResultList", SitePage::Result, [] { return search("kenCode=23&dispCount=50&pageNo=2"); }},
+        {"ResultList2026", SitePage::Result, [] { return search("kenCode=40&dispCount=50"); }},
+        {"OfficePage", SitePage::Office, [&] { return client().Get("/ZIZORO/tkJimusyo.do" + keyQuery); }},
+        {"OverviewPage", SitePage::Overview, [&] { return client().Get("/ZIZORO/tkGaiyo.do" + keyQuery); }},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         server->clearFaults();
         const auto sound = c.load();
         FaultMatch match;
         match.page = c.page;
         server->setFault(match, Fault::ErrorPhraseInScript);
         const auto scripted = c.load();
-        ASSERT_TRUE(sound && scripted) << pageName(c.page);
+        ASSERT_TRUE(sound && scripted);
         EXPECT_EQ(scripted->status, 200);
         EXPECT_EQ(server->requests().last().fault, Fault::ErrorPhraseInScript);
         // The same page but for one script element in its head.
@@ -317,9 +329,9 @@ TEST_F(SiteTest, ErrorPhraseInScriptLeavesThePageAsItIs)
                                                          "    alert('システムエラーが発生しました');\n}\n</script>\n"))
                                        .toStdString();
         const size_t at = scripted->body.find(script);
-        ASSERT_NE(at, std::string::npos) << pageName(c.page);
+        ASSERT_NE(at, std::string::npos);
         EXPECT_LT(at, scripted->body.find("</head>"));
-        EXPECT_EQ(std::string(scripted->body).erase(at, script.size()), sound->body) << pageName(c.page);
+        EXPECT_EQ(std::string(scripted->body).erase(at, script.size()), sound->body);
     }
 }
 
@@ -327,6 +339,7 @@ TEST_F(SiteTest, FaultsHitOnePageOfAResultList)
 {
     struct Case
     {
+        const char *name;
         QString prefecture;
         int pageSize;
         Fault fault;
@@ -346,15 +359,20 @@ TEST_F(SiteTest, FaultsHitOnePageOfAResultList)
             + zeroCount,
         QStringLiteral("<tr class=\"trev\">\n</tbody></table>")};
     const Case cases[] = {
-        {QStringLiteral("23"), 50, Fault::GatewayTimeout, 504, {QStringLiteral("504 Gateway Time-out")}},
-        {QStringLiteral("23"), 50, Fault::ErrorPage, 200, {errorPage}},
+        {"GatewayTimeout",
+         QStringLiteral("23"),
+         50,
+         Fault::GatewayTimeout,
+         504,
+         {QStringLiteral("504 Gateway Time-out")}},
+        {"ErrorPage", QStringLiteral("23"), 50, Fault::ErrorPage, 200, {errorPage}},
         // Page 2 says that nothing matched, after page 1 listed hits.
-        {QStringLiteral("23"), 50, Fault::NoData, 200, noData},
-        {QStringLiteral("23"), 50, Fault::ZeroHits, 200, zeroHits},
-        {SiteCases2026::prefecture, 3, Fault::ZeroHits, 200, zeroHits2026},
+        {"NoData", QStringLiteral("23"), 50, Fault::NoData, 200, noData},
+        {"ZeroHits", QStringLiteral("23"), 50, Fault::ZeroHits, 200, zeroHits},
+        {"ZeroHits2026", SiteCases2026::prefecture, 3, Fault::ZeroHits, 200, zeroHits2026},
     };
     for (const Case &c : cases) {
-        const QString name = c.prefecture + QLatin1Char(' ') + QLatin1String(faultName(c.fault));
+        SCOPED_TRACE(c.name);
         server->clearFaults();
         FaultMatch match;
         match.page = SitePage::Result;
@@ -367,19 +385,19 @@ TEST_F(SiteTest, FaultsHitOnePageOfAResultList)
         // Page 1 has no pageNo; the pages around 2 are sound.
         for (const int page : {1, 3}) {
             const auto sound = search(page == 1 ? form : form + "&pageNo=" + QByteArray::number(page));
-            ASSERT_TRUE(sound) << qPrintable(name);
-            EXPECT_EQ(keysOn(text(sound)), keys.mid((page - 1) * c.pageSize, c.pageSize)) << qPrintable(name);
+            ASSERT_TRUE(sound);
+            EXPECT_EQ(keysOn(text(sound)), keys.mid((page - 1) * c.pageSize, c.pageSize));
         }
         for (int load = 0; load < 2; ++load) {
             const auto faulty = search(form + "&pageNo=2");
-            ASSERT_TRUE(faulty) << qPrintable(name);
-            EXPECT_EQ(faulty->status, c.status) << qPrintable(name);
+            ASSERT_TRUE(faulty);
+            EXPECT_EQ(faulty->status, c.status);
             const QString page = text(faulty);
-            EXPECT_TRUE(keysOn(page).isEmpty()) << qPrintable(name);
-            EXPECT_FALSE(page.contains(QStringLiteral("pageListNo"))) << qPrintable(name);
+            EXPECT_TRUE(keysOn(page).isEmpty());
+            EXPECT_FALSE(page.contains(QStringLiteral("pageListNo")));
             for (const QString &mark : c.marks)
-                EXPECT_TRUE(page.contains(mark)) << qPrintable(name) << ' ' << qPrintable(mark);
-            EXPECT_EQ(server->requests().last().fault, c.fault) << qPrintable(name);
+                EXPECT_TRUE(page.contains(mark)) << qPrintable(mark);
+            EXPECT_EQ(server->requests().last().fault, c.fault);
         }
         // Page 2 of another prefecture is sound.
         const auto elsewhere = search("kenCode=13&dispCount=5&pageNo=2");
@@ -397,19 +415,29 @@ TEST_F(SiteTest, OneBrokersPageFailsOnEveryLoad)
         return client().Get(std::string(page == SitePage::Office ? "/ZIZORO/tkJimusyo.do" : "/ZIZORO/tkGaiyo.do")
                             + "?sv_licenseNo=" + key.toStdString());
     };
-    for (const SitePage failing : {SitePage::Office, SitePage::Overview, SitePage::Any}) {
+    struct Case
+    {
+        const char *name;
+        SitePage failing;
+    };
+    const Case cases[] = {
+        {"OfficePage", SitePage::Office},
+        {"OverviewPage", SitePage::Overview},
+        {"BothPages", SitePage::Any},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         server->clearFaults();
         FaultMatch match;
-        match.page = failing;
+        match.page = c.failing;
         match.licenseKey = broken;
         server->setFault(match, Fault::ErrorPage, SiteServer::Always);
         for (const SitePage page : {SitePage::Office, SitePage::Overview}) {
-            const bool fails = failing == SitePage::Any || failing == page;
+            const bool fails = c.failing == SitePage::Any || c.failing == page;
             for (int i = 0; i < 3; ++i) {
                 const auto result = load(page, broken);
                 ASSERT_TRUE(result);
-                EXPECT_EQ(text(result).contains(QStringLiteral("id=\"information_body\"")), fails)
-                    << pageName(failing) << ' ' << pageName(page);
+                EXPECT_EQ(text(result).contains(QStringLiteral("id=\"information_body\"")), fails) << pageName(page);
             }
             const auto other = load(page, sound);
             ASSERT_TRUE(other);
@@ -461,34 +489,36 @@ TEST_F(SiteTest, OutageFailsEveryPageUntilItEnds)
     // Every fault serves as an outage; clearFaults() ends one early.
     struct Case
     {
+        const char *name;
         Fault fault;
         int status; // 0: no answer
         QString mark;
     };
     const Case cases[] = {
-        {Fault::Rejected, 200, QStringLiteral("The requested URL was rejected.")},
-        {Fault::Busy, 200, QStringLiteral("ただいまアクセスが集中しております。")},
-        {Fault::GatewayTimeout, 504, QStringLiteral("504 Gateway Time-out")},
-        {Fault::SearchFormAgain, 200, QStringLiteral("id=\"searchForm\"")},
-        {Fault::Dropped, 0, QString()},
+        {"Rejected", Fault::Rejected, 200, QStringLiteral("The requested URL was rejected.")},
+        {"Busy", Fault::Busy, 200, QStringLiteral("ただいまアクセスが集中しております。")},
+        {"GatewayTimeout", Fault::GatewayTimeout, 504, QStringLiteral("504 Gateway Time-out")},
+        {"SearchFormAgain", Fault::SearchFormAgain, 200, QStringLiteral("id=\"searchForm\"")},
+        {"Dropped", Fault::Dropped, 0, QString()},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         server->setOutage(c.fault, 60000);
         for (const httplib::Result &result : everyPage()) {
             if (c.status == 0) {
-                EXPECT_FALSE(result) << faultName(c.fault);
+                EXPECT_FALSE(result);
                 continue;
             }
-            ASSERT_TRUE(result) << faultName(c.fault);
-            EXPECT_EQ(result->status, c.status) << faultName(c.fault);
-            EXPECT_TRUE(text(result).contains(c.mark)) << faultName(c.fault);
-            EXPECT_FALSE(text(result).contains(QStringLiteral("js_ShowDetail("))) << faultName(c.fault);
+            ASSERT_TRUE(result);
+            EXPECT_EQ(result->status, c.status);
+            EXPECT_TRUE(text(result).contains(c.mark));
+            EXPECT_FALSE(text(result).contains(QStringLiteral("js_ShowDetail(")));
         }
         EXPECT_EQ(server->requests().last().fault, c.fault);
         server->clearFaults();
         const auto back = client().Get(overview);
-        ASSERT_TRUE(back) << faultName(c.fault);
-        EXPECT_TRUE(text(back).contains(QStringLiteral("免許証番号"))) << faultName(c.fault);
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(text(back).contains(QStringLiteral("免許証番号")));
     }
 }
 
@@ -504,28 +534,34 @@ TEST_F(SiteTest, Markup2026ResultListsAndTheNoDataAnswer)
     ASSERT_EQ(fukuoka.size(), 8);
     struct Case
     {
+        const char *name;
         QByteArray form;
         QStringList keys;       // empty: the no-data answer
         QStringList lines = {}; // lines the list shows in this order, from the hit count on
     };
     const QByteArray noMatch = "&rdoSelectName=kanji&comNameKanjiOnly=" + toAnsi(QStringLiteral("該当なし")).toPercentEncoding();
     const Case cases[] = {
-        {"kenCode=40&dispCount=50", fukuoka,
+        {"WholeList",
+         "kenCode=40&dispCount=50",
+         fukuoka,
          {QStringLiteral("<p style=\"float : left ; line-height : 1 ; width : 192px ;\">検索結果：8件"),
           QStringLiteral("<br />"), QStringLiteral("1件目～8件目までを表示"), QStringLiteral("</p>"),
           QStringLiteral("<select id=\"pageListNo1\" name=\"pageListNo1\" onchange=\"js_ChangePage(this)\">")}},
-        {"kenCode=40&dispCount=5&pageNo=2", fukuoka.mid(5),
+        {"SecondPageOfFive",
+         "kenCode=40&dispCount=5&pageNo=2",
+         fukuoka.mid(5),
          {QStringLiteral("<p style=\"float : left ; line-height : 1 ; width : 192px ;\">検索結果：8件"),
           QStringLiteral("<br />"), QStringLiteral("6件目～8件目までを表示")}},
-        {"kenCode=41&dispCount=50", {}},
-        {"kenCode=40&dispCount=50" + noMatch, {}},
+        {"PrefectureWithoutBrokers", "kenCode=41&dispCount=50", {}},
+        {"NameThatMatchesNothing", "kenCode=40&dispCount=50" + noMatch, {}},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         const auto result = search(c.form);
         ASSERT_TRUE(result);
         EXPECT_EQ(result->status, 200);
         const QString page = text(result);
-        EXPECT_EQ(keysOn(page), c.keys) << c.form.constData();
+        EXPECT_EQ(keysOn(page), c.keys);
         if (c.keys.isEmpty()) {
             EXPECT_TRUE(page.contains(QStringLiteral("<p id=\"messageText\" class=\"message\">該当するデータが存在しません。</p>")));
             EXPECT_TRUE(page.contains(QStringLiteral("<select id=\"kenCode\" name=\"kenCode\">")));
@@ -534,8 +570,8 @@ TEST_F(SiteTest, Markup2026ResultListsAndTheNoDataAnswer)
         }
         const QStringList lines = linesOf(result);
         const qsizetype count = lines.indexOf(QStringLiteral("<div class=\"result clr\">"));
-        ASSERT_GE(count, 0) << c.form.constData();
-        EXPECT_EQ(lines.mid(count + 1, c.lines.size()), c.lines) << c.form.constData();
+        ASSERT_GE(count, 0);
+        EXPECT_EQ(lines.mid(count + 1, c.lines.size()), c.lines);
         // A stray, unclosed row right after the header row.
         const qsizetype header = lines.indexOf(QStringLiteral("\t\t<th>所在地</th>"));
         ASSERT_GE(header, 0);
@@ -570,40 +606,63 @@ TEST_F(SiteTest, Markup2026DetailPages)
     // Value lines that follow label lines on an overview page.
     struct Case
     {
+        const char *name;
         QString key;
         QString label;
         QStringList next;
     };
     const Case cases[] = {
-        {SiteCases2026::ampersand, QStringLiteral("\t<th>免許証番号</th>"), {QStringLiteral("\t<td>福岡県知事免許　(17)第000001号</td>")}},
-        {SiteCases2026::ampersand, QStringLiteral("\t<th>商号又は名称</th>"),
+        {"LicenceNumber",
+         SiteCases2026::ampersand,
+         QStringLiteral("\t<th>免許証番号</th>"),
+         {QStringLiteral("\t<td>福岡県知事免許　(17)第000001号</td>")}},
+        {"TradeNameWithAmpersand",
+         SiteCases2026::ampersand,
+         QStringLiteral("\t<th>商号又は名称</th>"),
          {QStringLiteral("\t<td><p class=\"phonetic\">ｼｹﾝｹﾝｾﾂｱﾝﾄﾞｺｳｷﾞｮｳ</p>試験建設&amp;興業　株式会社</td>")}},
-        {SiteCases2026::ampersand, QStringLiteral("\t<th>代表者の氏名<br>([]内は旧姓)</th>"),
+        {"RepresentativeWithNote",
+         SiteCases2026::ampersand,
+         QStringLiteral("\t<th>代表者の氏名<br>([]内は旧姓)</th>"),
          {QStringLiteral("\t<td><p class=\"phonetic\">ﾐﾎﾝ　ｲﾁﾛｳ</p>見本　一郎</td>")}},
-        {SiteCases2026::ampersand, QStringLiteral("\t<th>総従事者数</th>"),
+        {"StaffCount",
+         SiteCases2026::ampersand,
+         QStringLiteral("\t<th>総従事者数</th>"),
          {QStringLiteral("\t<td>16<span class=\"phonetic\">人</span></td>")}},
-        {SiteCases2026::angleBrackets, QStringLiteral("\t<th>商号又は名称</th>"),
+        {"TradeNameWithAngleBrackets",
+         SiteCases2026::angleBrackets,
+         QStringLiteral("\t<th>商号又は名称</th>"),
          {QStringLiteral("\t<td><p class=\"phonetic\">ｶﾌﾞｼｷｶﾞｲｼﾔ　ﾐﾗｲｼﾞﾕｳﾀｸ</p>株式会社　&lt;ミライ&gt;住宅</td>")}},
-        {SiteCases2026::angleBrackets, QStringLiteral("\t<th>主たる事務所の<br />所在地</th>"),
+        {"AddressLabelWithABreak",
+         SiteCases2026::angleBrackets,
+         QStringLiteral("\t<th>主たる事務所の<br />所在地</th>"),
          {QStringLiteral("\t<td>福岡県福岡市中央区天神３－３－３&nbsp;天神見本ビル５階</td>")}},
-        {SiteCases2026::angleBrackets, QStringLiteral("\t<th style=\"width : 100px;\">電話番号</th>"),
+        {"TelephoneLabelWithAStyle",
+         SiteCases2026::angleBrackets,
+         QStringLiteral("\t<th style=\"width : 100px;\">電話番号</th>"),
          {QStringLiteral("\t<td>092-000-0031</td>")}},
-        {SiteCases2026::angleBrackets,
+        {"AssociationOverThreeLines",
+         SiteCases2026::angleBrackets,
          QStringLiteral("\t<th style=\"width : 180px;\">加入している<br />宅地建物取引業保証協会</th>"),
          {QStringLiteral("\t<td style=\"width : 290px;\">"), QStringLiteral("\t\t（公社）不動産保証協会"),
           QStringLiteral("\t</td>")}},
-        {SiteCases2026::minister, QStringLiteral("\t<th>免許証番号</th>"), {QStringLiteral("\t<td>国土交通大臣免許　(2)第000301号</td>")}},
-        {SiteCases2026::fullLists, QStringLiteral("\t<td class=\"title\">兼業</td>"),
+        {"MinistersLicenceNumber",
+         SiteCases2026::minister,
+         QStringLiteral("\t<th>免許証番号</th>"),
+         {QStringLiteral("\t<td>国土交通大臣免許　(2)第000301号</td>")}},
+        {"SideBusinessList",
+         SiteCases2026::fullLists,
+         QStringLiteral("\t<td class=\"title\">兼業</td>"),
          {QStringLiteral("</tr>"), QStringLiteral("<tr>"), QStringLiteral("\t<td class=\"head\">兼業の種類</td>"),
           QStringLiteral("</tr>"), QStringLiteral("<tr>"), QStringLiteral("\t<td>建設業</td>")}},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         const auto overview = get("tkGaiyo.do", c.key);
         ASSERT_TRUE(overview);
         const QStringList lines = linesOf(overview);
         const qsizetype at = lines.indexOf(c.label);
-        ASSERT_GE(at, 0) << qPrintable(c.label);
-        EXPECT_EQ(lines.mid(at + 1, c.next.size()), c.next) << qPrintable(c.label);
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(lines.mid(at + 1, c.next.size()), c.next);
         for (const char *table : {"re_summ", "re_summ_2", "re_summ6", "re_summ7", "re_stan"})
             EXPECT_TRUE(lines.contains(QStringLiteral("<table class=\"%1\">").arg(QLatin1String(table))));
     }
@@ -639,39 +698,51 @@ TEST_F(SiteTest, GaijiGoOutAsTheirTwoBytesOnEveryPage)
     enum Page { List, Office, Overview };
     struct Case
     {
+        const char *name;
         QString key;
         Page page;
         QByteArray shown;
         QByteArray absent = {};
     };
     const Case cases[] = {
-        {Gaiji::tsuka, List, sj(QStringLiteral("大")) + tsukaF5F4 + sj(QStringLiteral("不動産株式会社</a></td>"))},
-        {Gaiji::tsuka, List,
+        {"TsukaInAListedName", Gaiji::tsuka, List,
+         sj(QStringLiteral("大")) + tsukaF5F4 + sj(QStringLiteral("不動産株式会社</a></td>"))},
+        {"TsukaInAListedAddress", Gaiji::tsuka, List,
          sj(QStringLiteral("長崎県長崎市石")) + tsukaF65C + sj(QStringLiteral("町１－２－３</td>"))},
-        {Gaiji::tsuka, Office, sj(QStringLiteral("<br>長崎県長崎市石")) + tsukaF65C},
-        {Gaiji::tsuka, Overview,
+        {"TsukaInAnOfficeAddress", Gaiji::tsuka, Office, sj(QStringLiteral("<br>長崎県長崎市石")) + tsukaF65C},
+        {"TsukaInAnOverviewName", Gaiji::tsuka, Overview,
          sj(QStringLiteral("ｵｵﾂｶﾌﾄﾞｳｻﾝ</p>大")) + tsukaF5F4 + sj(QStringLiteral("不動産株式会社</td>"))},
-        {Gaiji::tsuji, List, "\">" + tsujiF74E + sj(QStringLiteral("町営業所</td>"))},
-        {Gaiji::tsuji, List, "\">" + tsujiF74E + sj(QStringLiteral("　健一</td>"))},
-        {Gaiji::tsuji, Office, "<td>" + tsujiF74E + sj(QStringLiteral("　次郎</td>"))},
-        {Gaiji::tsuji, Overview, sj(QStringLiteral("ﾂｼﾞ　ｹﾝｲﾁ</p>")) + tsujiF74E + sj(QStringLiteral("　健一</td>"))},
-        {Gaiji::yoshi, List, "')\">" + yoshiF041 + sj(QStringLiteral("田ハウジング株式会社</a>"))},
-        {Gaiji::yoshi, Overview, sj(QStringLiteral("ﾖｼﾀﾞ　ﾊﾅｺ</p>")) + yoshiF041 + sj(QStringLiteral("田　花子</td>"))},
-        {Gaiji::undecided, List, "\">" + undecidedF2A0 + sj(QStringLiteral("川　修</td>"))},
-        {Gaiji::undecided, Office,
+        {"TsujiInAListedOffice", Gaiji::tsuji, List, "\">" + tsujiF74E + sj(QStringLiteral("町営業所</td>"))},
+        {"TsujiInAListedRepresentative", Gaiji::tsuji, List, "\">" + tsujiF74E + sj(QStringLiteral("　健一</td>"))},
+        {"TsujiInAnOfficeRow", Gaiji::tsuji, Office, "<td>" + tsujiF74E + sj(QStringLiteral("　次郎</td>"))},
+        {"TsujiInAnOverviewRepresentative", Gaiji::tsuji, Overview,
+         sj(QStringLiteral("ﾂｼﾞ　ｹﾝｲﾁ</p>")) + tsujiF74E + sj(QStringLiteral("　健一</td>"))},
+        {"YoshiInAListedName", Gaiji::yoshi, List,
+         "')\">" + yoshiF041 + sj(QStringLiteral("田ハウジング株式会社</a>"))},
+        {"YoshiInAnOverviewRepresentative", Gaiji::yoshi, Overview,
+         sj(QStringLiteral("ﾖｼﾀﾞ　ﾊﾅｺ</p>")) + yoshiF041 + sj(QStringLiteral("田　花子</td>"))},
+        {"UndecidedInAListedRepresentative", Gaiji::undecided, List,
+         "\">" + undecidedF2A0 + sj(QStringLiteral("川　修</td>"))},
+        {"UndecidedInAnOfficeAddress", Gaiji::undecided, Office,
          sj(QStringLiteral("長崎県島原市")) + undecidedF2A0 + sj(QStringLiteral("町５－５－５</td>"))},
-        {Gaiji::twoCodes, List, "')\">" + tsujiF74E + tsukaF65C + sj(QStringLiteral("建設株式会社</a>"))},
-        {Gaiji::twoCodes, Office, "<p class=\"name\">" + tsujiF74E + tsukaF65C},
-        {Gaiji::twoCodes, Overview, sj(QStringLiteral("ﾂｼﾞﾂｶｹﾝｾﾂ</p>")) + tsujiF74E + tsukaF65C},
+        {"TwoCodesInAListedName", Gaiji::twoCodes, List,
+         "')\">" + tsujiF74E + tsukaF65C + sj(QStringLiteral("建設株式会社</a>"))},
+        {"TwoCodesInAnOfficeName", Gaiji::twoCodes, Office, "<p class=\"name\">" + tsujiF74E + tsukaF65C},
+        {"TwoCodesInAnOverviewName", Gaiji::twoCodes, Overview,
+         sj(QStringLiteral("ﾂｼﾞﾂｶｹﾝｾﾂ</p>")) + tsujiF74E + tsukaF65C},
         // The list has the gaiji, the detail pages the ordinary 塚.
-        {Gaiji::ordinaryOnDetailPages, List, "')\">" + tsukaF5F4 + sj(QStringLiteral("本地所株式会社</a>"))},
-        {Gaiji::ordinaryOnDetailPages, Office, "<p class=\"name\">" + ordinaryTsuka, tsukaF65C},
-        {Gaiji::ordinaryOnDetailPages, Overview, sj(QStringLiteral("ﾂｶﾓﾄ　ﾏｺﾄ</p>")) + ordinaryTsuka, tsukaF5F4},
+        {"GaijiInTheList", Gaiji::ordinaryOnDetailPages, List,
+         "')\">" + tsukaF5F4 + sj(QStringLiteral("本地所株式会社</a>"))},
+        {"OrdinaryOnTheOfficePage", Gaiji::ordinaryOnDetailPages, Office, "<p class=\"name\">" + ordinaryTsuka,
+         tsukaF65C},
+        {"OrdinaryOnTheOverviewPage", Gaiji::ordinaryOnDetailPages, Overview,
+         sj(QStringLiteral("ﾂｶﾓﾄ　ﾏｺﾄ</p>")) + ordinaryTsuka, tsukaF5F4},
     };
     const auto list = search("kenCode=42&dispCount=50");
     ASSERT_TRUE(list);
     EXPECT_EQ(keysOn(text(list)), keysOf(hits));
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         std::string body;
         if (c.page == List) {
             // The key's rows only.
@@ -691,12 +762,12 @@ TEST_F(SiteTest, GaijiGoOutAsTheirTwoBytesOnEveryPage)
             ASSERT_TRUE(page);
             body = page->body;
         }
-        EXPECT_NE(body.find(c.shown.toStdString()), std::string::npos) << qPrintable(c.key) << ' ' << c.page;
+        EXPECT_NE(body.find(c.shown.toStdString()), std::string::npos);
         if (!c.absent.isEmpty()) {
-            EXPECT_EQ(body.find(c.absent.toStdString()), std::string::npos) << qPrintable(c.key) << ' ' << c.page;
+            EXPECT_EQ(body.find(c.absent.toStdString()), std::string::npos);
         }
         // Never a character reference in their place.
-        EXPECT_EQ(body.find("&#xE"), std::string::npos) << qPrintable(c.key) << ' ' << c.page;
+        EXPECT_EQ(body.find("&#xE"), std::string::npos);
     }
 }
 
@@ -787,6 +858,7 @@ TEST_F(SiteTest, MonthLaterChangesWhatEachPageShows)
     };
     struct Case
     {
+        const char *name;
         QString key;
         bool rowsChange;
         bool officeChanges;
@@ -794,36 +866,37 @@ TEST_F(SiteTest, MonthLaterChangesWhatEachPageShows)
         QString shown = {}; // on every page that changes
     };
     const Case cases[] = {
-        {Later::newTradeName, true, true, true, QStringLiteral("株式会社　博多リアルティ")},
-        {Later::newRepresentative, true, false, true, QStringLiteral("試験　七海")},
-        {Later::newPhone, false, true, true, QStringLiteral("092-000-0019")},
-        {SiteCases2026::gaiji, false, false, false},
-        {SiteCases2026::angleBrackets, false, false, false},
+        {"NewTradeName", Later::newTradeName, true, true, true, QStringLiteral("株式会社　博多リアルティ")},
+        {"NewRepresentative", Later::newRepresentative, true, false, true, QStringLiteral("試験　七海")},
+        {"NewPhone", Later::newPhone, false, true, true, QStringLiteral("092-000-0019")},
+        {"GaijiUnchanged", SiteCases2026::gaiji, false, false, false},
+        {"AngleBracketsUnchanged", SiteCases2026::angleBrackets, false, false, false},
         // Listed, then not; its pages then fail as for any unknown key.
-        {Later::gone, true, true, true, QStringLiteral("<div id=\"information_body\">")},
+        {"Gone", Later::gone, true, true, true, QStringLiteral("<div id=\"information_body\">")},
         // Not listed, then listed, its pages served.
-        {Later::newLicence, true, true, true, QStringLiteral("株式会社　玄界灘ハウス")},
+        {"NewLicence", Later::newLicence, true, true, true, QStringLiteral("株式会社　玄界灘ハウス")},
     };
     QList<Pages> before;
     for (const Case &c : cases)
         before.append(pagesOf(c.key));
     switchData(SiteData(SiteCases2026::monthLater(server->data().brokers())));
-    for (int i = 0; i < int(std::size(cases)); ++i) {
-        const Case &c = cases[i];
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Pages was = before.takeFirst();
         const Pages after = pagesOf(c.key);
-        EXPECT_EQ(after.rows != before.at(i).rows, c.rowsChange) << qPrintable(c.key);
-        EXPECT_EQ(after.office != before.at(i).office, c.officeChanges) << qPrintable(c.key);
-        EXPECT_EQ(after.overview != before.at(i).overview, c.overviewChanges) << qPrintable(c.key);
+        EXPECT_EQ(after.rows != was.rows, c.rowsChange);
+        EXPECT_EQ(after.office != was.office, c.officeChanges);
+        EXPECT_EQ(after.overview != was.overview, c.overviewChanges);
         if (c.rowsChange && c.key != Later::gone) {
-            EXPECT_FALSE(after.rows.isEmpty()) << qPrintable(c.key);
+            EXPECT_FALSE(after.rows.isEmpty());
             for (const QString &row : after.rows)
-                EXPECT_TRUE(row.contains(c.shown)) << qPrintable(c.key);
+                EXPECT_TRUE(row.contains(c.shown));
         }
         if (c.officeChanges) {
-            EXPECT_TRUE(after.office.contains(c.shown)) << qPrintable(c.key);
+            EXPECT_TRUE(after.office.contains(c.shown));
         }
         if (c.overviewChanges) {
-            EXPECT_TRUE(after.overview.contains(c.shown)) << qPrintable(c.key);
+            EXPECT_TRUE(after.overview.contains(c.shown));
         }
     }
     EXPECT_EQ(pagesOf(Later::newRepresentative).rows.size(), 2);
@@ -847,17 +920,23 @@ TEST(SiteChangesTest, ShareOfHitsChangesWholeBrokersBySeed)
     };
     struct Case
     {
+        const char *name;
         double share;
         quint64 seed;
         int hits;
     };
-    const Case cases[] = {{0, 1, 0}, {0.01, 1, 10}, {0.1, 1, 100}, {0.1, 2, 100}, {0.5, 7, 500}, {1, 1, 1000}};
+    const Case cases[] = {
+        {"NoShare", 0, 1, 0},        {"OnePercent", 0.01, 1, 10},
+        {"TenPercent", 0.1, 1, 100}, {"TenPercentAnotherSeed", 0.1, 2, 100},
+        {"Half", 0.5, 7, 500},       {"Whole", 1, 1, 1000},
+    };
     QMap<quint64, QStringList> tenPercent;
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         const SiteChanges::ShareChanged changed = SiteChanges::withShareChanged(brokers, SiteChains::prefecture,
                                                                                 c.share, c.seed);
         ASSERT_EQ(changed.brokers.size(), brokers.size());
-        EXPECT_EQ(changed.hits, c.hits) << c.share;
+        EXPECT_EQ(changed.hits, c.hits);
         int hits = 0;
         int renamed = 0;
         for (int i = 0; i < brokers.size(); ++i) {
@@ -874,10 +953,10 @@ TEST(SiteChangesTest, ShareOfHitsChangesWholeBrokersBySeed)
                 hits += int(hitsHere(was));
             renamed += newName ? 1 : 0;
         }
-        EXPECT_EQ(hits, c.hits) << c.share;
+        EXPECT_EQ(hits, c.hits);
         if (c.hits >= 100) {
-            EXPECT_GT(renamed, 0) << c.share;
-            EXPECT_LT(renamed, changed.keys.size()) << c.share;
+            EXPECT_GT(renamed, 0);
+            EXPECT_LT(renamed, changed.keys.size());
         }
         // The seed alone decides.
         EXPECT_EQ(SiteChanges::withShareChanged(brokers, SiteChains::prefecture, c.share, c.seed).keys, changed.keys);
@@ -894,17 +973,28 @@ TEST(SiteDataTest, Markup2026ForAnyPrefectureAsked)
     options.specialCases = false;
     options.chainPrefectureHits = 60;
     const SiteResultPage::Form form{{QStringLiteral("kenCode"), "22"}, {QStringLiteral("dispCount"), "50"}};
-    for (const bool markup2026 : {false, true}) {
-        if (markup2026)
+    struct Case
+    {
+        const char *name;
+        bool markup2026;
+    };
+    const Case cases[] = {
+        {"EarlierMarkup", false},
+        {"Markup2026", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.markup2026)
             options.markup2026Prefectures = QStringList{SiteChains::prefecture};
         const SiteData data(options);
         const QString list = fromAnsi(SiteResultPage::render(data, form, true));
-        EXPECT_EQ(list.contains(QStringLiteral("<tr class=\"trev\">")), markup2026);
+        EXPECT_EQ(list.contains(QStringLiteral("<tr class=\"trev\">")), c.markup2026);
         EXPECT_EQ(data.hitsIn(SiteChains::prefecture).size(), 60);
         const int broker = data.hitsIn(SiteChains::prefecture).first().broker;
-        EXPECT_EQ(fromAnsi(data.officePage(broker, true)).contains(QStringLiteral("<th>政令使用人</th>")), markup2026);
+        EXPECT_EQ(fromAnsi(data.officePage(broker, true)).contains(QStringLiteral("<th>政令使用人</th>")),
+                  c.markup2026);
         EXPECT_EQ(fromAnsi(data.overviewPage(broker, true)).contains(QStringLiteral("<table class=\"re_summ_2\">")),
-                  markup2026);
+                  c.markup2026);
     }
 }
 
@@ -1027,14 +1117,25 @@ TEST(SiteChainsTest, ListsOfAnySizeKeepTheirShape)
     SiteDataOptions options;
     options.brokersByPrefecture.clear();
     options.specialCases = false;
-    for (const int size : {60, 333, 1000}) {
-        options.chainPrefectureHits = size;
+    struct Case
+    {
+        const char *name;
+        int size;
+    };
+    const Case cases[] = {
+        {"SixtyHits", 60},
+        {"ThreeHundredAndThirtyThreeHits", 333},
+        {"AThousandHits", 1000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        options.chainPrefectureHits = c.size;
         const SiteData data(generateBrokers(options));
         const QList<SiteHit> hits = data.hitsIn(SiteChains::prefecture);
-        ASSERT_EQ(hits.size(), size);
-        EXPECT_EQ(keySplitUp(hits), QString()) << size;
-        EXPECT_EQ(hits.at(49).key, hits.at(50).key) << size;
-        EXPECT_GE(rowsOf(hits, hits.at(49).key), 10) << size;
+        ASSERT_EQ(hits.size(), c.size);
+        EXPECT_EQ(keySplitUp(hits), QString());
+        EXPECT_EQ(hits.at(49).key, hits.at(50).key);
+        EXPECT_GE(rowsOf(hits, hits.at(49).key), 10);
         // No office where the other prefectures' brokers are.
         for (const SiteBroker &broker : data.brokers()) {
             for (const SiteOffice &office : broker.offices)

@@ -188,25 +188,27 @@ TEST_F(ControlsTest, FieldsAcceptOnlyWhatTheirLimitsAllow)
 {
     struct Case
     {
+        const char *name;
         const char *field;
         QString typed;
         QString kept;
     };
     const QString sixtyFive = QString(65, QLatin1Char('a'));
     const Case cases[] = {
-        {"edtName", sixtyFive, sixtyFive.left(60)},
-        {"edtName", QStringLiteral(" Ab-1 x "), QStringLiteral(" Ab-1 x ")},
-        {"edtNum1", QStringLiteral("12a3-4567"), QStringLiteral("123456")},
-        {"edtNum2", QStringLiteral("9 8x7"), QStringLiteral("987")},
-        {"edtCount", QStringLiteral("1234567"), QStringLiteral("12345")},
-        {"edtCount", QStringLiteral("-5"), QStringLiteral("5")},
+        {"NameCutAtSixty", "edtName", sixtyFive, sixtyFive.left(60)},
+        {"NameTakesAnyCharacter", "edtName", QStringLiteral(" Ab-1 x "), QStringLiteral(" Ab-1 x ")},
+        {"RangeStartDigitsOnlyCutAtSix", "edtNum1", QStringLiteral("12a3-4567"), QStringLiteral("123456")},
+        {"RangeEndDigitsOnly", "edtNum2", QStringLiteral("9 8x7"), QStringLiteral("987")},
+        {"CountCutAtFive", "edtCount", QStringLiteral("1234567"), QStringLiteral("12345")},
+        {"CountWithoutSign", "edtCount", QStringLiteral("-5"), QStringLiteral("5")},
     };
     find<QCheckBox>("chkCount")->setChecked(true);
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         auto *field = find<QLineEdit>(c.field);
         field->clear();
         QTest::keyClicks(field, c.typed);
-        EXPECT_EQ(field->text(), c.kept) << c.field << " " << c.typed.toStdString();
+        EXPECT_EQ(field->text(), c.kept);
     }
     EXPECT_TRUE(find<QLineEdit>("edtCount")->alignment() & Qt::AlignRight);
 }

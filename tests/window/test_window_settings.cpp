@@ -76,6 +76,7 @@ TEST_F(SettingsTest, ValuesApplyAsTheirRulesSay)
 {
     struct Case
     {
+        const char *name;
         QByteArray lines;
         int license;
         int sort;
@@ -86,18 +87,18 @@ TEST_F(SettingsTest, ValuesApplyAsTheirRulesSay)
         bool listFocused; // the select-all rule hands the focus to the list
     };
     const Case cases[] = {
-        {"Area=" + QByteArray(47, '1'), 0, 0, false, true, 47, 0, true},
-        {"Area=" + QByteArray(60, '1'), 0, 0, false, true, 47, 0, true},
-        {"Area=0000000000001", 0, 0, false, false, 1, 12, false},
-        {"Area=2x1 ", 0, 0, false, false, 1, 2, false},
-        {"Area=", 0, 0, false, false, 0, 0, false},
-        {"License=64\r\nSort=10", -1, -1, false, false, 0, 0, false},
-        {"License=-1\r\nSort=abc", -1, 0, false, false, 0, 0, false},
-        {"NameCheck=0", 0, 0, false, false, 0, 0, false},
-        {"NameCheck=-7", 0, 0, true, false, 0, 0, false},
+        {"EveryPrefecture", "Area=" + QByteArray(47, '1'), 0, 0, false, true, 47, 0, true},
+        {"MoreDigitsThanPrefectures", "Area=" + QByteArray(60, '1'), 0, 0, false, true, 47, 0, true},
+        {"TokyoAlone", "Area=0000000000001", 0, 0, false, false, 1, 12, false},
+        {"OnlyOnesTick", "Area=2x1 ", 0, 0, false, false, 1, 2, false},
+        {"NoPrefecture", "Area=", 0, 0, false, false, 0, 0, false},
+        {"IndexesBeyondTheLists", "License=64\r\nSort=10", -1, -1, false, false, 0, 0, false},
+        {"NoLicenseAndASortThatIsNotANumber", "License=-1\r\nSort=abc", -1, 0, false, false, 0, 0, false},
+        {"KanjiName", "NameCheck=0", 0, 0, false, false, 0, 0, false},
+        {"AnyOtherNameCheckIsKana", "NameCheck=-7", 0, 0, true, false, 0, 0, false},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.lines.constData());
+        SCOPED_TRACE(c.name);
         writeSettings("[Config]\n" + c.lines + "\n");
         window = std::make_unique<TFrmMain>(browser1, browser2, prompts, folder.path());
         showAndLoad();
@@ -115,6 +116,7 @@ TEST_F(SettingsTest, OutputChoicesApplyWithTheirDefaults)
 {
     struct Case
     {
+        const char *name;
         QByteArray text;
         bool refresh;
         QString previousPath;
@@ -123,12 +125,14 @@ TEST_F(SettingsTest, OutputChoicesApplyWithTheirDefaults)
     };
     const Case cases[] = {
         // A file of the program before these choices.
-        {"[Config]\r\nName=x\r\n", false, QString(), false, true},
-        {"[Update]\nEnabled=1\nPrevious=" + PreviousPathCp932 + "\n", true, PreviousPath, false, true},
-        {"[Update]\nFetchAll=1\nPrevious=/a.csv\n[Output]\nGaiji=0\n", false, QStringLiteral("/a.csv"), true, false},
+        {"FileWithoutTheChoices", "[Config]\r\nName=x\r\n", false, QString(), false, true},
+        {"RefreshFromThePreviousFile", "[Update]\nEnabled=1\nPrevious=" + PreviousPathCp932 + "\n", true, PreviousPath,
+         false, true},
+        {"ChoicesKeptWithoutRefresh", "[Update]\nFetchAll=1\nPrevious=/a.csv\n[Output]\nGaiji=0\n", false,
+         QStringLiteral("/a.csv"), true, false},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.text.constData());
+        SCOPED_TRACE(c.name);
         writeSettings(c.text);
         window = std::make_unique<TFrmMain>(browser1, browser2, prompts, folder.path());
         showAndLoad();
