@@ -212,18 +212,19 @@ TEST(ResumeByHit, NoHitIsWrittenTwiceAndNoneAfterThePlaceSkipped)
 // once, and the hit is neither written nor listed as lost.
 TEST(StopDuringAPage, TheHitStaysUndone)
 {
-    const struct
+    struct Case
     {
         const char *name;
         CrawlState state;
         bool complete;
-    } cases[] = {
+    };
+    const Case cases[] = {
         {"OfficePage", CrawlState::OfficePage, true},
         {"SoundOverviewPage", CrawlState::OverviewPage, true},
         // Its last attempt would have listed the broker as lost.
         {"OverviewPageOnItsLastAttempt", CrawlState::OverviewPage, false},
     };
-    for (const auto &c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         FakeRunContext ctx;
         QBuffer *csv = memoryOutput(ctx);
@@ -252,16 +253,17 @@ TEST(StopDuringAPage, TheHitStaysUndone)
 // its place is the site failing, with reloads and waits.
 TEST(OfficePage, APageThatIsNoOfficePageIsAFailure)
 {
-    const struct
+    struct Case
     {
         const char *name;
         QString page;
-    } cases[] = {
+    };
+    const Case cases[] = {
         {"BusyNotice", QStringLiteral("<html lang=\"ja\"><body><p>ただいまアクセスが集中しております。</p></body></html>")},
         {"IdleSessionSentToTheForm", CrawlPages::searchPage()},
         {"OneLinePage", QStringLiteral("<html><body>Service Unavailable</body></html>")},
     };
-    for (const auto &c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         FakeRunContext ctx;
         QBuffer *csv = memoryOutput(ctx);
@@ -302,18 +304,19 @@ TEST(BusySite, APageThatKeepsFailingEndsTheRunAfterTheLastWait)
 
 TEST(BusySite, ABrokerWhosePagesTheSiteNeverShowsIsListedAndTheRunGoesOn)
 {
-    const struct
+    struct Case
     {
         const char *name;
         CrawlState page;
         bool siteAnswersItsList;
         int rows;
-    } cases[] = {
+    };
+    const Case cases[] = {
         {"OverviewPageAlwaysTheErrorPage", CrawlState::OverviewPage, true, 4},
         {"OfficePageAlwaysTheErrorPage", CrawlState::OfficePage, true, 4},
         {"TheWholeSiteFails", CrawlState::OverviewPage, false, 2},
     };
-    for (const auto &c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         FakeRunContext ctx;
         ctx.state.place.areaQueue = QStringList{QStringLiteral("12")};

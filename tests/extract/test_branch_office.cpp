@@ -17,13 +17,14 @@ TEST(BranchOffice, TheRowKeepsToTheHitsOwnOffice)
 {
     const ListedDetails today{u"(17)第000001号"_s, u"見本不動産"_s, u"見本　太郎"_s, u"東京都新宿区西新宿2-8-1"_s};
     const ListedOffice found{u"平成1年1月1日"_s, true, u"〒160-0023"_s, u"東京都新宿区西新宿2-8-1"_s, u"03-0000-0002"_s};
-    const struct
+    struct Case
     {
         const char *name;
         std::optional<ListedDetails> details;
         std::optional<ListedOffice> office;
         QStringList fields; // 事業所設置年月日, 郵便番号, 住所, 電話番号
-    } cases[] = {
+    };
+    const Case cases[] = {
         {"OfficeFound", today, found, {u"平成1年1月1日"_s, u"〒160-0023"_s, u"東京都新宿区西新宿2-8-1"_s, u"03-0000-0002"_s}},
         // Today's list shows the branch's address; the main office's telephone is not the branch's.
         {"NotOnTheOfficePageInTodaysLayout", today, std::nullopt, {QString(), QString(), u"東京都新宿区西新宿2-8-1"_s, QString()}},
@@ -31,7 +32,7 @@ TEST(BranchOffice, TheRowKeepsToTheHitsOwnOffice)
         {"NotOnTheOfficePageInTheDesignsLayout", std::nullopt, std::nullopt,
          {QString(), QString(), u"東京都千代田区丸の内1-1"_s, u"03-0000-0001"_s}},
     };
-    for (const auto &c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         OverviewInput input;
         input.lines = splitPageLines(kOverview);

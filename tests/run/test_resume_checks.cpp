@@ -67,18 +67,19 @@ protected:
 
 TEST_F(ResumeCheckTest, AFileChangedAfterTheStopIsLeftAsItIs)
 {
-    const struct
+    struct Case
     {
         const char *name;
         std::function<QByteArray(const QByteArray &)> change;
-    } cases[] = {
+    };
+    const Case cases[] = {
         {"SavedAgainAsUtf8", [](const QByteArray &bytes) { return fromAnsi(bytes).toUtf8(); }},
         {"OneByteChanged", [](const QByteArray &bytes) { return QByteArray(bytes).replace("13000001", "13000009"); }},
         {"Shorter", [](const QByteArray &bytes) { return bytes.chopped(1); }},
         {"RowsAddedAfterIt", [](const QByteArray &bytes) { return bytes + bytes.mid(bytes.indexOf('\n') + 1); }},
         {"Gone", [](const QByteArray &) { return QByteArray(); }},
     };
-    for (const auto &c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         stopAfterTwoHits();
         const QByteArray placeBefore = resumeBytes();
@@ -141,11 +142,12 @@ TEST_F(ResumeCheckTest, APlaceThatCannotBeReadIsSetAsideAndToldOnce)
     stopAfterTwoHits();
     const QJsonObject sound = QJsonDocument::fromJson(resumeBytes()).object();
     harvest.finishRun(StopCode::Cancel);
-    const struct
+    struct Case
     {
         const char *name;
         QByteArray bytes;
-    } cases[] = {
+    };
+    const Case cases[] = {
         {"NotJson", QByteArrayLiteral("{\"version\": 2, \"output\": ")},
         {"AnotherVersion", withValue(sound, "version", 1)},
         {"NoVersion", withoutKey(sound, "version")},
@@ -155,7 +157,7 @@ TEST_F(ResumeCheckTest, APlaceThatCannotBeReadIsSetAsideAndToldOnce)
         {"AnOutputLengthOfText", withValue(sound, "outputLength", QStringLiteral("1200"))},
         {"ANegativeHitCount", withValue(sound, "hitsDone", -3)},
     };
-    for (const auto &c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray fileBefore = fileBytes(QStringLiteral("list.csv"));
         writeFile(QStringLiteral("db/resume.json"), c.bytes);
