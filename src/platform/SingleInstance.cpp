@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <fcntl.h>
@@ -17,14 +18,18 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::lockPath()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    // Never a folder all users share, where another user's file could stand
-    // in the way: without a runtime folder, the user's own data folder.
-    if (folder.isEmpty()) {
-        folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-        QDir().mkpath(folder);
-    }
-    return folder + QStringLiteral("/Zizoro_Search");
+    // The user's runtime folder, as the session names it. The toolkit's own
+    // stand-in when it names none, or one that is not the user's, lies in the
+    // temporary folder all users share, where another user's file could
+    // stand in the way: the user's data folder is used then.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty() && !folder.isEmpty()
+        && QFileInfo(folder).canonicalFilePath() == QFileInfo(runtime).canonicalFilePath())
+        return folder + QStringLiteral("/Zizoro_Search");
+    const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QDir().mkpath(userFolder);
+    return userFolder + QStringLiteral("/Zizoro_Search");
 }
 
 bool SingleInstance::claim()
