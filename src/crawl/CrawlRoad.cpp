@@ -6,6 +6,7 @@
 #include "crawl/LostHits.h"
 #include "crawl/PageCopies.h"
 #include "crawl/ResultList.h"
+#include "crawl/Refresh.h"
 #include "crawl/ResultPages.h"
 #include "crawl/RunContext.h"
 #include "crawl/SearchPageDriver.h"
@@ -13,6 +14,7 @@
 #include "extract/PageKind.h"
 #include "extract/PageText.h"
 #include "platform/Browser.h"
+#include "platform/Trimmed.h"
 
 #include <optional>
 
@@ -27,20 +29,30 @@ const QString OverviewWithoutLicence = QStringLiteral("概要ページに免許�
 // ---- Requests: the state is set before the browser is asked, so that every
 // event from here on is judged against the page now awaited.
 
+// A page asked of the site, for the pace of the time left.
+void countPageLoad(HarvestRun &run)
+{
+    if (run.place.brokerClockFrom > 0)
+        ++run.place.pageLoadsSinceClock;
+}
+
 void awaitSearchPage(RunContext &ctx)
 {
+    countPageLoad(ctx.run());
     ctx.run().crawlState = CrawlState::SearchPage;
     navigate(ctx, BrowserId::Browser1, ctx.site().searchPage());
 }
 
 void awaitOfficePage(RunContext &ctx)
 {
+    countPageLoad(ctx.run());
     ctx.run().crawlState = CrawlState::OfficePage;
     navigate(ctx, BrowserId::Browser2, ctx.site().officePage(ctx.run().place.currentKey()));
 }
 
 void awaitOverviewPage(RunContext &ctx)
 {
+    countPageLoad(ctx.run());
     ctx.run().crawlState = CrawlState::OverviewPage;
     navigate(ctx, BrowserId::Browser2, ctx.site().overviewPage(ctx.run().place.currentKey()));
 }
@@ -49,6 +61,7 @@ void awaitOverviewPage(RunContext &ctx)
 void awaitResultPage(RunContext &ctx, int page)
 {
     HarvestRun &run = ctx.run();
+    countPageLoad(run);
     run.place.resultPage = page;
     run.place.requestedResultPage = page;
     run.crawlState = CrawlState::ResultPage;
@@ -114,18 +127,51 @@ bool listPendingLostHits(RunContext &ctx)
     return true;
 }
 
+// Where a row came from: the site (its pages loaded now or kept from the
+// broker read just before), or the previous file of a refresh.
+enum class RowSource { Site, PreviousFile };
+
 // The current hit has its row on the output. False when the run has ended.
-bool rowDone(RunContext &ctx)
+bool rowDone(RunContext &ctx, RowSource source)
 {
     HarvestRun &run = ctx.run();
     if (!listPendingLostHits(ctx))
         return false;
     markDone(run.place, run.place.detailCount, run.place.currentDoneHit());
     run.output.lastRow = run.place.currentDoneHit();
-    run.health.checkingBrokers = false;
-    siteAnswersAgain(run);
+    // A row of the previous file shows nothing of the site.
+    if (source == RowSource::Site) {
+        run.health.checkingBrokers = false;
+        run.health.lostInARow = 0;
+        siteAnswersAgain(run);
+    }
     ctx.placeReached();
     return true;
+}
+
+// The names of the prefectures the run does not search.
+QStringList prefecturesNotSearched(RunContext &ctx)
+{
+    const RunPlace &place = ctx.run().place;
+    QStringList names;
+    const int rows = int(ctx.view().conditions().areaTicked.size());
+    for (int row = 0; row < rows; ++row) {
+        if (!place.areaQueue.contains(QString::number(row)))
+            names << trimmed(ctx.view().areaItemText(row));
+    }
+    return names;
+}
+
+// The last prefecture is done: what the previous file had and no hit
+// showed is gone. Only a run that reads every prefecture can tell.
+void finishAfterLastArea(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    if (!stopAsked(run) && !reportGoneRows(run, prefecturesNotSearched(ctx))) {
+        outputFailed(ctx);
+        return;
+    }
+    ctx.finishRun(run.stopCode);
 }
 
 // ---- Moves between prefectures and hits.
@@ -138,7 +184,7 @@ void advanceArea(RunContext &ctx)
     if (!listPendingLostHits(ctx))
         return;
     if (run.place.areaIndex + 1 >= run.place.areaQueue.size()) {
-        ctx.finishRun(run.stopCode);
+        finishAfterLastArea(ctx);
         return;
     }
 
@@ -171,6 +217,8 @@ void countHit(RunContext &ctx)
 // Begins the hit at queueIndex with its office page.
 void startBroker(RunContext &ctx)
 {
+    if (ctx.run().place.brokerClockFrom > 0)
+        ++ctx.run().place.hitsFetchedSinceClock;
     countHit(ctx);
     awaitOfficePage(ctx);
 }
@@ -219,7 +267,26 @@ bool rowFromKeptPages(RunContext &ctx)
         outputFailed(ctx);
         return false;
     }
-    return rowDone(ctx);
+    return rowDone(ctx, RowSource::Site);
+}
+
+// The hit's row is the previous file's: written from it at once, without a
+// request and without a pause. NotServed when the hit is to be fetched.
+enum class PreviousRow { NotServed, Written, RunEnded };
+
+PreviousRow rowFromPreviousFile(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    const std::optional<int> row = previousRowServing(run);
+    if (!row)
+        return PreviousRow::NotServed;
+    ++run.place.detailCount;
+    if (!writePreviousRow(run, *row)) {
+        outputFailed(ctx);
+        return PreviousRow::RunEnded;
+    }
+    run.output.rowsWritten = true;
+    return rowDone(ctx, RowSource::PreviousFile) ? PreviousRow::Written : PreviousRow::RunEnded;
 }
 
 bool keptPagesServe(const HarvestRun &run)
@@ -235,6 +302,12 @@ void readHitsFrom(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
     for (; run.place.queueIndex < run.place.licenseQueue.size(); ++run.place.queueIndex) {
+        noteHitListed(run);
+        const PreviousRow previous = rowFromPreviousFile(ctx);
+        if (previous == PreviousRow::RunEnded)
+            return;
+        if (previous == PreviousRow::Written)
+            continue;
         if (!keptPagesServe(run)) {
             startBroker(ctx);
             return;
@@ -281,9 +354,10 @@ bool hitEndsWithoutRow(RunContext &ctx, const LostHit &hit)
     SiteHealth &health = ctx.run().health;
     dropKeptPages(ctx.run());
     health.pendingLost << hit;
-    if (health.pendingLost.size() < LostInARowLimit)
+    if (++health.lostInARow < LostInARowLimit)
         return true;
     health.pendingLost.clear();
+    health.lostInARow = 0;
     waitForSite(ctx, Retry::Streak);
     return false;
 }
@@ -495,7 +569,7 @@ void moveOnFromPage(RunContext &ctx)
 // The hit has its row: the run goes on.
 void hitDone(RunContext &ctx)
 {
-    if (!rowDone(ctx))
+    if (!rowDone(ctx, RowSource::Site))
         return;
     moveOnFromPage(ctx);
     nextHit(ctx);

@@ -1,6 +1,8 @@
 #include "crawl/DetailPageDriver.h"
 
 #include "crawl/RunContext.h"
+#include "crawl/Refresh.h"
+#include "extract/OrdinaryGaiji.h"
 #include "extract/OverviewExtract.h"
 
 PageOutcome readOfficePage(RunContext &ctx, const QStringList &lines)
@@ -21,14 +23,16 @@ bool keptPagesServeHit(const HarvestRun &run)
 PageOutcome readOverviewPage(RunContext &ctx, const QStringList &lines)
 {
     HarvestRun &run = ctx.run();
-    const BrokerRow row = extractOverview({lines, run.place.currentHit(), run.place.officeRows, ctx.site()});
+    BrokerRow row = extractOverview({lines, run.place.currentHit(), run.place.officeRows, ctx.site()});
     if (row[Column::LicenseNumber].isEmpty())
         return PageOutcome::Incomplete;
+    if (run.output.gaijiToCharacters)
+        row = withOrdinaryGaiji(row);
     if (!run.output.outputFile.writeRow(row)) {
         run.output.failedPath = run.output.outputPath;
         run.output.failedReason = run.output.outputFile.errorString();
         return PageOutcome::OutputFailed;
     }
     run.output.rowsWritten = true;
-    return PageOutcome::Read;
+    return reportRow(run, row) ? PageOutcome::Read : PageOutcome::OutputFailed;
 }

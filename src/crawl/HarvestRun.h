@@ -1,11 +1,14 @@
 #pragma once
 
+#include "extract/BrokerFile.h"
 #include "extract/CsvFile.h"
 #include "extract/ListedHit.h"
 #include "extract/OfficeExtract.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QVector>
 #include <QStringList>
 
 #include <optional>
@@ -111,6 +114,8 @@ struct RunPlace
     // Pace of the current prefecture, for the time left.
     qint64 brokerClockStartMs = 0; // clockMs() when its first broker started
     int brokerClockFrom = 0;       // detailCount of that broker; 0 until it has started
+    int pageLoadsSinceClock = 0;   // pages asked of the site since then
+    int hitsFetchedSinceClock = 0; // hits whose pages were asked for since then
 
     // A prefecture begins: its result list is yet to be read and timed.
     void resetArea();
@@ -135,6 +140,7 @@ struct SiteHealth
 {
     int retryCount = 0;       // reloads made of the detail page now awaited
     int searchRetryCount = 0; // reloads of the search made for the result page now wanted
+    int lostInARow = 0;       // hits that ended without a row since the last row read from the site
 
     // Hits lost one after another: listed once a row or the end of the
     // prefecture shows that they were the brokers' and not the site's.
@@ -175,9 +181,38 @@ struct RunOutput
     bool pageCopyFailureShown = false;
     // Shown after the progress while the place of the run cannot be kept.
     QString placeWarning;
+    // The site's gaiji are written as their ordinary characters.
+    bool gaijiToCharacters = true;
 
     // A run begins to write to path: nothing written or lost yet.
     void begin(const QString &path);
+};
+
+// A refresh from the previous file of the same search: a hit whose row the
+// list shows unchanged is written from the previous file, without a request;
+// what changed goes to the change report ("<output>_変更.csv").
+struct RunRefresh
+{
+    bool active = false;
+    bool fetchAll = false; // every hit is fetched, and still compared
+    QString previousPath;
+    BrokerFile previous;
+    QHash<QString, int> rowOf; // "<key>\n<office>" → the first such row of the previous file
+    QVector<bool> listed;      // rows whose hit this run's list has shown
+    // The start position left hits unread: no row can be told gone.
+    bool listReadWhole = true;
+
+    QString reportPath;
+    CsvFile reportFile;
+    int added = 0;
+    int changed = 0;
+    int gone = 0;
+
+    // Takes the previous file; nothing is listed yet.
+    void begin(BrokerFile file);
+    std::optional<int> rowFor(const DoneHit &hit) const;
+    // The hit was shown by the list: its previous row is not gone.
+    void markListed(const DoneHit &hit);
 };
 
 // The state of one harvest run, shared by the run controller, both browser
@@ -190,6 +225,7 @@ struct HarvestRun
     RunPlace place;
     SiteHealth health;
     RunOutput output;
+    RunRefresh refresh;
 
     BrowserWait browser1Wait;
     BrowserWait browser2Wait;

@@ -19,10 +19,7 @@ bool openLostHits(HarvestRun &run, const QString &path)
 
 QString lostHitsPath(const QString &outputPath)
 {
-    QString base = outputPath;
-    if (base.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
-        base.chop(4);
-    return base + QStringLiteral("_未取得.csv");
+    return siblingPath(outputPath, QStringLiteral("_未取得.csv"));
 }
 
 bool recordLostHit(HarvestRun &run, const LostHit &hit)

@@ -22,11 +22,28 @@ QString reloadNote(int reload)
     return QStringLiteral("再読み込み中 (%1/%2)...").arg(reload).arg(MaxReloads);
 }
 
+// A refresh loads the pages of only some hits: its time left counts the
+// pages still to load (the result pages left, and two for each hit left in
+// the share of hits fetched so far) at the pace of the pages loaded so far.
+QString refreshTimeLeft(RunContext &ctx)
+{
+    const RunPlace &place = ctx.run().place;
+    const int hitsRead = place.detailCount - place.brokerClockFrom + 1;
+    if (place.pageLoadsSinceClock <= 0 || hitsRead <= 0)
+        return QString();
+    const double fetchedShare = double(place.hitsFetchedSinceClock) / hitsRead;
+    const int hitsLeft = place.hitCount - place.detailCount;
+    const qint64 loadsLeft = qint64(2 * hitsLeft * fetchedShare + 0.5) + qMax(0, place.resultPageCount - place.resultPage);
+    return timeLeftText(ctx.clockMs() - place.brokerClockStartMs, place.pageLoadsSinceClock, int(loadsLeft));
+}
+
 QString timeLeft(RunContext &ctx)
 {
     const HarvestRun &run = ctx.run();
     if (run.place.brokerClockFrom <= 0)
         return QString();
+    if (run.refresh.active && !run.refresh.fetchAll)
+        return refreshTimeLeft(ctx);
     return timeLeftText(ctx.clockMs() - run.place.brokerClockStartMs, run.place.detailCount - run.place.brokerClockFrom,
                         run.place.hitCount - run.place.detailCount + 1);
 }

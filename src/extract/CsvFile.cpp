@@ -97,11 +97,15 @@ void CsvFile::close()
 
 bool CsvFile::writeLine(const QStringList &fields)
 {
+    return writeBytes(lineBytes(fields));
+}
+
+bool CsvFile::writeBytes(const QByteArray &bytes)
+{
     if (!isOpen()) {
         m_error = QStringLiteral("The file is not open");
         return false;
     }
-    const QByteArray bytes = lineBytes(fields);
     if (m_device->write(bytes) == bytes.size()) {
         m_length += bytes.size();
         m_crc = crc32(bytes, m_crc);
@@ -112,6 +116,14 @@ bool CsvFile::writeLine(const QStringList &fields)
     if (auto *file = qobject_cast<QFileDevice *>(m_device.get()))
         file->resize(m_length);
     return false;
+}
+
+QString siblingPath(const QString &outputPath, const QString &suffix)
+{
+    QString base = outputPath;
+    if (base.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+        base.chop(4);
+    return base + suffix;
 }
 
 bool fileStartsWith(const QString &path, qint64 length, quint32 crc)

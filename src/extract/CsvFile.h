@@ -42,6 +42,9 @@ public:
     // where the system still allows it, and errorString() says why.
     bool writeLine(const QStringList &fields);
     bool writeRow(const BrokerRow &row) { return writeLine(row.toList()); }
+    // Writes a line as it stood in a file of the program's, its CR LF
+    // included, byte for byte.
+    bool writeBytes(const QByteArray &line);
 
     // Bytes of the whole lines written, from the start of the file, and
     // their CRC-32.
@@ -61,6 +64,10 @@ private:
     quint32 m_crc = 0;
     QString m_error;
 };
+
+// A file beside a broker list: "宅建業者一覧.csv" with "_未取得.csv" gives
+// "宅建業者一覧_未取得.csv".
+QString siblingPath(const QString &outputPath, const QString &suffix);
 
 // Whether the first `length` bytes of the file at path have the CRC-32 crc.
 bool fileStartsWith(const QString &path, qint64 length, quint32 crc);

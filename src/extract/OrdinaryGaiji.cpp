@@ -82,3 +82,21 @@ QString withOrdinaryGaiji(const QString &text)
     }
     return result;
 }
+
+BrokerRow withOrdinaryGaiji(BrokerRow row)
+{
+    for (QString &field : row.fields)
+        field = withOrdinaryGaiji(field);
+    return row;
+}
+
+HitSummary withOrdinaryGaiji(HitSummary summary)
+{
+    summary.authority = withOrdinaryGaiji(summary.authority);
+    summary.officeName = withOrdinaryGaiji(summary.officeName);
+    if (ListedDetails *details = summary.details ? &*summary.details : nullptr) {
+        for (QString *cell : {&details->licenseNumber, &details->tradeName, &details->representative, &details->address})
+            *cell = withOrdinaryGaiji(*cell);
+    }
+    return summary;
+}

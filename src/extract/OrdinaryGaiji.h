@@ -1,5 +1,8 @@
 #pragma once
 
+#include "extract/BrokerRow.h"
+#include "extract/ListedHit.h"
+
 #include <QList>
 #include <QString>
 
@@ -21,3 +24,7 @@ QList<OrdinaryGaiji> ordinaryGaijiTable();
 // ever written as "?". A text with no such gaiji comes back as it is, shared
 // and not copied.
 QString withOrdinaryGaiji(const QString &text);
+
+// Every field of a row, and every cell of what the list shows of a hit, so.
+BrokerRow withOrdinaryGaiji(BrokerRow row);
+HitSummary withOrdinaryGaiji(HitSummary summary);

@@ -115,6 +115,7 @@ void Harvest::finishRun(StopCode code)
     const bool alreadyEnded = !m_run.output.outputFile.isOpen() && m_run.crawlState == CrawlState::Stopped;
     m_run.output.outputFile.close();
     m_run.output.lostHitsFile.close();
+    m_run.refresh.reportFile.close();
     m_view.restoreCursor();
     if (!alreadyEnded)
         m_view.setStatus(endStatus(code));
@@ -166,7 +167,19 @@ void Harvest::reportCompletedRun()
         m_prompts.messageBox(NothingFound, QStringLiteral("検索終了"), MessageFlags::Information);
         return;
     }
-    offerToOpenFile(Completed, MessageFlags::ClosingQuestion);
+    offerToOpenFile(withRefreshSummary(Completed), MessageFlags::ClosingQuestion);
+}
+
+// The end message of a refresh says what changed, after its first line.
+QString Harvest::withRefreshSummary(const QString &text) const
+{
+    const QString summary = refreshSummary();
+    if (summary.isEmpty())
+        return text;
+    const int lineEnd = text.indexOf(QLatin1Char('\n'));
+    if (lineEnd < 0)
+        return text + QLatin1Char('\n') + summary;
+    return text.left(lineEnd + 1) + summary + text.mid(lineEnd);
 }
 
 // The end message of a run with rows asks whether to open the file.
@@ -185,7 +198,8 @@ void Harvest::offerToOpenFile(const QString &text, unsigned flags)
 // and where they are listed.
 void Harvest::reportLostHits()
 {
-    const QString text = completedWithLostHits(m_run.output.lostHits, lostHitsPath(m_run.output.outputPath), m_run.output.rowsWritten);
+    const QString text = withRefreshSummary(
+        completedWithLostHits(m_run.output.lostHits, lostHitsPath(m_run.output.outputPath), m_run.output.rowsWritten));
     if (m_run.output.rowsWritten)
         offerToOpenFile(text, MessageFlags::WarningQuestion);
     else
@@ -246,6 +260,7 @@ ResumePlace Harvest::currentPlace() const
     place.lastRow = output.lastRow;
     place.lostHits = output.lostHits;
     place.lostHitsLength = output.lostHitsFile.isOpen() ? output.lostHitsFile.length() : 0;
+    place.reportLength = m_run.refresh.reportFile.isOpen() ? m_run.refresh.reportFile.length() : 0;
     return place;
 }
 
@@ -254,7 +269,7 @@ void Harvest::placeReached()
     RunOutput &output = m_run.output;
     // What the place counts is on the disk before the place is, so that after
     // a power cut the files are never shorter than it says.
-    if (!output.outputFile.sync() || !output.lostHitsFile.sync()) {
+    if (!output.outputFile.sync() || !output.lostHitsFile.sync() || !m_run.refresh.reportFile.sync()) {
         markPlaceNotKept();
         return;
     }

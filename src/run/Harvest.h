@@ -4,6 +4,8 @@
 #include "run/ResumeFile.h"
 #include "run/RunView.h"
 
+#include "extract/BrokerFile.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -68,7 +70,17 @@ private:
     bool resume(const ResumePlace &place);
     bool openFilesToGoOn(const ResumePlace &place);
     bool readStartPosition(const SearchConditions &conditions);
-    std::optional<QString> chooseOutputPath();
+    std::optional<QString> askOutputPath();
+    bool clearOutputPath(const QString &path);
+
+    // A refresh from the previous file (HarvestRefresh.cpp).
+    std::optional<BrokerFile> readPreviousFile(const QString &path);
+    bool keepPreviousBeside(const QString &outputPath, QString &previousPath);
+    bool beginRefresh(std::optional<BrokerFile> previous);
+    bool goOnWithRefresh(const ResumePlace &place);
+    QString refreshSummary() const;
+    QString withRefreshSummary(const QString &text) const;
+    static bool sameFile(const QString &a, const QString &b);
     bool createOutput();
     void lockForRun();
     void unlockAfterFailedStart();

@@ -5,6 +5,7 @@
 #include "crawl/CrawlRoad.h"
 #include "crawl/LostHits.h"
 #include "extract/CsvFile.h"
+#include "extract/RowChanges.h"
 #include "platform/BuildSettings.h"
 #include "platform/FileInUse.h"
 #include "platform/Prompts.h"
@@ -54,7 +55,8 @@ bool filesAsLeft(const ResumePlace &place)
         return false;
     if (file.readAll().count('\n') > 1)
         return false;
-    return place.lostHitsLength == 0 || QFileInfo(lostHitsPath(place.outputPath)).size() >= place.lostHitsLength;
+    return (place.lostHitsLength == 0 || QFileInfo(lostHitsPath(place.outputPath)).size() >= place.lostHitsLength)
+        && (place.reportLength == 0 || QFileInfo(changeReportPath(place.outputPath)).size() >= place.reportLength);
 }
 
 } // namespace
@@ -72,21 +74,37 @@ void Harvest::btnActionClick()
     }
     if (!readStartPosition(conditions))
         return;
-    const std::optional<QString> outputPath = chooseOutputPath();
+    OutputChoices choices = m_view.outputChoices();
+    std::optional<BrokerFile> previous;
+    if (choices.refresh && !(previous = readPreviousFile(choices.previousPath)))
+        return;
+    const std::optional<QString> outputPath = askOutputPath();
     if (!outputPath)
+        return;
+    // The previous file itself as the output: its content is read from a copy
+    // kept beside it.
+    if (previous && sameFile(*outputPath, choices.previousPath)
+        && !keepPreviousBeside(*outputPath, choices.previousPath))
+        return;
+    if (!clearOutputPath(*outputPath))
         return;
 
     m_runConditions = m_view.conditions();
-    m_runChoices = m_view.outputChoices();
+    m_runChoices = choices;
     m_run.output.begin(*outputPath);
+    m_run.output.gaijiToCharacters = choices.gaijiToCharacters;
 
     lockForRun();
     if (!createOutput()) {
         unlockAfterFailedStart();
         return;
     }
-    // A list of lost hits beside the file belongs to the run that wrote it.
+    // The lists beside the file belong to the run that wrote them.
     QFile::remove(lostHitsPath(m_run.output.outputPath));
+    if (!beginRefresh(std::move(previous))) {
+        unlockAfterFailedStart();
+        return;
+    }
     beginCrawl(0);
 }
 
@@ -151,12 +169,15 @@ bool Harvest::resume(const ResumePlace &place)
     m_run.output.begin(place.outputPath);
     m_run.output.lostHits = place.lostHits;
     m_run.output.lastRow = place.lastRow;
+    m_run.output.gaijiToCharacters = place.choices.gaijiToCharacters;
     m_runConditions = place.conditions;
     m_runChoices = place.choices;
 
     lockForRun();
-    // Whatever followed the last whole row is cut off, in both files.
-    if (!openFilesToGoOn(place)) {
+    // Whatever followed the last whole row is cut off, in every file.
+    if (!openFilesToGoOn(place) || !goOnWithRefresh(place)) {
+        m_run.output.outputFile.close();
+        m_run.output.lostHitsFile.close();
         unlockAfterFailedStart();
         m_prompts.messageBox(resumeFileNotOpened(m_run.output.failedPath, m_run.output.failedReason), ResumeTitle,
                              MessageFlags::Information);
@@ -206,7 +227,9 @@ bool Harvest::readStartPosition(const SearchConditions &conditions)
     return true;
 }
 
-std::optional<QString> Harvest::chooseOutputPath()
+// The file the user chooses in the save dialog, ".csv" added where it lacks
+// it. None when the user cancels.
+std::optional<QString> Harvest::askOutputPath()
 {
     QString chosen = QStringLiteral("宅建業者一覧.csv");
     if (!m_prompts.executeSaveDialog(chosen))
@@ -216,28 +239,33 @@ std::optional<QString> Harvest::chooseOutputPath()
     const bool appended = !hasCsvExtension(chosen);
     if (appended)
         path += QStringLiteral(".csv");
-
-    if (!QFileInfo::exists(path))
-        return path;
     // The dialog asked about the name as typed; a file that only the added
     // extension names is replaced only with the user's consent.
-    if (appended) {
+    if (appended && QFileInfo::exists(path)) {
         const int answer = m_prompts.messageBox(
             QStringLiteral("%1 は既に存在します。\n上書きしますか？").arg(QFileInfo(path).fileName()),
             QStringLiteral("上書き確認"), MessageFlags::Confirmation);
         if (answer != MessageAnswer::Yes)
             return std::nullopt;
     }
+    return path;
+}
+
+// The file the run is to make is removed, unless another program holds it.
+bool Harvest::clearOutputPath(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
     if (isHeldByAnotherProgram(path)) {
         m_prompts.messageBox(FileInUse, ErrorTitle, MessageFlags::Information);
-        return std::nullopt;
+        return false;
     }
     QFile existing(path);
     if (!existing.remove()) {
         m_prompts.messageBox(fileNotCreated(path, existing.errorString()), ErrorTitle, MessageFlags::Information);
-        return std::nullopt;
+        return false;
     }
-    return path;
+    return true;
 }
 
 // The output with its header line.

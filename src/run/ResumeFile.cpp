@@ -167,6 +167,7 @@ std::optional<ResumePlace> placeFrom(const QJsonObject &object)
     place.lastRow = json.hit("lastRow");
     place.lostHits = int(json.count("lostHits"));
     place.lostHitsLength = json.count("lostHitsLength", std::numeric_limits<qint64>::max() / 2);
+    place.reportLength = json.count("reportLength", std::numeric_limits<qint64>::max() / 2);
     if (!ok || !json.ok())
         return std::nullopt;
     return place;
@@ -217,6 +218,7 @@ bool ResumeFile::save(const ResumePlace &place, QString *error) const
         {QStringLiteral("lastRow"), toJson(place.lastRow)},
         {QStringLiteral("lostHits"), place.lostHits},
         {QStringLiteral("lostHitsLength"), double(place.lostHitsLength)},
+        {QStringLiteral("reportLength"), double(place.reportLength)},
     };
     QSaveFile file(m_path);
     const QByteArray bytes = QJsonDocument(json).toJson(QJsonDocument::Indented);

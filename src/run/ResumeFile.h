@@ -22,6 +22,7 @@ struct ResumePlace
     std::optional<DoneHit> lastRow; // the broker and office of the output's last row
     int lostHits = 0;               // hits listed as lost so far
     qint64 lostHitsLength = 0;      // bytes of their list; 0 when there is none
+    qint64 reportLength = 0;        // bytes of a refresh's change report so far
 };
 
 // The place of the run under way, kept in "resume.json" in the db folder

@@ -35,6 +35,27 @@ QString completedWithLostHits(int lostHits, const QString &listPath, bool rowsWr
     return rowsWritten ? lost + QStringLiteral("\n\n保存したファイルを開きますか？") : lost;
 }
 
+QString previousFileUnreadable(const QString &path, const QString &reason)
+{
+    return QStringLiteral("前回の結果ファイルを読み込めないため、更新を始められませんでした。\n%1\n%2")
+        .arg(native(path), reason);
+}
+
+QString previousNotKept(const QString &keptPath, const QString &reason)
+{
+    return QStringLiteral("前回の結果を控えとして保存できないため、更新を始められませんでした。\n%1\n（%2）")
+        .arg(native(keptPath), reason);
+}
+
+QString changeSummary(int added, int changed, int gone, const QString &reportPath)
+{
+    return QStringLiteral("前回から 新規 %1件、変更 %2件、消滅 %3件。一覧: %4")
+        .arg(added)
+        .arg(changed)
+        .arg(gone)
+        .arg(native(reportPath));
+}
+
 QString resumeQuestion(const QString &outputPath, const QString &prefecture, int hitsDone)
 {
     const QString place = hitsDone > 0 ? QStringLiteral("%1の%2件目まで取得済み").arg(prefecture).arg(hitsDone)

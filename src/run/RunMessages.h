@@ -24,6 +24,13 @@ QString writeFailed(const QString &path, const QString &reason);
 // A run completed with hits that have no row, listed in the file at listPath.
 QString completedWithLostHits(int lostHits, const QString &listPath, bool rowsWritten);
 
+// The previous file of a refresh could not be read: why, and on which line.
+QString previousFileUnreadable(const QString &path, const QString &reason);
+// The previous file, chosen as the output too, could not be kept beside it.
+QString previousNotKept(const QString &keptPath, const QString &reason);
+// What a refresh found: the sentence the end message adds.
+QString changeSummary(int added, int changed, int gone, const QString &reportPath);
+
 // The question before Start of a run that did not complete.
 QString resumeQuestion(const QString &outputPath, const QString &prefecture, int hitsDone);
 // A stopped run's output is missing, shorter, or not as the run left it.

@@ -1,0 +1,97 @@
+#include "crawl/Refresh.h"
+
+#include "crawl/HarvestRun.h"
+#include "extract/OrdinaryGaiji.h"
+#include "extract/RowChanges.h"
+
+namespace {
+
+bool writeReportLine(HarvestRun &run, const QStringList &line)
+{
+    RunRefresh &refresh = run.refresh;
+    if (refresh.reportFile.writeLine(line))
+        return true;
+    run.output.failedPath = refresh.reportPath;
+    run.output.failedReason = refresh.reportFile.errorString();
+    return false;
+}
+
+BrokerRow asWritten(const HarvestRun &run, const BrokerRow &row)
+{
+    return run.output.gaijiToCharacters ? withOrdinaryGaiji(row) : row;
+}
+
+bool startsWithAny(const QString &text, const QStringList &prefixes)
+{
+    for (const QString &prefix : prefixes) {
+        if (!prefix.isEmpty() && text.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void noteHitListed(HarvestRun &run)
+{
+    if (run.refresh.active)
+        run.refresh.markListed(run.place.currentDoneHit());
+}
+
+std::optional<int> previousRowServing(const HarvestRun &run)
+{
+    const RunRefresh &refresh = run.refresh;
+    if (!refresh.active || refresh.fetchAll)
+        return std::nullopt;
+    const std::optional<int> row = refresh.rowFor(run.place.currentDoneHit());
+    if (!row || !listAgreesWithRow(run.place.currentHit().summary, refresh.previous.rows.at(*row)))
+        return std::nullopt;
+    return row;
+}
+
+bool writePreviousRow(HarvestRun &run, int row)
+{
+    const BrokerRow &previous = run.refresh.previous.rows.at(row);
+    const BrokerRow written = asWritten(run, previous);
+    CsvFile &output = run.output.outputFile;
+    const bool written_ = written == previous ? output.writeBytes(run.refresh.previous.lines.at(row))
+                                              : output.writeRow(written);
+    if (written_)
+        return true;
+    run.output.failedPath = run.output.outputPath;
+    run.output.failedReason = output.errorString();
+    return false;
+}
+
+bool reportRow(HarvestRun &run, const BrokerRow &row)
+{
+    RunRefresh &refresh = run.refresh;
+    if (!refresh.active)
+        return true;
+    const std::optional<int> previous = refresh.rowFor(run.place.currentDoneHit());
+    if (!previous) {
+        ++refresh.added;
+        return writeReportLine(run, changeReportLine(ChangeKind::Added, row));
+    }
+    const QString changes = rowChanges(refresh.previous.rows.at(*previous), row, run.output.gaijiToCharacters);
+    if (changes.isEmpty())
+        return true;
+    ++refresh.changed;
+    return writeReportLine(run, changeReportLine(ChangeKind::Changed, row, changes));
+}
+
+bool reportGoneRows(HarvestRun &run, const QStringList &prefecturesNotSearched)
+{
+    RunRefresh &refresh = run.refresh;
+    if (!refresh.active || !refresh.listReadWhole)
+        return true;
+    for (int k = 0; k < refresh.previous.rows.size(); ++k) {
+        const BrokerRow row = asWritten(run, refresh.previous.rows.at(k));
+        if (refresh.listed.at(k) || startsWithAny(row[Column::OfficeAddress], prefecturesNotSearched))
+            continue;
+        ++refresh.gone;
+        if (!writeReportLine(run, changeReportLine(ChangeKind::Gone, row)))
+            return false;
+    }
+    return true;
+}

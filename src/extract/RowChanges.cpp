@@ -1,0 +1,49 @@
+#include "extract/RowChanges.h"
+
+#include "extract/CsvFile.h"
+#include "extract/OrdinaryGaiji.h"
+
+bool listAgreesWithRow(const HitSummary &listed, const BrokerRow &written)
+{
+    const HitSummary summary = withOrdinaryGaiji(listed);
+    const BrokerRow row = withOrdinaryGaiji(written);
+    if (summary.officeName != row[Column::OfficeName])
+        return false;
+    const std::optional<ListedDetails> &details = summary.details;
+    if (!details)
+        return true;
+    return details->tradeName == row[Column::TradeName] && details->representative == row[Column::Representative]
+        && details->address == row[Column::OfficeAddress] && row[Column::LicenseNumber].endsWith(details->licenseNumber);
+}
+
+QString rowChanges(const BrokerRow &before, const BrokerRow &after, bool ordinaryGaiji)
+{
+    const BrokerRow ordinaryBefore = withOrdinaryGaiji(before);
+    const BrokerRow ordinaryAfter = withOrdinaryGaiji(after);
+    const BrokerRow &shownBefore = ordinaryGaiji ? ordinaryBefore : before;
+    const BrokerRow &shownAfter = ordinaryGaiji ? ordinaryAfter : after;
+    QStringList changes;
+    for (int k = 0; k < ColumnCount; ++k) {
+        const Column column = Column(k);
+        if (ordinaryBefore[column] != ordinaryAfter[column])
+            changes << columnName(column) + QStringLiteral("：") + shownBefore[column] + QStringLiteral("→")
+                    + shownAfter[column];
+    }
+    return changes.join(QStringLiteral("／"));
+}
+
+QString changeReportPath(const QString &outputPath)
+{
+    return siblingPath(outputPath, QStringLiteral("_変更.csv"));
+}
+
+QStringList changeReportHeader()
+{
+    return {QStringLiteral("区分"), columnName(Column::LicenseKey), columnName(Column::OfficeName),
+            columnName(Column::TradeName), QStringLiteral("変更内容")};
+}
+
+QStringList changeReportLine(const QString &kind, const BrokerRow &row, const QString &changes)
+{
+    return {kind, row[Column::LicenseKey], row[Column::OfficeName], row[Column::TradeName], changes};
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "extract/BrokerRow.h"
+#include "extract/ListedHit.h"
+
+#include <QString>
+#include <QStringList>
+
+// Whether what the result list shows of a hit agrees with the hit's row of an
+// earlier run: the office name, and where the list shows them (today's
+// layout) the trade name, the representative, the office's address and the
+// licence number (the row's 免許番号 ends with it, the list shows no
+// authority before it). Both sides are as the program writes them, the
+// site's gaiji as their ordinary characters, so that a row written with the
+// codes and one written with the characters agree.
+bool listAgreesWithRow(const HitSummary &summary, const BrokerRow &row);
+
+// How a hit's row changed from an earlier run: each field that differs (the
+// gaiji compared as their ordinary characters), as "<column name>：<before>→
+// <after>", joined with "／"; empty when none does. ordinaryGaiji: the values
+// shown with the gaiji as their ordinary characters.
+QString rowChanges(const BrokerRow &before, const BrokerRow &after, bool ordinaryGaiji);
+
+// The change report beside the output, "<name>_変更.csv".
+QString changeReportPath(const QString &outputPath);
+QStringList changeReportHeader();
+
+// What a line of the change report says of a hit.
+namespace ChangeKind {
+inline const QString Added = QStringLiteral("新規");
+inline const QString Changed = QStringLiteral("変更");
+inline const QString Gone = QStringLiteral("消滅");
+} // namespace ChangeKind
+
+QStringList changeReportLine(const QString &kind, const BrokerRow &row, const QString &changes = QString());
