@@ -1,0 +1,208 @@
+// A refresh from the previous file: only what the list shows changed is
+// fetched, and what changed is reported.
+
+#include "TodaysRegister.h"
+
+#include "crawl/HarvestRun.h"
+#include "extract/BrokerFile.h"
+#include "extract/RowChanges.h"
+#include "platform/AnsiCodePage.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using CrawlPages::hitKey;
+
+QBuffer *attachBuffer(CsvFile &file)
+{
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->open(QIODevice::WriteOnly);
+    QBuffer *target = buffer.get();
+    file.attach(std::move(buffer));
+    return target;
+}
+
+// A run over 東京都 into memory; with a previous file, a refresh from it.
+struct TokyoRun
+{
+    FakeRunContext ctx;
+    QBuffer *csv = nullptr;
+    QBuffer *report = nullptr;
+
+    explicit TokyoRun(const std::optional<BrokerFile> &previous = std::nullopt, bool fetchAll = false, int startPosition = 0)
+    {
+        csv = attachBuffer(ctx.state.output.outputFile);
+        ctx.state.output.outputFile.writeLine(csvHeader());
+        ctx.state.place.areaQueue = QStringList{QStringLiteral("12")};
+        ctx.state.place.startPosition = startPosition;
+        if (previous) {
+            RunRefresh &refresh = ctx.state.refresh;
+            refresh.active = true;
+            refresh.fetchAll = fetchAll;
+            refresh.begin(*previous);
+            refresh.listReadWhole = startPosition == 0;
+            report = attachBuffer(refresh.reportFile);
+            refresh.reportFile.writeLine(changeReportHeader());
+        }
+        startCrawl(ctx);
+    }
+
+    BrokerFile file() const { return *readBrokerList(csv->data()).file; }
+    QList<QStringList> reportLines() const
+    {
+        QList<QStringList> lines;
+        for (const QByteArray &line : report->data().split('\n').mid(1)) {
+            if (!line.isEmpty())
+                lines << *parseCsvLine(fromAnsi(line.chopped(1)));
+        }
+        return lines;
+    }
+};
+
+BrokerFile fullRun(const TodaysRegister &site)
+{
+    TokyoRun run;
+    site.serve(run.ctx);
+    EXPECT_EQ(run.ctx.finishCodes, QList<StopCode>{StopCode::None});
+    return run.file();
+}
+
+// A month later: a licence gained, one gone, a new trade name and a new
+// representative (the list shows both), a new telephone (it does not).
+TodaysRegister monthLater()
+{
+    TodaysRegister r = TodaysRegister::numbered(60);
+    r.brokers[6].tradeName = QStringLiteral("新見本不動産");
+    r.brokers[7].representative = QStringLiteral("見本　花子");
+    r.brokers[8].phone = QStringLiteral("03-9999-9999");
+    r.brokers.removeAt(4);
+    r.brokers.insert(2, TodaysBroker{QStringLiteral("13900001"), QStringLiteral("新規不動産"), QStringLiteral("新規　一郎"),
+                                     QStringLiteral("東京都港区1丁目"), QStringLiteral("03-1111-1111")});
+    return r;
+}
+
+TEST(Refresh, AnUnchangedListIsWrittenFromThePreviousFileWithoutARequest)
+{
+    const TodaysRegister site = TodaysRegister::numbered(60);
+    const BrokerFile previous = fullRun(site);
+    TokyoRun refresh(previous);
+    const QStringList asked = site.serve(refresh.ctx);
+
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(refresh.ctx.finishCodes, QList<StopCode>{StopCode::None});
+    EXPECT_EQ(refresh.file().lines, previous.lines) << "byte for byte";
+    EXPECT_TRUE(refresh.reportLines().isEmpty());
+    EXPECT_TRUE(refresh.ctx.pausedAfterScripts.size() <= 4) << "a pause for each page of the list, none for a row";
+}
+
+TEST(Refresh, OnlyWhatTheListShowsChangedIsFetchedAndReported)
+{
+    const TodaysRegister before = TodaysRegister::numbered(60);
+    const BrokerFile previous = fullRun(before);
+    const TodaysRegister after = monthLater();
+    TokyoRun refresh(previous);
+    const QStringList asked = after.serve(refresh.ctx);
+
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("13900001"), hitKey(7), hitKey(8)}));
+    const BrokerFile file = refresh.file();
+    ASSERT_EQ(file.rows.size(), 60);
+    // The new telephone is not seen: the list does not show it.
+    EXPECT_EQ(file.lines.at(8), previous.lines.at(8)) << "hit 9 of before";
+    EXPECT_EQ(file.rows.at(2)[Column::TradeName], QStringLiteral("新規不動産"));
+    EXPECT_EQ(file.rows.at(6)[Column::TradeName], QStringLiteral("新見本不動産"));
+
+    const QList<QStringList> report = refresh.reportLines();
+    ASSERT_EQ(report.size(), 4);
+    EXPECT_EQ(report[0], (QStringList{QStringLiteral("新規"), QStringLiteral("13900001"), QStringLiteral("本店"),
+                                      QStringLiteral("新規不動産"), QString()}));
+    EXPECT_EQ(report[1], (QStringList{QStringLiteral("変更"), hitKey(7), QStringLiteral("本店"), QStringLiteral("新見本不動産"),
+                                      QStringLiteral("商号名：見本不動産7→新見本不動産")}));
+    EXPECT_EQ(report[2], (QStringList{QStringLiteral("変更"), hitKey(8), QStringLiteral("本店"), QStringLiteral("見本不動産8"),
+                                      QStringLiteral("代表者名：見本　太郎8→見本　花子")}));
+    EXPECT_EQ(report[3], (QStringList{QStringLiteral("消滅"), hitKey(5), QStringLiteral("本店"), QStringLiteral("見本不動産5"),
+                                      QString()}));
+    EXPECT_EQ(refresh.ctx.state.refresh.added, 1);
+    EXPECT_EQ(refresh.ctx.state.refresh.changed, 2);
+    EXPECT_EQ(refresh.ctx.state.refresh.gone, 1);
+}
+
+TEST(Refresh, FetchingEveryHitGivesTheFileOfAFullRunAndSeesTheNewTelephone)
+{
+    const BrokerFile previous = fullRun(TodaysRegister::numbered(60));
+    const TodaysRegister after = monthLater();
+    TokyoRun refresh(previous, true);
+    const QStringList asked = after.serve(refresh.ctx);
+
+    EXPECT_EQ(asked.size(), 60);
+    EXPECT_EQ(refresh.file().lines, fullRun(after).lines);
+    const QList<QStringList> report = refresh.reportLines();
+    ASSERT_EQ(report.size(), 5);
+    EXPECT_EQ(report[3], (QStringList{QStringLiteral("変更"), hitKey(9), QStringLiteral("本店"), QStringLiteral("見本不動産9"),
+                                      QStringLiteral("電話番号：03-0000-0009→03-9999-9999")}));
+}
+
+TEST(Refresh, GoneRowsAreOnlyThoseOfTheSearchedPrefectures)
+{
+    const TodaysRegister site = TodaysRegister::numbered(3);
+    BrokerFile previous = fullRun(site);
+    struct Case
+    {
+        const char *name;
+        QString address;
+        bool gone;
+    };
+    const Case cases[] = {
+        {"InTheSearchedPrefecture", QStringLiteral("東京都港区"), true},
+        {"InAnotherPrefecture", QStringLiteral("大阪府大阪市"), false},
+        {"WithoutAnAddress", QString(), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BrokerFile withGone = previous;
+        BrokerRow row = previous.rows.last();
+        row[Column::LicenseKey] = QStringLiteral("13800001");
+        row[Column::OfficeAddress] = c.address;
+        withGone.rows << row;
+        withGone.lines << CsvFile::lineBytes(row.toList());
+        TokyoRun refresh(withGone);
+        site.serve(refresh.ctx);
+        EXPECT_EQ(refresh.reportLines().size(), c.gone ? 1 : 0);
+    }
+}
+
+TEST(Refresh, ARunFromAStartPositionTellsNoRowGone)
+{
+    const BrokerFile previous = fullRun(TodaysRegister::numbered(120));
+    TokyoRun refresh(previous, false, 101);
+    TodaysRegister::numbered(120).serve(refresh.ctx);
+
+    EXPECT_EQ(refresh.ctx.finishCodes, QList<StopCode>{StopCode::None});
+    EXPECT_EQ(refresh.file().rows.size(), 20);
+    EXPECT_TRUE(refresh.reportLines().isEmpty());
+}
+
+// The site writes some kanji as user-defined codes: a previous file written
+// with the codes and a run writing their characters agree.
+TEST(Refresh, TheGaijiChoiceAloneChangesNothing)
+{
+    TodaysRegister site = TodaysRegister::numbered(3);
+    site.brokers[1].tradeName = QStringLiteral("見本") + QChar(0xE45F) + QStringLiteral("不動産"); // 塚 as F5F4
+    TokyoRun codes;
+    codes.ctx.state.output.gaijiToCharacters = false;
+    site.serve(codes.ctx);
+    const BrokerFile previous = codes.file();
+    ASSERT_TRUE(previous.rows.at(1)[Column::TradeName].contains(QChar(0xE45F)));
+
+    TokyoRun refresh(previous, true);
+    site.serve(refresh.ctx);
+
+    EXPECT_EQ(refresh.file().rows.at(1)[Column::TradeName], QStringLiteral("見本塚不動産"));
+    EXPECT_TRUE(refresh.reportLines().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+#include "E2eFixture.h"
+
+#include "SiteCases2026.h"
+#include "crawl/LostHits.h"
+#include "extract/BrokerFile.h"
+#include "extract/RowChanges.h"
+#include "platform/AnsiCodePage.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QSet>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Keeping a list current: 福岡県 read once, then again a month later.
+class Refresh : public E2eFixture
+{
+protected:
+    // The keys whose office or overview pages the site served.
+    QSet<QString> brokersRead() const
+    {
+        QSet<QString> keys;
+        for (const SiteRequest &request : site->requests()) {
+            if (request.page == SitePage::Office || request.page == SitePage::Overview)
+                keys << request.licenseKey;
+        }
+        return keys;
+    }
+
+    void chooseRefresh(const QString &previous, bool fetchAll)
+    {
+        control<QCheckBox>("chkUpdate")->setChecked(true);
+        QtPrompts::queueOpenFileName(outputPath(previous));
+        QTest::mouseClick(control<QAbstractButton>("btnPrevious"), Qt::LeftButton);
+        control<QCheckBox>("chkFetchAll")->setChecked(fetchAll);
+    }
+
+    QList<QStringList> reportOf(const QString &fileName) const
+    {
+        QList<QStringList> lines;
+        for (const QByteArray &line : fileBytes(outputPath(changeReportPath(fileName))).split('\n').mid(1)) {
+            if (!line.isEmpty())
+                lines << *parseCsvLine(fromAnsi(line.chopped(1)));
+        }
+        return lines;
+    }
+};
+
+TEST_F(Refresh, AMonthLaterOnlyTheChangedBrokersAreRead)
+{
+    using namespace SiteCases2026::MonthLater;
+    tickPrefectures({QStringLiteral("福岡県")});
+    QtPrompts::queueAnswer(MessageAnswer::No);
+    ASSERT_TRUE(runToEnd(QStringLiteral("april.csv")));
+    const BrokerFile april = *readBrokerFile(outputPath(QStringLiteral("april.csv"))).file;
+
+    site->setData(SiteData(SiteCases2026::monthLater(generateBrokers())));
+    const std::unique_ptr<void, void (*)(void *)> restore(site, [](void *server) {
+        static_cast<SiteServer *>(server)->setData(SiteData());
+    });
+    QtPrompts::queueAnswer(MessageAnswer::No);
+    ASSERT_TRUE(runToEnd(QStringLiteral("full.csv")));
+    const QByteArray full = fileBytes(outputPath(QStringLiteral("full.csv")));
+    const BrokerFile fullMay = *readBrokerList(full).file;
+
+    chooseRefresh(QStringLiteral("april.csv"), false);
+    site->clearRequests();
+    QtPrompts::resetScript();
+    QtPrompts::queueAnswer(MessageAnswer::No);
+    ASSERT_TRUE(runToEnd(QStringLiteral("may.csv")));
+
+    // Only the new and the changed brokers are read.
+    EXPECT_EQ(brokersRead(), (QSet<QString>{newLicence, newTradeName, newRepresentative}));
+    // Their rows are read anew; every other is the line of April, the new
+    // telephone unseen, as the list does not show it.
+    const BrokerFile may = *readBrokerFile(outputPath(QStringLiteral("may.csv"))).file;
+    ASSERT_EQ(may.rows.size(), fullMay.rows.size());
+    for (int k = 0; k < may.rows.size(); ++k) {
+        const QString key = may.rows[k][Column::LicenseKey];
+        SCOPED_TRACE(key.toStdString());
+        if (key == newLicence || key == newTradeName || key == newRepresentative) {
+            EXPECT_EQ(may.lines[k], fullMay.lines[k]);
+            continue;
+        }
+        const auto previous = std::find(april.rows.begin(), april.rows.end(), may.rows[k]);
+        EXPECT_NE(previous, april.rows.end());
+        EXPECT_EQ(may.lines[k], april.lines[int(previous - april.rows.begin())]);
+    }
+
+    const QList<QStringList> report = reportOf(QStringLiteral("may.csv"));
+    ASSERT_EQ(report.size(), 5);
+    QStringList kinds;
+    for (const QStringList &line : report)
+        kinds << line[0] + QLatin1Char(' ') + line[1];
+    EXPECT_EQ(QSet<QString>(kinds.begin(), kinds.end() - 1),
+              (QSet<QString>{QStringLiteral("新規 ") + newLicence, QStringLiteral("変更 ") + newTradeName,
+                             QStringLiteral("変更 ") + newRepresentative}));
+    EXPECT_EQ(kinds.last(), QStringLiteral("消滅 ") + gone) << "gone rows come last";
+    for (const QStringList &line : report) {
+        if (line[1] == newTradeName)
+            EXPECT_TRUE(line[4].startsWith(QStringLiteral("商号名：有限会社　博多地所→株式会社　博多リアルティ／")));
+        if (line[1] == newRepresentative)
+            EXPECT_TRUE(line[4].startsWith(QStringLiteral("代表者名：試験　三郎→試験　七海／")));
+    }
+    EXPECT_TRUE(QtPrompts::shownMessages().last().text.contains(QStringLiteral("前回から 新規 1件、変更 3件、消滅 1件。")));
+
+    // Every broker read again: the file of a full run, the new telephone seen.
+    chooseRefresh(QStringLiteral("april.csv"), true);
+    QtPrompts::queueAnswer(MessageAnswer::No);
+    ASSERT_TRUE(runToEnd(QStringLiteral("may_all.csv")));
+    EXPECT_TRUE(fileBytes(outputPath(QStringLiteral("may_all.csv"))) == full);
+    bool phoneSeen = false;
+    for (const QStringList &line : reportOf(QStringLiteral("may_all.csv")))
+        phoneSeen = phoneSeen
+            || (line[0] == QStringLiteral("変更") && line[1] == newPhone
+                && line[4] == QStringLiteral("電話番号：092-000-0011→092-000-0019"));
+    EXPECT_TRUE(phoneSeen);
+}
+
+} // namespace

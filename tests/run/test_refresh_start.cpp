@@ -1,0 +1,165 @@
+// Start, resume and end of a refresh from the previous file.
+
+#include "RunFixture.h"
+
+#include "crawl/TodaysRegister.h"
+#include "extract/BrokerFile.h"
+#include "extract/RowChanges.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+using CrawlPages::hitKey;
+
+class RefreshTest : public RunFixture
+{
+protected:
+    // A full run of the register into name.
+    void fullRun(const TodaysRegister &site, const QString &name)
+    {
+        tick({12});
+        view.choices = OutputChoices();
+        startRun(name);
+        site.serve(harvest);
+        ASSERT_EQ(prompts.shown.last().title, QStringLiteral("処理確認"));
+        prompts.shown.clear();
+    }
+
+    // Start of a refresh from previous into name; the site serves it.
+    QStringList refresh(const TodaysRegister &site, const QString &previous, const QString &name, bool fetchAll = false)
+    {
+        view.choices.refresh = true;
+        view.choices.previousPath = path(previous);
+        view.choices.fetchAll = fetchAll;
+        startRun(name);
+        return site.serve(harvest);
+    }
+
+    void writeFile(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+};
+
+TodaysRegister monthLater()
+{
+    TodaysRegister r = TodaysRegister::numbered(60);
+    r.brokers[6].tradeName = QStringLiteral("新見本不動産");
+    r.brokers.removeAt(4);
+    return r;
+}
+
+TEST_F(RefreshTest, APreviousFileThatCannotBeReadStartsNothing)
+{
+    fullRun(TodaysRegister::numbered(3), QStringLiteral("april.csv"));
+    QByteArray badLine = fileBytes(QStringLiteral("april.csv"));
+    badLine.replace(badLine.lastIndexOf("\",\""), 3, "\",");
+    writeFile(QStringLiteral("bad.csv"), badLine);
+    struct Case
+    {
+        const char *name;
+        QString previous;
+        QString says;
+    };
+    const Case cases[] = {
+        {"Missing", QStringLiteral("gone.csv"), QStringLiteral("ファイルを開けません")},
+        {"NotOneOfOurs", QStringLiteral("db/prm.ini"), QStringLiteral("見出し")},
+        {"ALineThatDoesNotParse", QStringLiteral("bad.csv"), QStringLiteral("4行目")},
+    };
+    if (!QFileInfo::exists(path(QStringLiteral("db/prm.ini"))))
+        writeFile(QStringLiteral("db/prm.ini"), "[Config]\r\n");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.shown.clear();
+        const int dialogs = prompts.proposedNames.size();
+        view.choices.refresh = true;
+        view.choices.previousPath = path(c.previous);
+        prompts.saveNames.enqueue(path(QStringLiteral("may.csv")));
+        harvest.btnActionClick();
+        prompts.saveNames.clear();
+
+        ASSERT_EQ(prompts.shown.size(), 1);
+        EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Error"));
+        EXPECT_TRUE(prompts.shown[0].text.contains(path(c.previous)));
+        EXPECT_TRUE(prompts.shown[0].text.contains(c.says)) << prompts.shown[0].text.toStdString();
+        EXPECT_EQ(prompts.proposedNames.size(), dialogs) << "no file is asked for";
+        EXPECT_FALSE(view.locked);
+    }
+}
+
+TEST_F(RefreshTest, TheEndSaysWhatChanged)
+{
+    fullRun(TodaysRegister::numbered(60), QStringLiteral("april.csv"));
+    refresh(monthLater(), QStringLiteral("april.csv"), QStringLiteral("may.csv"));
+
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown[0].title, QStringLiteral("処理確認"));
+    EXPECT_EQ(prompts.shown[0].text,
+              QStringLiteral("業者情報の取得処理が完了しました。\n前回から 新規 0件、変更 1件、消滅 1件。一覧: ")
+                  + path(QStringLiteral("may_変更.csv")) + QStringLiteral("\n保存したファイルを開きますか？"));
+    EXPECT_EQ(fileBytes(QStringLiteral("may_変更.csv")).count('\n'), 1 + 2);
+}
+
+TEST_F(RefreshTest, ThePreviousFileItselfAsTheOutputIsKeptBesideIt)
+{
+    fullRun(TodaysRegister::numbered(60), QStringLiteral("list.csv"));
+    const QByteArray april = fileBytes(QStringLiteral("list.csv"));
+    writeFile(QStringLiteral("list_前回.csv"), "an older copy");
+
+    const QStringList asked = refresh(monthLater(), QStringLiteral("list.csv"), QStringLiteral("list.csv"));
+
+    EXPECT_EQ(fileBytes(QStringLiteral("list_前回.csv")), april);
+    EXPECT_EQ(asked, QStringList{hitKey(7)});
+    EXPECT_EQ(readBrokerFile(path(QStringLiteral("list.csv"))).file->rows.size(), 59);
+    EXPECT_EQ(prompts.shown.last().title, QStringLiteral("処理確認"));
+}
+
+TEST_F(RefreshTest, AFreshRunRemovesTheReportOfTheRunBefore)
+{
+    fullRun(TodaysRegister::numbered(60), QStringLiteral("april.csv"));
+    refresh(monthLater(), QStringLiteral("april.csv"), QStringLiteral("may.csv"));
+    ASSERT_TRUE(QFileInfo::exists(path(QStringLiteral("may_変更.csv"))));
+
+    fullRun(monthLater(), QStringLiteral("may.csv"));
+
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("may_変更.csv"))));
+}
+
+TEST_F(RefreshTest, AResumedRefreshEqualsAnUninterruptedOne)
+{
+    fullRun(TodaysRegister::numbered(120), QStringLiteral("april.csv"));
+    TodaysRegister after = TodaysRegister::numbered(120);
+    for (int k : {5, 60, 70, 110})
+        after.brokers[k].representative = QStringLiteral("見本　次郎");
+    after.brokers.removeAt(30);
+    refresh(after, QStringLiteral("april.csv"), QStringLiteral("whole.csv"));
+    const QByteArray whole = fileBytes(QStringLiteral("whole.csv"));
+    const QByteArray wholeReport = fileBytes(QStringLiteral("whole_変更.csv"));
+    ASSERT_EQ(wholeReport.count('\n'), 1 + 5);
+    prompts.shown.clear();
+
+    // Stopped after the second change, on the second page of the list.
+    view.choices.refresh = true;
+    startRun(QStringLiteral("stopped.csv"));
+    after.serve(harvest, {}, [&] { return harvest.run().refresh.changed == 2; });
+    prompts.answers.enqueue(MessageAnswer::Yes);
+    harvest.btnCancelClick();
+    prompts.answers.enqueue(MessageAnswer::Yes);
+    harvest.btnCancelClick();
+    ASSERT_FALSE(view.locked);
+    view.choices = OutputChoices();
+
+    prompts.answers.enqueue(MessageAnswer::Yes);
+    harvest.btnActionClick();
+    after.serve(harvest);
+
+    EXPECT_EQ(fileBytes(QStringLiteral("stopped.csv")), whole);
+    EXPECT_EQ(fileBytes(QStringLiteral("stopped_変更.csv")), wholeReport);
+    EXPECT_TRUE(prompts.shown.last().text.contains(QStringLiteral("前回から 新規 0件、変更 4件、消滅 1件。")));
+}
+
+} // namespace
