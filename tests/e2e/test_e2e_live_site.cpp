@@ -1,10 +1,14 @@
 #include "E2eFixture.h"
 
 #include "SiteCases2026.h"
+#include "extract/BrokerFile.h"
+#include "extract/uniCommon.h"
 #include "platform/AnsiCodePage.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+
+#include <memory>
 
 namespace {
 
@@ -73,6 +77,47 @@ TEST_F(LiveSite, TheStartPositionResumesTheFirstPrefectureAndTheNextIsReadWhole)
     for (const SiteHit &hit : aichi.mid(100) + okinawa)
         expected << hit.key;
     EXPECT_EQ(rowKeys(fileBytes(outputPath(QStringLiteral("from101.csv")))), expected);
+}
+
+// Today's list shows each office's address: a branch the office page does
+// not list keeps that address, and takes no telephone of the main office.
+TEST_F(LiveSite, ABranchTheOfficePageDoesNotListKeepsToItsOwnOffice)
+{
+    QList<SiteBroker> brokers = generateBrokers();
+    SiteOffice *branch = nullptr;
+    for (SiteBroker &broker : brokers) {
+        if (broker.key != SiteCases2026::ampersand)
+            continue;
+        for (SiteOffice &office : broker.offices) {
+            if (office.name == SiteCases2026::ampersandBranch)
+                branch = &office;
+        }
+    }
+    ASSERT_NE(branch, nullptr);
+    branch->missingFromOfficePage = true;
+    const QString branchAddress = branch->address;
+    site->setData(SiteData(brokers));
+    const std::unique_ptr<void, void (*)(void *)> restore(site, [](void *server) {
+        static_cast<SiteServer *>(server)->setData(SiteData());
+    });
+
+    tickPrefectures({QStringLiteral("福岡県")});
+    QtPrompts::queueAnswer(MessageAnswer::No);
+    ASSERT_TRUE(runToEnd(QStringLiteral("branch.csv")));
+
+    const BrokerFileReading reading = readBrokerFile(outputPath(QStringLiteral("branch.csv")));
+    ASSERT_TRUE(reading.file);
+    int branches = 0;
+    for (const BrokerRow &row : reading.file->rows) {
+        if (row[Column::LicenseKey] != SiteCases2026::ampersand || row[Column::OfficeName] != SiteCases2026::ampersandBranch)
+            continue;
+        ++branches;
+        EXPECT_EQ(row[Column::OfficeEstablished], QString());
+        EXPECT_EQ(row[Column::OfficePostalCode], QString());
+        EXPECT_EQ(row[Column::OfficeAddress], normalizeWidth(branchAddress).trimmed());
+        EXPECT_EQ(row[Column::Telephone], QString()) << "not the main office's";
+    }
+    EXPECT_EQ(branches, 1);
 }
 
 } // namespace
