@@ -17,24 +17,44 @@ BrokerFileReading lineFailure(int line, const QString &what)
     return failure(QStringLiteral("%1行目%2").arg(line).arg(what), line);
 }
 
+// The rows hold bytes that are not CP932: the first line that does, by
+// number (from 1, the header being line 1).
+BrokerFileReading firstLineNotCp932(const QByteArray &body, int firstRowNumber)
+{
+    int lineNumber = firstRowNumber;
+    qsizetype at = 0;
+    while (at < body.size()) {
+        ++lineNumber;
+        qsizetype end = body.indexOf('\n', at);
+        if (end < 0)
+            end = body.size();
+        if (!fromAnsiExactly(body.mid(at, end - at)))
+            return lineFailure(lineNumber, QStringLiteral("に Shift-JIS (CP932) でない文字があります。"));
+        at = end + 1;
+    }
+    return lineFailure(lineNumber, QStringLiteral("に Shift-JIS (CP932) でない文字があります。"));
+}
+
 // The field that starts at `at` (an opening quote); its end is behind the
-// closing quote.
+// closing quote. A field is copied in stretches between its quotes.
 std::optional<qsizetype> readField(QStringView line, qsizetype at, QString &field)
 {
     if (at >= line.size() || line[at] != u'"')
         return std::nullopt;
     field.clear();
-    for (qsizetype k = at + 1; k < line.size(); ++k) {
-        if (line[k] != u'"') {
-            field += line[k];
-        } else if (k + 1 < line.size() && line[k + 1] == u'"') {
+    qsizetype from = at + 1;
+    while (true) {
+        const qsizetype quote = line.indexOf(u'"', from);
+        if (quote < 0)
+            return std::nullopt;
+        field += line.mid(from, quote - from);
+        if (quote + 1 < line.size() && line[quote + 1] == u'"') {
             field += u'"';
-            ++k;
-        } else {
-            return k + 1;
+            from = quote + 2;
+            continue;
         }
+        return quote + 1;
     }
-    return std::nullopt;
 }
 
 } // namespace
@@ -63,27 +83,36 @@ BrokerFileReading readBrokerList(const QByteArray &bytes)
     if (!bytes.startsWith(header))
         return failure(QStringLiteral("ペルモアが保存した業者一覧ではありません（1行目の見出しが違います）。"), 1);
 
+    // The rows are read in one conversion; no byte of a CP932 character is a
+    // line end, so the text's lines are the bytes' lines.
+    const QByteArray body = bytes.mid(header.size());
+    const std::optional<QString> text = fromAnsiExactly(body);
     BrokerFile file;
-    qsizetype at = header.size();
+    const qsizetype rows = body.count('\n');
+    file.rows.reserve(rows);
+    file.lines.reserve(rows);
+    qsizetype at = 0;
+    qsizetype textAt = 0;
     int lineNumber = 1;
-    while (at < bytes.size()) {
+    while (at < body.size()) {
         ++lineNumber;
-        const qsizetype end = bytes.indexOf('\n', at);
-        if (end < 0 || end == at || bytes[end - 1] != '\r')
+        const qsizetype end = body.indexOf('\n', at);
+        if (end < 0 || end == at || body[end - 1] != '\r')
             return lineFailure(lineNumber, QStringLiteral("の改行が CR LF ではありません。"));
-        const QByteArray line = bytes.mid(at, end + 1 - at);
-        const std::optional<QString> text = fromAnsiExactly(line.chopped(2));
+        const QByteArray line = body.mid(at, end + 1 - at);
+        at = end + 1;
         if (!text)
-            return lineFailure(lineNumber, QStringLiteral("に Shift-JIS (CP932) でない文字があります。"));
-        const std::optional<QStringList> fields = parseCsvLine(*text);
+            return firstLineNotCp932(body, 1);
+        const qsizetype textEnd = text->indexOf(u'\n', textAt);
+        const QStringView lineText = QStringView(*text).mid(textAt, textEnd - 1 - textAt);
+        textAt = textEnd + 1;
+        const std::optional<QStringList> fields = parseCsvLine(lineText);
         if (!fields || fields->size() != ColumnCount)
             return lineFailure(lineNumber, QStringLiteral("を読み取れません（19 の項目が \" で囲まれていません）。"));
-        BrokerRow row;
+        BrokerRow &row = file.rows.emplace_back();
         for (int k = 0; k < ColumnCount; ++k)
             row.fields[size_t(k)] = fields->at(k);
-        file.rows << row;
         file.lines << line;
-        at = end + 1;
     }
     return {file, QString(), 0};
 }
