@@ -11,53 +11,77 @@ class RunContext;
 // drivers only read pages and run the site's scripts.
 //
 // State         Awaits                      The page is captured                 The site fails: load failed,
-//                                                                                 time-out, error page, refusal
+//                                                                                 time-out, failure page
 // ------------  --------------------------  -----------------------------------  ------------------------------
 // SearchPage    browser 1: the search page  the form: fill it, click             search again -> SearchPage
 //                                           -> ResultPage                        (reloads used up: wait)
 //                                           anything else: as a failure
-// ResultPage    browser 1: a result list    hits: the hit to begin with          search again -> SearchPage
-//                                           -> OfficePage, or the page that      (reloads used up: wait)
-//                                           holds it -> ResultPage
+// ResultPage    browser 1: a result list    hits, the page asked for: the hit    search again -> SearchPage
+//                                           to begin with -> OfficePage, or the  (reloads used up: wait)
+//                                           page that holds it -> ResultPage;
+//                                           another page: the one asked for
 //                                           "0 hits", or the form saying no data
-//                                           matches: next prefecture -> SearchPage
+//                                           matches, for the prefecture's search
+//                                           before any hit: next prefecture
+//                                           -> SearchPage; for a later page, or
+//                                           after hits: as a failure
 //                                           anything else: as a failure
 // OfficePage    browser 2: the hit's        office found -> OverviewPage         reload -> OfficePage
-//               office page                 not found: reload -> OfficePage      (reloads used up: wait)
-//                                           (reloads used up: -> OverviewPage,
-//                                           the row keeps the main office)
+//               office page                 not listed: reload -> OfficePage     (reloads used up: wait; the
+//                                           (reloads used up: -> OverviewPage,   waits used up: the list is
+//                                           the row keeps the main office, or    asked whether the site
+//                                           in today's layout the list's address answers, see SiteBusy)
+//                                           and no telephone)
+//                                           no office page at all (a notice, the
+//                                           form): as a failure
 // OverviewPage  browser 2: the hit's        row written: next hit -> OfficePage, reload -> OverviewPage
-//               overview page               or the next result page              (reloads used up: wait)
-//                                           -> ResultPage, or the next
-//                                           prefecture -> SearchPage, or the end
+//               overview page               or the next result page              (reloads used up: wait; the
+//                                           -> ResultPage, or the next           waits used up: as for the
+//                                           prefecture -> SearchPage, or the end office page)
 //                                           no licence number: reload
-//                                           (reloads used up: the hit is listed
-//                                           as lost, next hit; the 20th lost in
-//                                           a row: wait)
+//                                           (reloads used up: the hit is lost,
+//                                           next hit; listed once a row or the
+//                                           end of the prefecture follows; the
+//                                           20th lost in a row: wait, then the
+//                                           streak is read again)
 //                                           the row cannot be written: the run
 //                                           ends (StopCode::OutputFailed)
 // SiteBusy      nothing: the run waits      -                                    -
-//               a tick a second, counting down; at the end the page that failed
-//               once more (the search page for the search and result pages): one
-//               attempt, and a failure leads to the next, longer wait. When the
-//               last wait is used up: the end (StopCode::SiteUnreachable).
+//               a tick a second, counting down; at the end what failed once
+//               more (the search page for the search and result pages, the
+//               search and the page of the first hit of a streak): one attempt,
+//               and a failure leads to the next, longer wait. When the last
+//               wait is used up on a broker's page, the result page that holds
+//               the hit is asked for again: shown, the hit is lost and the run
+//               goes on after it; not shown, the end. Any other last wait used
+//               up: the end (StopCode::SiteUnreachable).
 // Stopped       nothing                     ignored                              ignored
 //
 // Pages: each captured page is classified once (extract/PageKind.h); the
 // middle column goes by its kind. A site failure page is a failure whatever
 // the state.
 //
-// Reloads: two per page, at once. A list read or a row written shows that the
-// site answers again (siteAnswersAgain): the next wait is the first again.
+// Reloads: two per page, at once. The result page asked for, or a row read
+// from the site, shows that the site answers again (siteAnswersAgain): the
+// next wait is the first again; not while brokers whose pages failed are
+// checked, which only a row settles.
 //
 // Pace: every pause the crawl makes is made in CrawlRoad.cpp: after the form
 // is filled and before the search is sent, before a result list is read,
 // after each office or overview page is read, and after a load that failed.
-// A row from kept pages costs no request and no pause.
+// A row from kept pages, or from the previous file of a refresh, costs no
+// request and no pause.
 //
-// Next hit: a hit of the broker read just before, whose kept pages list its
-// office, gets its row from those pages at once, without a request or a
-// pause; the first other hit asks for its office page (OfficePage).
+// Next hit: a hit of the previous file of a refresh whose row the list shows
+// unchanged is written from that file; a hit of the broker read just before,
+// whose kept pages list its office, gets its row from those pages; either at
+// once, without a request or a pause. The first other hit asks for its office
+// page (OfficePage).
+//
+// Going on after a hit (HitSeek.h): a resumed run, a broker whose pages the
+// site never shows and a streak tried again read the list from the search;
+// the hit is looked for by its key and office on its page and the next, and
+// the reading goes on after it, or at its number when it is gone.
 //
 // Arrivals:
 // - Loaded: the awaited browser's navigation has ended with a page; its
@@ -66,10 +90,9 @@ class RunContext;
 // - LoadFailed (after the pause) and TimedOut (after the request is given
 //   up): the right-hand column.
 // - Tick: the wait of SiteBusy counts down.
-// - A stop (Cancel, a closing window) takes effect at the next Loaded,
-//   LoadFailed, TimedOut or Tick arrival in any state: the run ends with its
-//   stop code. A capture that comes while a stop is asked for is still read,
-//   but the readers write nothing.
+// - A stop (Cancel, a closing window) takes effect at the next arrival of any
+//   kind in any state: the run ends with its stop code. A page that comes then
+//   is not read, and its hit stays undone.
 // - Late events of a request that was given up, and events of the browser the
 //   state does not await, are no arrivals.
 enum class Arrival {
