@@ -1,20 +1,12 @@
 #include "extract/PageKind.h"
 
+#include "extract/PageText.h"
 #include "extract/ResultListReader.h"
 #include "extract/SiteFailure.h"
 #include "extract/TextHelpers.h"
 #include "platform/Trimmed.h"
 
 namespace {
-
-bool anyLineContains(const QStringList &lines, QLatin1String text)
-{
-    for (const QString &line : lines) {
-        if (line.contains(text))
-            return true;
-    }
-    return false;
-}
 
 bool hasHit(const QStringList &lines)
 {
@@ -62,7 +54,7 @@ PageKind classifyPage(const QStringList &lines)
         return PageKind::ResultList;
     if (saysNothingMatched(lines))
         return PageKind::NoDataAnswer;
-    if (anyLineContains(lines, QLatin1String("id=\"kenCode\"")))
+    if (anyLineContains(lines, u"id=\"kenCode\""))
         return PageKind::SearchForm;
     if (hasLicenceLabel(lines))
         return PageKind::OverviewPage;

@@ -131,3 +131,12 @@ QStringList splitPageLines(const QString &pageText)
 {
     return splitDelimited(pageText, u'\n');
 }
+
+bool anyLineContains(const QStringList &lines, QStringView text)
+{
+    for (const QString &line : lines) {
+        if (line.contains(text))
+            return true;
+    }
+    return false;
+}

@@ -20,3 +20,6 @@ QStringList splitPageLines(const QString &pageText);
 // The same split with another delimiter character (the office fields are
 // split at commas this way).
 QStringList splitDelimited(const QString &text, QChar delimiter);
+
+// Whether any of a page's lines holds the text.
+bool anyLineContains(const QStringList &lines, QStringView text);

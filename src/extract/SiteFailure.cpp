@@ -1,5 +1,6 @@
 #include "extract/SiteFailure.h"
 
+#include "extract/PageText.h"
 #include "extract/ResultListReader.h"
 #include "platform/Trimmed.h"
 
@@ -48,15 +49,6 @@ qsizetype textLength(const QStringList &lines)
     for (const QString &line : lines)
         length += line.size() + 1;
     return length;
-}
-
-bool anyLineContains(const QStringList &lines, QStringView text)
-{
-    for (const QString &line : lines) {
-        if (line.contains(text))
-            return true;
-    }
-    return false;
 }
 
 // The firewall answers with a page of a few hundred bytes of its own.
