@@ -1,77 +1,29 @@
 #include "SiteCases2026.h"
 
+#include "SiteCaseBuilders.h"
 #include "SiteWords.h"
 
 namespace SiteCases2026 {
 
 namespace {
 
-struct Licence
-{
-    QString key;
-    int renewal;
-    QString validity;      // as the 2026 pages write it: R05年04月27日からR10年04月26日まで
-    QString firstLicence;  // S40年04月26日
-};
-
-SiteBroker broker(const Licence &licence, const QString &name, const QString &reading, const QString &representative,
-                  const QString &representativeReading)
-{
-    SiteBroker b;
-    b.key = licence.key;
-    b.authorityCode = licence.key.left(2);
-    b.authority = authorityName(b.authorityCode);
-    b.number = licence.key.mid(2).toInt();
-    b.licenceNumber = licenceNumberText(licence.renewal, b.number);
-    b.validity = licence.validity;
-    b.firstLicence = licence.firstLicence;
-    b.kind = QStringLiteral("法人");
-    b.tradeName = name;
-    b.tradeReading = reading;
-    b.representative = representative;
-    b.representativeReading = representativeReading;
-    b.guarantee = QStringLiteral("（公社）全国宅地建物取引業保証協会");
-    b.capital = QStringLiteral("10,000千円");
-    return b;
-}
-
-SiteOffice office(const QString &name, bool main, const QString &postalCode, const QString &address,
-                  const QString &phone, const QString &established)
-{
-    SiteOffice o;
-    o.name = name;
-    o.kind = main ? QStringLiteral("主たる事務所") : QStringLiteral("従たる事務所");
-    o.prefectureCode = prefecture;
-    o.established = established;
-    o.postalCode = postalCode;
-    o.address = address;
-    o.phone = phone;
-    return o;
-}
-
-// The main office is the first; its address and telephone are the overview page's.
-void addOffices(SiteBroker &b, const QList<SiteOffice> &offices)
-{
-    b.offices = offices;
-    b.mainAddress = offices.first().address;
-    b.phone = offices.first().phone;
-}
+using namespace SiteCaseBuilders;
 
 SiteBroker ampersandBroker()
 {
-    SiteBroker b = broker({ampersand, 17, QStringLiteral("R05年04月27日からR10年04月26日まで"), QStringLiteral("S40年04月26日")},
+    SiteBroker b = corporation({ampersand, 17, QStringLiteral("R05年04月27日からR10年04月26日まで"), QStringLiteral("S40年04月26日")},
                           QStringLiteral("試験建設&興業　株式会社"), QStringLiteral("ｼｹﾝｹﾝｾﾂｱﾝﾄﾞｺｳｷﾞｮｳ"),
                           QStringLiteral("見本　一郎"), QStringLiteral("ﾐﾎﾝ　ｲﾁﾛｳ"));
-    SiteOffice branch = office(ampersandBranch, false, QStringLiteral("〒812-0011"),
+    SiteOffice branch = office(prefecture, ampersandBranch, false, QStringLiteral("〒812-0011"),
                                QStringLiteral("福岡県福岡市博多区博多駅前２－１－１"), QStringLiteral("092-000-0012"),
                                QStringLiteral("平成15年10月01日"));
     branch.deputy = QStringLiteral("見本　二郎");
     branch.licensedAgents = 2;
-    SiteOffice main = office(QStringLiteral("本店"), true, QStringLiteral("〒810-0001"),
+    SiteOffice main = office(prefecture, QStringLiteral("本店"), true, QStringLiteral("〒810-0001"),
                              QStringLiteral("福岡県福岡市中央区天神１丁目２番３号"), QStringLiteral("092-000-0011"),
                              QStringLiteral("昭和40年04月26日"));
     main.licensedAgents = 3;
-    addOffices(b, {main, branch});
+    b = withOffices(b, {main, branch});
     b.capital = QStringLiteral("30,000千円");
     b.sideBusinesses = {QStringLiteral("建設業")};
     b.organisations = {QStringLiteral("（公社）福岡県宅地建物取引業協会")};
@@ -80,10 +32,10 @@ SiteBroker ampersandBroker()
 
 SiteBroker gaijiBroker()
 {
-    SiteBroker b = broker({gaiji, 3, QStringLiteral("R04年11月01日からR09年10月31日まで"), QStringLiteral("H24年11月01日")},
+    SiteBroker b = corporation({gaiji, 3, QStringLiteral("R04年11月01日からR09年10月31日まで"), QStringLiteral("H24年11月01日")},
                           QChar(0xE000) + QStringLiteral("田ホーム株式会社"), QStringLiteral("ﾖｼﾀﾞﾎｰﾑ"),
                           QChar(0xE757) + QStringLiteral("野　健"), QStringLiteral("ﾂｼﾞﾉ　ｹﾝ"));
-    addOffices(b, {office(QStringLiteral("本店"), true, QStringLiteral("〒802-0001"),
+    b = withOffices(b, {office(prefecture, QStringLiteral("本店"), true, QStringLiteral("〒802-0001"),
                           QStringLiteral("福岡県北九州市小倉北区浅野１－１－１"), QStringLiteral("093-000-0021"),
                           QStringLiteral("平成24年11月01日"))});
     return b;
@@ -91,10 +43,10 @@ SiteBroker gaijiBroker()
 
 SiteBroker angleBracketsBroker()
 {
-    SiteBroker b = broker({angleBrackets, 1, QStringLiteral("R06年02月01日からR11年01月31日まで"), QStringLiteral("R06年02月01日")},
+    SiteBroker b = corporation({angleBrackets, 1, QStringLiteral("R06年02月01日からR11年01月31日まで"), QStringLiteral("R06年02月01日")},
                           QStringLiteral("株式会社　<ミライ>住宅"), QStringLiteral("ｶﾌﾞｼｷｶﾞｲｼﾔ　ﾐﾗｲｼﾞﾕｳﾀｸ"),
                           QStringLiteral("試験　花子"), QStringLiteral("ｼｹﾝ　ﾊﾅｺ"));
-    addOffices(b, {office(QStringLiteral("本店"), true, QStringLiteral("〒810-0001"),
+    b = withOffices(b, {office(prefecture, QStringLiteral("本店"), true, QStringLiteral("〒810-0001"),
                           QStringLiteral("福岡県福岡市中央区天神３－３－３") + QChar(0xA0) + QStringLiteral("天神見本ビル５階"),
                           QStringLiteral("092-000-0031"), QStringLiteral("令和6年02月01日"))});
     b.guarantee = QStringLiteral("（公社）不動産保証協会");
@@ -103,14 +55,14 @@ SiteBroker angleBracketsBroker()
 
 SiteBroker ministerBroker()
 {
-    SiteBroker b = broker({minister, 2, QStringLiteral("R03年08月20日からR08年08月19日まで"), QStringLiteral("H28年08月20日")},
+    SiteBroker b = corporation({minister, 2, QStringLiteral("R03年08月20日からR08年08月19日まで"), QStringLiteral("H28年08月20日")},
                           QStringLiteral("九州見本ハウジング株式会社"), QStringLiteral("ｷｭｳｼｭｳﾐﾎﾝﾊｳｼﾞﾝｸﾞ"),
                           QStringLiteral("試験　三郎"), QStringLiteral("ｼｹﾝ　ｻﾌﾞﾛｳ"));
-    SiteOffice branch = office(QStringLiteral("久留米支店"), false, QStringLiteral("〒830-0001"),
+    SiteOffice branch = office(prefecture, QStringLiteral("久留米支店"), false, QStringLiteral("〒830-0001"),
                                QStringLiteral("福岡県久留米市小頭町１０－１"), QStringLiteral("0942-00-0042"),
                                QStringLiteral("平成30年04月01日"));
     branch.deputy = QStringLiteral("試験　四郎");
-    addOffices(b, {office(QStringLiteral("本社"), true, QStringLiteral("〒810-0041"),
+    b = withOffices(b, {office(prefecture, QStringLiteral("本社"), true, QStringLiteral("〒810-0041"),
                           QStringLiteral("福岡県福岡市中央区大名２－２－２"), QStringLiteral("092-000-0041"),
                           QStringLiteral("平成28年08月20日")),
                    branch});
@@ -120,12 +72,12 @@ SiteBroker ministerBroker()
 
 SiteBroker emptyAddressBroker()
 {
-    SiteBroker b = broker({emptyAddress, 5, QStringLiteral("R02年12月01日からR07年11月30日まで"), QStringLiteral("H14年12月01日")},
+    SiteBroker b = corporation({emptyAddress, 5, QStringLiteral("R02年12月01日からR07年11月30日まで"), QStringLiteral("H14年12月01日")},
                           QStringLiteral("見本不動産"), QStringLiteral("ﾐﾎﾝﾌﾄﾞｳｻﾝ"), QStringLiteral("見本　五郎"),
                           QStringLiteral("ﾐﾎﾝ　ｺﾞﾛｳ"));
     b.kind = QStringLiteral("個人");
     b.capital.clear();
-    addOffices(b, {office(QStringLiteral("本店"), true, QString(), QString(), QStringLiteral("0942-00-0051"),
+    b = withOffices(b, {office(prefecture, QStringLiteral("本店"), true, QString(), QString(), QStringLiteral("0942-00-0051"),
                           QStringLiteral("平成14年12月01日"))});
     b.mainAddress = QStringLiteral("福岡県久留米市見本町５－５");
     return b;
@@ -133,10 +85,10 @@ SiteBroker emptyAddressBroker()
 
 SiteBroker fullListsBroker()
 {
-    SiteBroker b = broker({fullLists, 8, QStringLiteral("R07年03月15日からR12年03月14日まで"), QStringLiteral("S61年03月15日")},
+    SiteBroker b = corporation({fullLists, 8, QStringLiteral("R07年03月15日からR12年03月14日まで"), QStringLiteral("S61年03月15日")},
                           QStringLiteral("有限会社　博多地所"), QStringLiteral("ﾊｶﾀｼﾞｼﾖ"), QStringLiteral("試験　六郎"),
                           QStringLiteral("ｼｹﾝ　ﾛｸﾛｳ"));
-    addOffices(b, {office(QStringLiteral("本店"), true, QStringLiteral("〒812-0026"),
+    b = withOffices(b, {office(prefecture, QStringLiteral("本店"), true, QStringLiteral("〒812-0026"),
                           QStringLiteral("福岡県福岡市博多区上川端町６－６"), QStringLiteral("092-000-0061"),
                           QStringLiteral("昭和61年03月15日"))});
     b.guarantee = QStringLiteral("（公社）不動産保証協会");
@@ -148,12 +100,12 @@ SiteBroker fullListsBroker()
 
 SiteBroker newLicenceBroker()
 {
-    SiteBroker b = broker({MonthLater::newLicence, 1, QStringLiteral("R08年11月20日からR13年11月19日まで"),
+    SiteBroker b = corporation({MonthLater::newLicence, 1, QStringLiteral("R08年11月20日からR13年11月19日まで"),
                            QStringLiteral("R08年11月20日")},
                           QStringLiteral("株式会社　玄界灘ハウス"), QStringLiteral("ｶﾌﾞｼｷｶﾞｲｼﾔ　ｹﾞﾝｶｲﾅﾀﾞﾊｳｽ"),
                           QStringLiteral("見本　八重"), QStringLiteral("ﾐﾎﾝ　ﾔｴ"));
-    addOffices(b,
-               {office(QStringLiteral("本店"), true, QStringLiteral("〒811-3101"),
+    b = withOffices(b,
+               {office(prefecture, QStringLiteral("本店"), true, QStringLiteral("〒811-3101"),
                        QStringLiteral("福岡県古賀市天神１－４－４"), QStringLiteral("092-000-0071"),
                        QStringLiteral("令和8年11月20日"))});
     return b;

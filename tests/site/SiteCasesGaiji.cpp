@@ -1,10 +1,13 @@
 #include "SiteCasesGaiji.h"
 
+#include "SiteCaseBuilders.h"
 #include "SiteWords.h"
 
 namespace SiteCasesGaiji {
 
 namespace {
+
+using namespace SiteCaseBuilders;
 
 // The site's codes as a browser decodes them.
 const QChar tsukaF5F4(0xE45F);
@@ -13,61 +16,16 @@ const QChar tsujiF74E(0xE532);
 const QChar yoshiF041(0xE001);
 const QChar undecidedF2A0(0xE1D7);
 
-SiteBroker broker(const QString &key, int renewal, const QString &validity, const QString &firstLicence,
-                  const QString &name, const QString &reading, const QString &representative,
-                  const QString &representativeReading)
-{
-    SiteBroker b;
-    b.key = key;
-    b.authorityCode = key.left(2);
-    b.authority = authorityName(b.authorityCode);
-    b.number = key.mid(2).toInt();
-    b.licenceNumber = licenceNumberText(renewal, b.number);
-    b.validity = validity;
-    b.firstLicence = firstLicence;
-    b.kind = QStringLiteral("法人");
-    b.tradeName = name;
-    b.tradeReading = reading;
-    b.representative = representative;
-    b.representativeReading = representativeReading;
-    b.guarantee = QStringLiteral("（公社）全国宅地建物取引業保証協会");
-    b.capital = QStringLiteral("10,000千円");
-    return b;
-}
-
-SiteOffice office(const QString &name, bool main, const QString &postalCode, const QString &address,
-                  const QString &phone, const QString &established)
-{
-    SiteOffice o;
-    o.name = name;
-    o.kind = main ? QStringLiteral("主たる事務所") : QStringLiteral("従たる事務所");
-    o.prefectureCode = prefecture;
-    o.established = established;
-    o.postalCode = postalCode;
-    o.address = address;
-    o.phone = phone;
-    return o;
-}
-
-// The first office is the main one; its address and telephone are the overview page's.
-SiteBroker withOffices(SiteBroker b, const QList<SiteOffice> &offices)
-{
-    b.offices = offices;
-    b.mainAddress = offices.first().address;
-    b.phone = offices.first().phone;
-    return b;
-}
 
 SiteOffice mainOffice(const QString &postalCode, const QString &address, const QString &phone,
                       const QString &established)
 {
-    return office(QStringLiteral("本店"), true, postalCode, address, phone, established);
+    return office(prefecture, QStringLiteral("本店"), true, postalCode, address, phone, established);
 }
 
 SiteBroker tsukaBroker()
 {
-    return withOffices(broker(tsuka, 4, QStringLiteral("R04年06月01日からR09年05月31日まで"),
-                              QStringLiteral("H19年06月01日"),
+    return withOffices(corporation({tsuka, 4, QStringLiteral("R04年06月01日からR09年05月31日まで"), QStringLiteral("H19年06月01日")},
                               QStringLiteral("大") + tsukaF5F4 + QStringLiteral("不動産株式会社"),
                               QStringLiteral("ｵｵﾂｶﾌﾄﾞｳｻﾝ"), QStringLiteral("見本　太郎"), QStringLiteral("ﾐﾎﾝ　ﾀﾛｳ")),
                        {mainOffice(QStringLiteral("〒850-0001"),
@@ -77,12 +35,11 @@ SiteBroker tsukaBroker()
 
 SiteBroker tsujiBroker()
 {
-    SiteOffice branch = office(tsujiF74E + QStringLiteral("町営業所"), false, QStringLiteral("〒857-0001"),
+    SiteOffice branch = office(prefecture, tsujiF74E + QStringLiteral("町営業所"), false, QStringLiteral("〒857-0001"),
                                QStringLiteral("長崎県佐世保市") + tsujiF74E + QStringLiteral("町３－３－３"),
                                QStringLiteral("0956-00-0022"), QStringLiteral("平成30年10月01日"));
     branch.deputy = tsujiF74E + QStringLiteral("　次郎");
-    return withOffices(broker(tsuji, 2, QStringLiteral("R03年10月01日からR08年09月30日まで"),
-                              QStringLiteral("H28年10月01日"), QStringLiteral("株式会社　長崎ホーム"),
+    return withOffices(corporation({tsuji, 2, QStringLiteral("R03年10月01日からR08年09月30日まで"), QStringLiteral("H28年10月01日")}, QStringLiteral("株式会社　長崎ホーム"),
                               QStringLiteral("ｶﾌﾞｼｷｶﾞｲｼﾔ　ﾅｶﾞｻｷﾎｰﾑ"), tsujiF74E + QStringLiteral("　健一"),
                               QStringLiteral("ﾂｼﾞ　ｹﾝｲﾁ")),
                        {mainOffice(QStringLiteral("〒850-0002"), QStringLiteral("長崎県長崎市大波止２－２－２"),
@@ -92,8 +49,7 @@ SiteBroker tsujiBroker()
 
 SiteBroker yoshiBroker()
 {
-    return withOffices(broker(yoshi, 1, QStringLiteral("R05年02月01日からR10年01月31日まで"),
-                              QStringLiteral("R05年02月01日"), yoshiF041 + QStringLiteral("田ハウジング株式会社"),
+    return withOffices(corporation({yoshi, 1, QStringLiteral("R05年02月01日からR10年01月31日まで"), QStringLiteral("R05年02月01日")}, yoshiF041 + QStringLiteral("田ハウジング株式会社"),
                               QStringLiteral("ﾖｼﾀﾞﾊｳｼﾞﾝｸﾞ"), yoshiF041 + QStringLiteral("田　花子"),
                               QStringLiteral("ﾖｼﾀﾞ　ﾊﾅｺ")),
                        {mainOffice(QStringLiteral("〒854-0001"), QStringLiteral("長崎県諫早市永昌町４－４－４"),
@@ -102,8 +58,7 @@ SiteBroker yoshiBroker()
 
 SiteBroker undecidedBroker()
 {
-    return withOffices(broker(undecided, 6, QStringLiteral("R06年08月01日からR11年07月31日まで"),
-                              QStringLiteral("H13年08月01日"), QStringLiteral("有限会社　島原地所"),
+    return withOffices(corporation({undecided, 6, QStringLiteral("R06年08月01日からR11年07月31日まで"), QStringLiteral("H13年08月01日")}, QStringLiteral("有限会社　島原地所"),
                               QStringLiteral("ｼﾏﾊﾞﾗｼﾞｼﾖ"), undecidedF2A0 + QStringLiteral("川　修"),
                               QStringLiteral("ﾀｶﾞﾜ　ｵｻﾑ")),
                        {mainOffice(QStringLiteral("〒855-0001"),
@@ -113,8 +68,7 @@ SiteBroker undecidedBroker()
 
 SiteBroker twoCodesBroker()
 {
-    return withOffices(broker(twoCodes, 3, QStringLiteral("R02年04月01日からR07年03月31日まで"),
-                              QStringLiteral("H22年04月01日"),
+    return withOffices(corporation({twoCodes, 3, QStringLiteral("R02年04月01日からR07年03月31日まで"), QStringLiteral("H22年04月01日")},
                               QString(tsujiF74E) + tsukaF65C + QStringLiteral("建設株式会社"),
                               QStringLiteral("ﾂｼﾞﾂｶｹﾝｾﾂ"), QStringLiteral("試験　一郎"), QStringLiteral("ｼｹﾝ　ｲﾁﾛｳ")),
                        {mainOffice(QStringLiteral("〒850-0005"), QStringLiteral("長崎県長崎市桜町６－６－６"),
@@ -124,8 +78,7 @@ SiteBroker twoCodesBroker()
 SiteBroker ordinaryOnDetailPagesBroker()
 {
     SiteBroker b = withOffices(
-        broker(ordinaryOnDetailPages, 5, QStringLiteral("R03年01月15日からR08年01月14日まで"),
-               QStringLiteral("H15年01月15日"), tsukaF5F4 + QStringLiteral("本地所株式会社"),
+        corporation({ordinaryOnDetailPages, 5, QStringLiteral("R03年01月15日からR08年01月14日まで"), QStringLiteral("H15年01月15日")}, tsukaF5F4 + QStringLiteral("本地所株式会社"),
                QStringLiteral("ﾂｶﾓﾄｼﾞｼﾖ"), tsukaF5F4 + QStringLiteral("本　誠"), QStringLiteral("ﾂｶﾓﾄ　ﾏｺﾄ")),
         {mainOffice(QStringLiteral("〒857-0006"),
                     QStringLiteral("長崎県佐世保市") + tsukaF65C + QStringLiteral("原町７－７－７"),
