@@ -109,8 +109,8 @@ OverviewInput overviewInput(const QString &pageText)
     OverviewInput input;
     input.lines = splitPageLines(pageText);
     input.hit = {u"13012345"_s, {u"東京都知事"_s, u"本店"_s, std::nullopt}};
-    input.office =
-        ListedOffice{u"平成10年4月1日"_s, true, u"〒100-0001"_s, u"東京都千代田区千代田1-1"_s, u"03-0000-0000"_s};
+    input.office = ListedOffice{u"平成10年4月1日"_s, true, u"〒100-0001"_s, u"東京都千代田区千代田1-1"_s,
+                                u"03-0000-0000"_s};
     input.site = {u"https://etsuran2.mlit.go.jp"_s, u"/ZIZORO"_s};
     return input;
 }

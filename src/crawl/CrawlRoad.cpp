@@ -5,8 +5,8 @@
 #include "crawl/HitSeek.h"
 #include "crawl/LostHits.h"
 #include "crawl/PageCopies.h"
-#include "crawl/ResultList.h"
 #include "crawl/Refresh.h"
+#include "crawl/ResultList.h"
 #include "crawl/ResultPages.h"
 #include "crawl/RunContext.h"
 #include "crawl/SearchPageDriver.h"
@@ -490,8 +490,8 @@ void askTheListAboutTheHit(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
     RunPlace &place = run.place;
-    run.health.suspect =
-        LostHit{place.areaName, place.detailCount, place.currentDoneHit(), QStringLiteral("サイトがこの業者のページを表示しません")};
+    run.health.suspect = LostHit{place.areaName, place.detailCount, place.currentDoneHit(),
+                                 QStringLiteral("サイトがこの業者のページを表示しません")};
     run.health.checkingBrokers = true;
     dropKeptPages(run);
     run.health.searchRetryCount = 0;

@@ -6,16 +6,16 @@
 // The search conditions as the main window holds them.
 struct SearchConditions
 {
-    QString name;              // edtName, as typed
-    bool kana = false;         // rdName2 chosen
-    int licenseIndex = -1;     // cmbLic
-    QString licenseItemText;   // text of the selected cmbLic item
-    QString numberFrom;        // edtNum1
-    QString numberTo;          // edtNum2
-    int sortIndex = 0;         // cmbSort
-    QVector<bool> areaTicked;  // clstArea, one entry per row
-    bool countTicked = false;  // chkCount
-    QString countText;         // edtCount
+    QString name;             // edtName, as typed
+    bool kana = false;        // rdName2 chosen
+    int licenseIndex = -1;    // cmbLic
+    QString licenseItemText;  // text of the selected cmbLic item
+    QString numberFrom;       // edtNum1
+    QString numberTo;         // edtNum2
+    int sortIndex = 0;        // cmbSort
+    QVector<bool> areaTicked; // clstArea, one entry per row
+    bool countTicked = false; // chkCount
+    QString countText;        // edtCount
 };
 
 // How the run writes its file, as the main window holds it.

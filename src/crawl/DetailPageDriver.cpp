@@ -1,7 +1,7 @@
 #include "crawl/DetailPageDriver.h"
 
-#include "crawl/RunContext.h"
 #include "crawl/Refresh.h"
+#include "crawl/RunContext.h"
 #include "extract/OrdinaryGaiji.h"
 #include "extract/OverviewExtract.h"
 

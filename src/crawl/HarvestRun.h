@@ -8,8 +8,8 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <QVector>
 #include <QStringList>
+#include <QVector>
 
 #include <optional>
 
@@ -78,7 +78,7 @@ struct RunPlace
 {
     QStringList areaQueue; // item indexes of the ticked prefectures, as decimal text
     int areaIndex = 0;
-    QString areaName;      // the prefecture being searched, for the status line
+    QString areaName; // the prefecture being searched, for the status line
 
     // Where the first prefecture of the run begins: the start position (0
     // when the box is not ticked).
@@ -103,8 +103,8 @@ struct RunPlace
     // A word on where the reading went on, shown after the progress.
     QString note;
 
-    QStringList licenseQueue;        // licence keys of the current result page
-    QList<HitSummary> hitSummaries;  // what the list shows of each, parallel to licenseQueue
+    QStringList licenseQueue;       // licence keys of the current result page
+    QList<HitSummary> hitSummaries; // what the list shows of each, parallel to licenseQueue
     int queueIndex = 0;
 
     // The current hit's office as its office page lists it; none before the

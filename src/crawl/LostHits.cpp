@@ -5,8 +5,8 @@
 namespace {
 
 const QStringList Header = {
-    QStringLiteral("都道府県"), QStringLiteral("件目"), QStringLiteral("業者ID"), QStringLiteral("事業所名"),
-    QStringLiteral("理由"),
+    QStringLiteral("都道府県"), QStringLiteral("件目"), QStringLiteral("業者ID"),
+    QStringLiteral("事業所名"), QStringLiteral("理由"),
 };
 
 bool openLostHits(HarvestRun &run, const QString &path)

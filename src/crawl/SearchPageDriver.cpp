@@ -12,8 +12,8 @@ namespace {
 
 QString setValueScript(const QString &elementId, const QString &value)
 {
-    return QLatin1String("document.getElementById('") + elementId + QLatin1String("').value='")
-        + jsStringContent(value) + QLatin1Char('\'');
+    return QLatin1String("document.getElementById('") + elementId + QLatin1String("').value='") + jsStringContent(value)
+        + QLatin1Char('\'');
 }
 
 QString clickScript(const QString &elementId)
@@ -81,8 +81,7 @@ void fillPrefecture(RunContext &ctx)
     const int index = queuedAreaIndex(run);
     if (index == -1)
         return;
-    ctx.webBrowser1().ExecuteScript(
-        setValueScript(QStringLiteral("kenCode"), QString::asprintf("%2.2d", index + 1)));
+    ctx.webBrowser1().ExecuteScript(setValueScript(QStringLiteral("kenCode"), QString::asprintf("%2.2d", index + 1)));
 }
 
 } // namespace

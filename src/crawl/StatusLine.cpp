@@ -14,7 +14,8 @@ QString statusHead(const QString &area)
 
 QString hitCounts(const HarvestRun &run)
 {
-    return QString::number(run.place.detailCount) + QLatin1Char('/') + QString::number(run.place.hitCount) + QStringLiteral("件 ");
+    return QString::number(run.place.detailCount) + QLatin1Char('/') + QString::number(run.place.hitCount)
+        + QStringLiteral("件 ");
 }
 
 QString reloadNote(int reload)
@@ -33,7 +34,8 @@ QString refreshTimeLeft(RunContext &ctx)
         return QString();
     const double fetchedShare = double(place.hitsFetchedSinceClock) / hitsRead;
     const int hitsLeft = place.hitCount - place.detailCount;
-    const qint64 loadsLeft = qint64(2 * hitsLeft * fetchedShare + 0.5) + qMax(0, place.resultPageCount - place.resultPage);
+    const qint64 loadsLeft = qint64(2 * hitsLeft * fetchedShare + 0.5)
+        + qMax(0, place.resultPageCount - place.resultPage);
     return timeLeftText(ctx.clockMs() - place.brokerClockStartMs, place.pageLoadsSinceClock, int(loadsLeft));
 }
 

@@ -154,4 +154,3 @@ QString CsvFile::formatLine(const QStringList &fields)
     }
     return line;
 }
-

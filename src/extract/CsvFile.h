@@ -75,4 +75,3 @@ bool fileStartsWith(const QString &path, qint64 length, quint32 crc);
 // A value in double quotes, a quote inside doubled, so that it reads back
 // whole whatever commas or quotes it holds.
 QString csvQuoted(const QString &value);
-

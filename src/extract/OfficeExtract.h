@@ -18,8 +18,8 @@ struct ListedOffice
 
     bool operator==(const ListedOffice &other) const
     {
-        return established == other.established && addressSplit == other.addressSplit
-            && postalCode == other.postalCode && address == other.address && telephone == other.telephone;
+        return established == other.established && addressSplit == other.addressSplit && postalCode == other.postalCode
+            && address == other.address && telephone == other.telephone;
     }
 };
 

@@ -95,7 +95,8 @@ HitSummary withOrdinaryGaiji(HitSummary summary)
     summary.authority = withOrdinaryGaiji(summary.authority);
     summary.officeName = withOrdinaryGaiji(summary.officeName);
     if (ListedDetails *details = summary.details ? &*summary.details : nullptr) {
-        for (QString *cell : {&details->licenseNumber, &details->tradeName, &details->representative, &details->address})
+        for (QString *cell :
+             {&details->licenseNumber, &details->tradeName, &details->representative, &details->address})
             *cell = withOrdinaryGaiji(*cell);
     }
     return summary;

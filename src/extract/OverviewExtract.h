@@ -13,9 +13,9 @@
 // result list shows it, and the hit's office as the office page lists it.
 struct OverviewInput
 {
-    QStringList lines;                   // the overview page's lines
+    QStringList lines; // the overview page's lines
     ListedHit hit;
-    std::optional<ListedOffice> office;  // none: the office page did not list it
+    std::optional<ListedOffice> office; // none: the office page did not list it
     SiteAddresses site;
 };
 

@@ -18,13 +18,13 @@ constexpr int MaxHitCount = 9'999'999;
 // What a result page shows.
 struct ResultListPage
 {
-    QList<ListedHit> hits;      // in the order of the list
+    QList<ListedHit> hits; // in the order of the list
     // The figure of the page's hit-count line ("検索結果：1,234件"): the first
     // that is not 0, else 0 when the page reports 0 hits; none when no line
     // reads as a count.
     std::optional<int> hitCount;
-    int selectorPages = 0;      // pages the page selector offers; 0 without one
-    bool saysNoData = false;    // "該当するデータが存在しません" stands in the page
+    int selectorPages = 0;   // pages the page selector offers; 0 without one
+    bool saysNoData = false; // "該当するデータが存在しません" stands in the page
 };
 
 // Reads the hits, the hit count and the page selector of a result page.

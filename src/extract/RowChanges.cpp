@@ -13,7 +13,8 @@ bool listAgreesWithRow(const HitSummary &listed, const BrokerRow &written)
     if (!details)
         return true;
     return details->tradeName == row[Column::TradeName] && details->representative == row[Column::Representative]
-        && details->address == row[Column::OfficeAddress] && row[Column::LicenseNumber].endsWith(details->licenseNumber);
+        && details->address == row[Column::OfficeAddress]
+        && row[Column::LicenseNumber].endsWith(details->licenseNumber);
 }
 
 QString rowChanges(const BrokerRow &before, const BrokerRow &after, bool ordinaryGaiji)

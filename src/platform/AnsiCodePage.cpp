@@ -1,8 +1,8 @@
 #include "platform/AnsiCodePage.h"
 
 #include <cerrno>
-#include <optional>
 #include <iconv.h>
+#include <optional>
 
 namespace {
 
@@ -11,7 +11,9 @@ namespace {
 class Converter
 {
 public:
-    Converter(const char *to, const char *from) : m_cd(iconv_open(to, from)) {}
+    Converter(const char *to, const char *from)
+        : m_cd(iconv_open(to, from))
+    {}
     ~Converter()
     {
         if (m_cd != reinterpret_cast<iconv_t>(-1))

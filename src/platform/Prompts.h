@@ -14,11 +14,11 @@ constexpr unsigned IconInformation = 0x40;
 constexpr unsigned DefaultButton2 = 0x100;
 constexpr unsigned TopMost = 0x40000;
 
-constexpr unsigned Information = TopMost | IconInformation;               // 0x40040
-constexpr unsigned Confirmation = TopMost | IconQuestion | YesNo;          // 0x40024
-constexpr unsigned ClosingQuestion = Confirmation | DefaultButton2;        // 0x40124
-constexpr unsigned Warning = TopMost | IconWarning;                       // 0x40030
-constexpr unsigned WarningQuestion = Warning | YesNo | DefaultButton2;     // 0x40134
+constexpr unsigned Information = TopMost | IconInformation;            // 0x40040
+constexpr unsigned Confirmation = TopMost | IconQuestion | YesNo;      // 0x40024
+constexpr unsigned ClosingQuestion = Confirmation | DefaultButton2;    // 0x40124
+constexpr unsigned Warning = TopMost | IconWarning;                    // 0x40030
+constexpr unsigned WarningQuestion = Warning | YesNo | DefaultButton2; // 0x40134
 // A question that Esc or the close button leaves unanswered (Cancel).
 constexpr unsigned QuestionOrCancel = TopMost | IconQuestion | YesNoCancel; // 0x40023
 } // namespace MessageFlags

@@ -4,9 +4,9 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -78,7 +78,8 @@ int QtPrompts::messageBox(const QString &text, const QString &title, unsigned fl
     const unsigned buttons = flags & MessageFlags::ButtonMask;
     if (buttons == MessageFlags::YesNo || buttons == MessageFlags::YesNoCancel) {
         const bool cancel = buttons == MessageFlags::YesNoCancel;
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | (cancel ? QMessageBox::Cancel : QMessageBox::NoButton));
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No
+                               | (cancel ? QMessageBox::Cancel : QMessageBox::NoButton));
         box.setDefaultButton((flags & MessageFlags::DefaultButton2) ? QMessageBox::No : QMessageBox::Yes);
         box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
         box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));

@@ -12,7 +12,9 @@ class QWidget;
 class QtPrompts : public Prompts
 {
 public:
-    explicit QtPrompts(QWidget *owner = nullptr) : m_owner(owner) {}
+    explicit QtPrompts(QWidget *owner = nullptr)
+        : m_owner(owner)
+    {}
     void setOwner(QWidget *owner) { m_owner = owner; }
 
     int messageBox(const QString &text, const QString &title, unsigned flags) override;

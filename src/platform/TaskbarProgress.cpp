@@ -14,8 +14,7 @@ const QString ApplicationUri = QStringLiteral("application://permore.desktop");
 
 TaskbarProgress::TaskbarProgress()
     : m_available(QDBusConnection::sessionBus().isConnected())
-{
-}
+{}
 
 void TaskbarProgress::setMaximum(qint64 maximum)
 {

@@ -64,7 +64,6 @@ void TerminationRequest::handle(int)
 void TerminationRequest::readPending()
 {
     char buffer[16];
-    while (::read(g_pipe[1], buffer, sizeof buffer) > 0) {
-    }
+    while (::read(g_pipe[1], buffer, sizeof buffer) > 0) {}
     emit requested();
 }

@@ -34,8 +34,8 @@ QString endStatus(StopCode code)
 
 } // namespace
 
-Harvest::Harvest(Browser &browser1, Browser &browser2, RunView &view, Prompts &prompts,
-                 const QString &dataFolder, QObject *parent)
+Harvest::Harvest(Browser &browser1, Browser &browser2, RunView &view, Prompts &prompts, const QString &dataFolder,
+                 QObject *parent)
     : QObject(parent)
     , m_browser1(browser1)
     , m_browser2(browser2)

@@ -23,8 +23,8 @@ class Harvest : public QObject, public RunContext
 public:
     // dataFolder: the folder that holds "db" (settings, page copies and
     // the place of a run under way).
-    Harvest(Browser &browser1, Browser &browser2, RunView &view, Prompts &prompts,
-            const QString &dataFolder, QObject *parent = nullptr);
+    Harvest(Browser &browser1, Browser &browser2, RunView &view, Prompts &prompts, const QString &dataFolder,
+            QObject *parent = nullptr);
 
     // Prepares the run state when the main window is created.
     void FormCreate();

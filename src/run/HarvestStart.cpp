@@ -122,8 +122,8 @@ bool Harvest::offerResume()
         return false;
     }
     const QString prefecture = trimmed(m_view.areaItemText(areas.at(place->areaIndex).toInt()));
-    const int answer = m_prompts.messageBox(resumeQuestion(place->outputPath, prefecture, place->hitsDone),
-                                            ResumeTitle, MessageFlags::QuestionOrCancel);
+    const int answer = m_prompts.messageBox(resumeQuestion(place->outputPath, prefecture, place->hitsDone), ResumeTitle,
+                                            MessageFlags::QuestionOrCancel);
     // いいえ starts anew; the place stays until the new run has made its file.
     if (answer == MessageAnswer::No)
         return false;

@@ -70,7 +70,9 @@ QJsonValue toJson(const std::optional<DoneHit> &hit)
 class Reader
 {
 public:
-    explicit Reader(const QJsonObject &object) : m_object(object) {}
+    explicit Reader(const QJsonObject &object)
+        : m_object(object)
+    {}
 
     bool ok() const { return m_ok; }
 
@@ -197,7 +199,8 @@ ResumeFile::Loaded ResumeFile::setAside() const
 {
     QString aside = m_path;
     aside.chop(QStringLiteral(".json").size());
-    aside += QStringLiteral("-読めない-%1.json").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    aside += QStringLiteral("-読めない-%1.json")
+                 .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
     if (QFile::rename(m_path, aside))
         return {std::nullopt, aside, false};
     return {std::nullopt, QString(), true};

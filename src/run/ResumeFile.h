@@ -31,7 +31,9 @@ struct ResumePlace
 class ResumeFile
 {
 public:
-    explicit ResumeFile(const QString &path) : m_path(path) {}
+    explicit ResumeFile(const QString &path)
+        : m_path(path)
+    {}
 
     struct Loaded
     {

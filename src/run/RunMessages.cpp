@@ -82,8 +82,9 @@ QString resumeFileNotOpened(const QString &path, const QString &reason)
 
 QString resumePlaceUnreadable(const QString &placePath, const QString &asidePath)
 {
-    const QString kept = asidePath.isEmpty() ? QStringLiteral("このファイルは使いません。")
-                                             : QStringLiteral("このファイルは使わずに次の名前で残しました:\n%1").arg(native(asidePath));
+    const QString kept = asidePath.isEmpty()
+        ? QStringLiteral("このファイルは使いません。")
+        : QStringLiteral("このファイルは使わずに次の名前で残しました:\n%1").arg(native(asidePath));
     return QStringLiteral("前回中断した位置を読み取れないため、続きから再開できません。\n%1\n%2")
         .arg(native(placePath), kept);
 }

@@ -11,8 +11,10 @@ inline const QString CompletedTitle = QStringLiteral("処理確認");
 
 inline const QString NoPrefecture = QStringLiteral("都道府県は１つ以上を選択してください。");
 inline const QString BadStartPosition = QStringLiteral("開始位置の指定は0より大きい数値を入力してください。");
-inline const QString FileInUse = QStringLiteral("選択されたファイルが他のアプリケーションで使用中の為\n開くことができませんでした。");
-inline const QString SiteUnreachable = QStringLiteral("サイトへのアクセスができませんでした。\nしばらく時間を置いてから再度実行してください。");
+inline const QString FileInUse = QStringLiteral(
+    "選択されたファイルが他のアプリケーションで使用中の為\n開くことができませんでした。");
+inline const QString SiteUnreachable = QStringLiteral(
+    "サイトへのアクセスができませんでした。\nしばらく時間を置いてから再度実行してください。");
 inline const QString Completed = QStringLiteral("業者情報の取得処理が完了しました。\n保存したファイルを開きますか？");
 inline const QString NothingFound = QStringLiteral("該当する業者情報は見つかりませんでした。");
 inline const QString FileGone = QStringLiteral("該当するファイルが見つかりませんでした。");

@@ -6,8 +6,7 @@
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
-{
-}
+{}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {

@@ -1,8 +1,8 @@
 // The controls of the main window, their limits, item lists and places.
 
-#include "shell/Prefectures.h"
 #include "shell/ConditionItems.h"
 #include "shell/JapaneseFont.h"
+#include "shell/Prefectures.h"
 #include "shell/uniZizoro.h"
 
 #include <QCheckBox>
@@ -67,7 +67,7 @@ constexpr int SubChoiceLeft = 28;
 constexpr int BrowseWidth = 50;
 constexpr int BrowseLeft = ColumnWidth - ChoiceLeft - BrowseWidth;
 
-template<typename Widget>
+template <typename Widget>
 Widget *named(Widget *widget, const char *name)
 {
     widget->setObjectName(QLatin1String(name));

@@ -11,7 +11,8 @@ namespace CrawlPages {
 // The search page: a form with the prefecture list every search sets.
 inline QString searchPage()
 {
-    return QStringLiteral("<html lang=\"ja\">\n<body>\n<form>\n<select id=\"kenCode\"></select>\n</form>\n</body>\n</html>");
+    return QStringLiteral(
+        "<html lang=\"ja\">\n<body>\n<form>\n<select id=\"kenCode\"></select>\n</form>\n</body>\n</html>");
 }
 
 // A result list with two hits of the same broker's office "本店".
@@ -62,13 +63,15 @@ inline QString officePage(const QString &office)
 </tr>
 </table>
 </body>
-</html>)PAGE").arg(office);
+</html>)PAGE")
+        .arg(office);
 }
 
 // An overview page; without a licence number it counts as incomplete.
 inline QString overviewPage(bool withLicenseNumber)
 {
-    const QString number = withLicenseNumber ? QStringLiteral("<td>東京都知事(3)第012345号</td>") : QStringLiteral("<td></td>");
+    const QString number = withLicenseNumber ? QStringLiteral("<td>東京都知事(3)第012345号</td>")
+                                             : QStringLiteral("<td></td>");
     return QStringLiteral(R"PAGE(<html lang="ja">
 <body>
 <table>
@@ -82,7 +85,8 @@ inline QString overviewPage(bool withLicenseNumber)
 </tr>
 </table>
 </body>
-</html>)PAGE").arg(number);
+</html>)PAGE")
+        .arg(number);
 }
 
 // The licence key of hit number n in resultList().
@@ -114,7 +118,8 @@ inline QString resultList(int first, int rows, int hitCount, int pages, int page
                      .arg(n)
                      .arg(hitKey(n).mid(2))
                      .arg(hitKey(n));
-    return QStringLiteral("<html lang=\"ja\">\n<body>\n<div class=\"result clr\">\n検索結果：%1件\n</div>\n%2<table>\n%3</table>\n</body>\n</html>")
+    return QStringLiteral("<html lang=\"ja\">\n<body>\n<div class=\"result "
+                          "clr\">\n検索結果：%1件\n</div>\n%2<table>\n%3</table>\n</body>\n</html>")
         .arg(hitCount)
         .arg(selector, table);
 }
@@ -129,7 +134,8 @@ inline QString officePageOf(const QStringList &offices)
                                "<td>〒160-0022<br>東京都新宿区%1丁目</td>\n<td>03-0000-000%1</td>\n</tr>\n")
                     .arg(n + 1)
                     .arg(offices.at(n));
-    return QStringLiteral("<html lang=\"ja\">\n<body>\n<table>\n") + rows + QStringLiteral("</table>\n</body>\n</html>");
+    return QStringLiteral("<html lang=\"ja\">\n<body>\n<table>\n") + rows
+        + QStringLiteral("</table>\n</body>\n</html>");
 }
 
 // A result list whose rows are the given (key, office name) hits, all on one
@@ -143,7 +149,8 @@ inline QString resultListOf(const QList<QPair<QString, QString>> &hits, int hitC
                                 "<td>代表</td>\n<td>%3</td>\n<td>東京都</td>\n</tr>\n")
                      .arg(n + 1)
                      .arg(hits.at(n).first, hits.at(n).second);
-    return QStringLiteral("<html lang=\"ja\">\n<body>\n<div class=\"result clr\">\n検索結果：%1件\n</div>\n<table>\n%2</table>\n</body>\n</html>")
+    return QStringLiteral("<html lang=\"ja\">\n<body>\n<div class=\"result "
+                          "clr\">\n検索結果：%1件\n</div>\n<table>\n%2</table>\n</body>\n</html>")
         .arg(hitCount)
         .arg(table);
 }

@@ -17,8 +17,8 @@ struct TodaysBroker
     QString key;
     QString tradeName;
     QString representative;
-    QString address;  // as the list and the office page show it
-    QString phone;    // the office page only
+    QString address; // as the list and the office page show it
+    QString phone;   // the office page only
     QString office = QStringLiteral("本店");
 
     QString licence() const { return QStringLiteral("(1)第%1号").arg(key.mid(2)); }
@@ -33,7 +33,8 @@ struct TodaysRegister
         TodaysRegister r;
         for (int n = 1; n <= count; ++n)
             r.brokers << TodaysBroker{CrawlPages::hitKey(n), QStringLiteral("見本不動産%1").arg(n),
-                                      QStringLiteral("見本　太郎%1").arg(n), QStringLiteral("東京都新宿区%1丁目").arg(n),
+                                      QStringLiteral("見本　太郎%1").arg(n),
+                                      QStringLiteral("東京都新宿区%1丁目").arg(n),
                                       QStringLiteral("03-0000-%1").arg(n, 4, 10, QLatin1Char('0'))};
         return r;
     }
@@ -78,9 +79,10 @@ struct TodaysRegister
 
     static QString officePage(const TodaysBroker &b)
     {
-        return QStringLiteral("<html lang=\"ja\">\n<body>\n<table>\n<tr>\n<th>1</th>\n<td>%1</td>\n<td>主たる事務所</td>\n"
-                              "<td>平成10年4月1日</td>\n<td>〒160-0022<br>%2</td>\n<td>%3</td>\n</tr>\n</table>\n"
-                              "</body>\n</html>")
+        return QStringLiteral(
+                   "<html lang=\"ja\">\n<body>\n<table>\n<tr>\n<th>1</th>\n<td>%1</td>\n<td>主たる事務所</td>\n"
+                   "<td>平成10年4月1日</td>\n<td>〒160-0022<br>%2</td>\n<td>%3</td>\n</tr>\n</table>\n"
+                   "</body>\n</html>")
             .arg(b.office, b.address, b.phone);
     }
 
@@ -96,8 +98,9 @@ struct TodaysRegister
     // Plays the site for a run over one prefecture until it ends or `until`
     // holds; `fault` may answer a request in the site's place (a page of "!"
     // is a failed load). Returns the office pages asked for, by key.
-    QStringList serve(RunContext &ctx, const std::function<QString(CrawlState, const QString &)> &fault = {},
-                      const std::function<bool()> &until = [] { return false; }) const
+    QStringList serve(
+        RunContext &ctx, const std::function<QString(CrawlState, const QString &)> &fault = {},
+        const std::function<bool()> &until = [] { return false; }) const
     {
         QStringList asked;
         auto &browser1 = static_cast<ScriptedBrowser &>(ctx.webBrowser1());
@@ -134,8 +137,8 @@ struct TodaysRegister
                     break;
                 }
             }
-            ScriptedBrowser &browser =
-                state == CrawlState::SearchPage || state == CrawlState::ResultPage ? browser1 : browser2;
+            ScriptedBrowser &browser = state == CrawlState::SearchPage || state == CrawlState::ResultPage ? browser1
+                                                                                                          : browser2;
             if (html == QLatin1String("!"))
                 browser.completeNavigation(true);
             else

@@ -134,9 +134,11 @@ TEST(Capture, ScriptResultsGoToTheStepOfTheState)
             EXPECT_EQ(ctx.browser1.scripts.last(), QStringLiteral("document.getElementsByTagName('img')[13].click()"));
             break;
         case Expect::ResultRead:
-            EXPECT_EQ(ctx.state.place.licenseQueue, (QStringList{QStringLiteral("13012345"), QStringLiteral("13054321")}));
+            EXPECT_EQ(ctx.state.place.licenseQueue,
+                      (QStringList{QStringLiteral("13012345"), QStringLiteral("13054321")}));
             EXPECT_EQ(ctx.state.place.hitCount, 2);
-            EXPECT_EQ(ctx.browser2.navigations, QStringList{base + QStringLiteral("tkJimusyo.do?sv_licenseNo=13012345")});
+            EXPECT_EQ(ctx.browser2.navigations,
+                      QStringList{base + QStringLiteral("tkJimusyo.do?sv_licenseNo=13012345")});
             break;
         case Expect::OfficeRead:
             EXPECT_TRUE(ctx.state.place.officeRows);

@@ -57,7 +57,8 @@ TEST(DetailPages, CompletePagesGoBrokerByBroker)
 
     deliver(ctx, CrawlPages::officePage(QStringLiteral("本店")));
     EXPECT_EQ(ctx.state.crawlState, CrawlState::OverviewPage);
-    EXPECT_EQ(officeText(ctx.state.place.officeRows), QStringLiteral("平成10年4月1日,〒160-0022,東京都新宿区新宿1-2-3,03-1234-5678"));
+    EXPECT_EQ(officeText(ctx.state.place.officeRows),
+              QStringLiteral("平成10年4月1日,〒160-0022,東京都新宿区新宿1-2-3,03-1234-5678"));
 
     deliver(ctx, CrawlPages::overviewPage(true));
     EXPECT_EQ(ctx.state.crawlState, CrawlState::OfficePage);
@@ -73,8 +74,9 @@ TEST(DetailPages, CompletePagesGoBrokerByBroker)
     EXPECT_EQ(ctx.browser2.navigations, (QStringList{Office1, Overview1, Office2, Overview2}));
     EXPECT_EQ(lineCount(*csv), 2);
     // The clock stands still: the second broker's estimate is the least one.
-    EXPECT_EQ(ctx.window.statusHistory, (QStringList{QStringLiteral("東京都 宅建業者情報 : 1/2件 取得中..."),
-                                                      QStringLiteral("東京都 宅建業者情報 : 2/2件 取得中... 残り約1分")}));
+    EXPECT_EQ(ctx.window.statusHistory,
+              (QStringList{QStringLiteral("東京都 宅建業者情報 : 1/2件 取得中..."),
+                           QStringLiteral("東京都 宅建業者情報 : 2/2件 取得中... 残り約1分")}));
     // One pause for the result list and one after every extraction.
     EXPECT_EQ(ctx.pausedAfterScripts.size(), 1 + 4);
     // The next prefecture begins.
@@ -82,7 +84,8 @@ TEST(DetailPages, CompletePagesGoBrokerByBroker)
     EXPECT_EQ(ctx.state.place.areaIndex, 1);
     EXPECT_EQ(ctx.browser1.navigations, QStringList{QStringLiteral("https://site.test/ZIZORO/zizoroKensaku.do")});
     EXPECT_TRUE(ctx.finishCodes.isEmpty());
-    EXPECT_EQ(QDir(copies.path()).entryList(QDir::Files), (QStringList{QStringLiteral("file_001.txt"), QStringLiteral("file_002.txt")}));
+    EXPECT_EQ(QDir(copies.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("file_001.txt"), QStringLiteral("file_002.txt")}));
 }
 
 TEST(DetailPages, IncompletePagesAreReloadedAtMostTwice)
@@ -151,8 +154,9 @@ TEST(DetailPages, IncompletePagesAreReloadedAtMostTwice)
         }
         QStringList progress = ctx.window.statusHistory.filter(QStringLiteral("取得中"));
         progress.removeDuplicates();
-        EXPECT_EQ(progress, (QStringList{QStringLiteral("東京都 宅建業者情報 : 1/2件 取得中..."),
-                                         QStringLiteral("東京都 宅建業者情報 : 2/2件 取得中... 残り約1分")}));
+        EXPECT_EQ(progress,
+                  (QStringList{QStringLiteral("東京都 宅建業者情報 : 1/2件 取得中..."),
+                               QStringLiteral("東京都 宅建業者情報 : 2/2件 取得中... 残り約1分")}));
         // The last overview page hands over exactly once: here the run ends.
         EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::None});
         EXPECT_TRUE(ctx.browser1.navigations.isEmpty());

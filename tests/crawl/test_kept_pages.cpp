@@ -57,7 +57,8 @@ struct ChainRun
         for (int guard = 0; guard < 100 && ctx.finishCodes.isEmpty(); ++guard) {
             const QString key = ctx.state.place.licenseQueue.value(ctx.state.place.queueIndex);
             if (ctx.state.crawlState == CrawlState::OfficePage)
-                showPage(ctx.browser2, CrawlPages::officePageOf(key == Chain ? chainOffices : QStringList{QStringLiteral("本店")}));
+                showPage(ctx.browser2,
+                         CrawlPages::officePageOf(key == Chain ? chainOffices : QStringList{QStringLiteral("本店")}));
             else
                 showPage(ctx.browser2, CrawlPages::overviewPage(true));
         }
@@ -96,7 +97,8 @@ TEST(KeptPages, ABrokerSeenAgainIsReadFromItsKeptPages)
     for (const QString &status : std::as_const(reused.ctx.window.statusHistory))
         counted << status.section(QStringLiteral(" : "), 1).section(QLatin1Char('/'), 0, 0);
     counted.removeDuplicates();
-    EXPECT_EQ(counted, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+    EXPECT_EQ(counted,
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
     EXPECT_EQ(reused.ctx.places.size(), 1 + 4);
 }
 

@@ -50,15 +50,16 @@ struct Register
                                     "<td>代表</td>\n<td>本店</td>\n<td>東京都</td>\n</tr>\n")
                          .arg(k + 1)
                          .arg(keys.at(k));
-        return QStringLiteral("<html lang=\"ja\">\n<body>\n<div class=\"result clr\">\n検索結果：%1件\n</div>\n%2<table>\n%3"
-                              "</table>\n</body>\n</html>")
+        return QStringLiteral(
+                   "<html lang=\"ja\">\n<body>\n<div class=\"result clr\">\n検索結果：%1件\n</div>\n%2<table>\n%3"
+                   "</table>\n</body>\n</html>")
             .arg(keys.size())
             .arg(selector, table);
     }
 };
 
-const QString SystemError =
-    QStringLiteral("<html lang=\"ja\"><body><div id=\"information_body\">システムエラーが発生しました</div></body></html>");
+const QString SystemError = QStringLiteral(
+    "<html lang=\"ja\"><body><div id=\"information_body\">システムエラーが発生しました</div></body></html>");
 
 // Plays the site for a run over one prefecture (東京都): every page asked
 // for is answered as `answer` says, until the run ends or `until` holds.
@@ -238,8 +239,9 @@ TEST(StopDuringAPage, TheHitStaysUndone)
         }
         ctx.browser2.completeNavigation();
         ctx.state.stopCode = StopCode::Cancel;
-        ctx.browser2.deliverScriptResult(ScriptedBrowser::captureOf(
-            c.state == CrawlState::OfficePage ? CrawlPages::officePage(QStringLiteral("本店")) : CrawlPages::overviewPage(c.complete)));
+        ctx.browser2.deliverScriptResult(ScriptedBrowser::captureOf(c.state == CrawlState::OfficePage
+                                                                        ? CrawlPages::officePage(QStringLiteral("本店"))
+                                                                        : CrawlPages::overviewPage(c.complete)));
 
         EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::Cancel});
         EXPECT_TRUE(rowKeys(*csv).isEmpty());
@@ -259,7 +261,8 @@ TEST(OfficePage, APageThatIsNoOfficePageIsAFailure)
         QString page;
     };
     const Case cases[] = {
-        {"BusyNotice", QStringLiteral("<html lang=\"ja\"><body><p>ただいまアクセスが集中しております。</p></body></html>")},
+        {"BusyNotice",
+         QStringLiteral("<html lang=\"ja\"><body><p>ただいまアクセスが集中しております。</p></body></html>")},
         {"IdleSessionSentToTheForm", CrawlPages::searchPage()},
         {"OneLinePage", QStringLiteral("<html><body>Service Unavailable</body></html>")},
     };
@@ -323,7 +326,8 @@ TEST(BusySite, ABrokerWhosePagesTheSiteNeverShowsIsListedAndTheRunGoesOn)
         QBuffer *csv = memoryOutput(ctx);
         startCrawl(ctx);
         bool broken = false;
-        SiteScript{ctx, Register::numbered(5), [&](CrawlState state, const QString &key, int) {
+        SiteScript{ctx, Register::numbered(5),
+                   [&](CrawlState state, const QString &key, int) {
                        if (state == c.page && key == hitKey(3))
                            broken = true;
                        if (state == c.page && key == hitKey(3))
@@ -356,7 +360,8 @@ TEST(BusySite, AnOutageOfEveryBrokersPageEndsTheRunAndLosesNone)
     ctx.state.place.areaQueue = QStringList{QStringLiteral("12")};
     QBuffer *csv = memoryOutput(ctx);
     startCrawl(ctx);
-    SiteScript{ctx, Register::numbered(60), [&](CrawlState state, const QString &key, int) {
+    SiteScript{ctx, Register::numbered(60),
+               [&](CrawlState state, const QString &key, int) {
                    const bool down = key > hitKey(5);
                    return state == CrawlState::OverviewPage && down ? SystemError : QString();
                }}
@@ -379,7 +384,8 @@ TEST(BusySite, NoDataAfterHitsIsAFailure)
     ctx.state.place.areaQueue = QStringList{QStringLiteral("12")};
     startCrawl(ctx);
     int noDataAnswers = 0;
-    SiteScript{ctx, Register::numbered(60), [&](CrawlState state, const QString &, int page) {
+    SiteScript{ctx, Register::numbered(60),
+               [&](CrawlState state, const QString &, int page) {
                    if (state == CrawlState::ResultPage && page == 2 && noDataAnswers < 3) {
                        ++noDataAnswers;
                        return noData;

@@ -30,7 +30,11 @@ const QStringList Header = {QStringLiteral("都道府県"), QStringLiteral("件�
 class FullDevice : public QIODevice
 {
 public:
-    explicit FullDevice(qint64 budget) : m_budget(budget) { open(QIODevice::WriteOnly); }
+    explicit FullDevice(qint64 budget)
+        : m_budget(budget)
+    {
+        open(QIODevice::WriteOnly);
+    }
 
 protected:
     qint64 readData(char *, qint64) override { return -1; }
@@ -53,7 +57,8 @@ private:
 
 TEST(LostHits, PathBesideTheOutput)
 {
-    EXPECT_EQ(lostHitsPath(QStringLiteral("/home/u/宅建業者一覧.csv")), QStringLiteral("/home/u/宅建業者一覧_未取得.csv"));
+    EXPECT_EQ(lostHitsPath(QStringLiteral("/home/u/宅建業者一覧.csv")),
+              QStringLiteral("/home/u/宅建業者一覧_未取得.csv"));
     EXPECT_EQ(lostHitsPath(QStringLiteral("/home/u/list.CSV")), QStringLiteral("/home/u/list_未取得.csv"));
 }
 
@@ -68,15 +73,18 @@ TEST(LostHits, AnOverviewWithoutLicenceIsListedOnceARowFollows)
     // The run goes on; the hit is listed once the next one shows that the
     // site answers.
     EXPECT_EQ(ctx.state.crawlState, CrawlState::OfficePage);
-    EXPECT_EQ(ctx.browser2.navigations.last(), QStringLiteral("https://site.test/ZIZORO/tkJimusyo.do?sv_licenseNo=") + hitKey(2));
+    EXPECT_EQ(ctx.browser2.navigations.last(),
+              QStringLiteral("https://site.test/ZIZORO/tkJimusyo.do?sv_licenseNo=") + hitKey(2));
     EXPECT_TRUE(lostHitsBytes(ctx).isEmpty());
     EXPECT_EQ(ctx.state.place.hitsDone, 0) << "a stop now would try it again";
 
     showPage(ctx.browser2, CrawlPages::officePage(QStringLiteral("本店")));
     showPage(ctx.browser2, CrawlPages::overviewPage(true));
 
-    EXPECT_EQ(lostHitsBytes(ctx), csvLine(Header) + csvLine({QStringLiteral("東京都"), QStringLiteral("1"), hitKey(1),
-                                                             QStringLiteral("本店"), Reason}));
+    EXPECT_EQ(
+        lostHitsBytes(ctx),
+        csvLine(Header)
+            + csvLine({QStringLiteral("東京都"), QStringLiteral("1"), hitKey(1), QStringLiteral("本店"), Reason}));
     EXPECT_EQ(ctx.state.output.lostHits, 1);
     EXPECT_TRUE(ctx.state.output.rowsWritten);
     EXPECT_EQ(ctx.state.place.hitsDone, 2);
@@ -97,8 +105,10 @@ TEST(LostHits, TheLastHitsOfAPrefectureAreListedAtItsEnd)
         showPage(ctx.browser2, CrawlPages::overviewPage(false));
 
     EXPECT_EQ(ctx.state.place.areaIndex, 1);
-    EXPECT_EQ(lostHitsBytes(ctx), csvLine(Header) + csvLine({QStringLiteral("東京都"), QStringLiteral("2"), hitKey(2),
-                                                             QStringLiteral("本店"), Reason}));
+    EXPECT_EQ(
+        lostHitsBytes(ctx),
+        csvLine(Header)
+            + csvLine({QStringLiteral("東京都"), QStringLiteral("2"), hitKey(2), QStringLiteral("本店"), Reason}));
 }
 
 TEST(LostHits, TwentyInARowAreTheSiteFailingAndAreTriedAgain)
@@ -122,7 +132,8 @@ TEST(LostHits, TwentyInARowAreTheSiteFailingAndAreTriedAgain)
     EXPECT_EQ(ctx.state.crawlState, CrawlState::SearchPage);
     showPage(ctx.browser1, CrawlPages::searchPage());
     showPage(ctx.browser1, CrawlPages::resultList(1, 30, 30, 1, 1));
-    EXPECT_EQ(ctx.browser2.navigations.last(), QStringLiteral("https://site.test/ZIZORO/tkJimusyo.do?sv_licenseNo=") + hitKey(1));
+    EXPECT_EQ(ctx.browser2.navigations.last(),
+              QStringLiteral("https://site.test/ZIZORO/tkJimusyo.do?sv_licenseNo=") + hitKey(1));
     for (int hit = 1; hit <= 30; ++hit) {
         showPage(ctx.browser2, CrawlPages::officePage(QStringLiteral("本店")));
         showPage(ctx.browser2, CrawlPages::overviewPage(true));

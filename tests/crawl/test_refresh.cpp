@@ -34,7 +34,8 @@ struct TokyoRun
     QBuffer *csv = nullptr;
     QBuffer *report = nullptr;
 
-    explicit TokyoRun(const std::optional<BrokerFile> &previous = std::nullopt, bool fetchAll = false, int startPosition = 0)
+    explicit TokyoRun(const std::optional<BrokerFile> &previous = std::nullopt, bool fetchAll = false,
+                      int startPosition = 0)
     {
         csv = attachBuffer(ctx.state.output.outputFile);
         ctx.state.output.outputFile.writeLine(csvHeader());
@@ -81,8 +82,10 @@ TodaysRegister monthLater()
     r.brokers[7].representative = QStringLiteral("見本　花子");
     r.brokers[8].phone = QStringLiteral("03-9999-9999");
     r.brokers.removeAt(4);
-    r.brokers.insert(2, TodaysBroker{QStringLiteral("13900001"), QStringLiteral("新規不動産"), QStringLiteral("新規　一郎"),
-                                     QStringLiteral("東京都港区1丁目"), QStringLiteral("03-1111-1111")});
+    r.brokers.insert(2,
+                     TodaysBroker{QStringLiteral("13900001"), QStringLiteral("新規不動産"),
+                                  QStringLiteral("新規　一郎"), QStringLiteral("東京都港区1丁目"),
+                                  QStringLiteral("03-1111-1111")});
     return r;
 }
 
@@ -118,14 +121,18 @@ TEST(Refresh, OnlyWhatTheListShowsChangedIsFetchedAndReported)
 
     const QList<QStringList> report = refresh.reportLines();
     ASSERT_EQ(report.size(), 4);
-    EXPECT_EQ(report[0], (QStringList{QStringLiteral("新規"), QStringLiteral("13900001"), QStringLiteral("本店"),
-                                      QStringLiteral("新規不動産"), QString()}));
-    EXPECT_EQ(report[1], (QStringList{QStringLiteral("変更"), hitKey(7), QStringLiteral("本店"), QStringLiteral("新見本不動産"),
-                                      QStringLiteral("商号名：見本不動産7→新見本不動産")}));
-    EXPECT_EQ(report[2], (QStringList{QStringLiteral("変更"), hitKey(8), QStringLiteral("本店"), QStringLiteral("見本不動産8"),
-                                      QStringLiteral("代表者名：見本　太郎8→見本　花子")}));
-    EXPECT_EQ(report[3], (QStringList{QStringLiteral("消滅"), hitKey(5), QStringLiteral("本店"), QStringLiteral("見本不動産5"),
-                                      QString()}));
+    EXPECT_EQ(report[0],
+              (QStringList{QStringLiteral("新規"), QStringLiteral("13900001"), QStringLiteral("本店"),
+                           QStringLiteral("新規不動産"), QString()}));
+    EXPECT_EQ(report[1],
+              (QStringList{QStringLiteral("変更"), hitKey(7), QStringLiteral("本店"), QStringLiteral("新見本不動産"),
+                           QStringLiteral("商号名：見本不動産7→新見本不動産")}));
+    EXPECT_EQ(report[2],
+              (QStringList{QStringLiteral("変更"), hitKey(8), QStringLiteral("本店"), QStringLiteral("見本不動産8"),
+                           QStringLiteral("代表者名：見本　太郎8→見本　花子")}));
+    EXPECT_EQ(report[3],
+              (QStringList{QStringLiteral("消滅"), hitKey(5), QStringLiteral("本店"), QStringLiteral("見本不動産5"),
+                           QString()}));
     EXPECT_EQ(refresh.ctx.state.refresh.added, 1);
     EXPECT_EQ(refresh.ctx.state.refresh.changed, 2);
     EXPECT_EQ(refresh.ctx.state.refresh.gone, 1);
@@ -142,8 +149,9 @@ TEST(Refresh, FetchingEveryHitGivesTheFileOfAFullRunAndSeesTheNewTelephone)
     EXPECT_EQ(refresh.file().lines, fullRun(after).lines);
     const QList<QStringList> report = refresh.reportLines();
     ASSERT_EQ(report.size(), 5);
-    EXPECT_EQ(report[3], (QStringList{QStringLiteral("変更"), hitKey(9), QStringLiteral("本店"), QStringLiteral("見本不動産9"),
-                                      QStringLiteral("電話番号：03-0000-0009→03-9999-9999")}));
+    EXPECT_EQ(report[3],
+              (QStringList{QStringLiteral("変更"), hitKey(9), QStringLiteral("本店"), QStringLiteral("見本不動産9"),
+                           QStringLiteral("電話番号：03-0000-0009→03-9999-9999")}));
 }
 
 TEST(Refresh, GoneRowsAreOnlyThoseOfTheSearchedPrefectures)

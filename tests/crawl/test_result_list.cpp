@@ -137,10 +137,12 @@ TEST(ResultList, CutOffLinksKeepTheListsAligned)
     FakeRunContext ctx;
     prepare(ctx);
     const QStringList lines = {
-        QStringLiteral("<td>1</td>"), QStringLiteral("<td>A1</td>"), QStringLiteral("<td>N1</td>"),
-        QStringLiteral("<td>js_ShowDetail(broken</td>"), QStringLiteral("<td>R1</td>"), QStringLiteral("<td>O1</td>"),
-        QStringLiteral("<td>2</td>"), QStringLiteral("<td>A2</td>"), QStringLiteral("<td>N2</td>"),
-        QStringLiteral("<td>js_ShowDetail('K2')</td>"), QStringLiteral("<td>R2</td>"), QStringLiteral("<td>O2</td>"),
+        QStringLiteral("<td>1</td>"),  QStringLiteral("<td>A1</td>"),
+        QStringLiteral("<td>N1</td>"), QStringLiteral("<td>js_ShowDetail(broken</td>"),
+        QStringLiteral("<td>R1</td>"), QStringLiteral("<td>O1</td>"),
+        QStringLiteral("<td>2</td>"),  QStringLiteral("<td>A2</td>"),
+        QStringLiteral("<td>N2</td>"), QStringLiteral("<td>js_ShowDetail('K2')</td>"),
+        QStringLiteral("<td>R2</td>"), QStringLiteral("<td>O2</td>"),
     };
 
     parseResultList(ctx, lines);
@@ -232,11 +234,11 @@ TEST(ResultList, PageWithoutHits)
     {
         const char *name;
         const char *page;
-        int areaIndex;        // of two queued prefectures
-        int searchRetries;    // reloads already made for this page
+        int areaIndex;          // of two queued prefectures
+        int searchRetries;      // reloads already made for this page
         QList<StopCode> finish; // finishRun calls
-        int searchPageLoads;  // navigations of browser 1
-        int areaAfter;        // areaIndex afterwards
+        int searchPageLoads;    // navigations of browser 1
+        int areaAfter;          // areaIndex afterwards
     };
     const char *zeroHits = "<html lang=\n\"ja\">\n<div class=\"result clr\">\n検索結果：0件\n</div>\n</html>";
     const char *noCount = "<html lang=\n\"ja\">\n<p>システムエラーが発生しました</p>\n</html>";

@@ -143,7 +143,8 @@ TEST(ResultPages, AReloadedResultPageIsReachedAgainThroughTheSearch)
 
     EXPECT_EQ(ctx.state.place.detailCount, 51);
     EXPECT_EQ(ctx.state.health.searchRetryCount, 0);
-    EXPECT_EQ(ctx.browser2.navigations.last(), QStringLiteral("https://site.test/ZIZORO/tkJimusyo.do?sv_licenseNo=") + hitKey(51));
+    EXPECT_EQ(ctx.browser2.navigations.last(),
+              QStringLiteral("https://site.test/ZIZORO/tkJimusyo.do?sv_licenseNo=") + hitKey(51));
 }
 
 TEST(ResultPages, TheStartPositionCountsForTheFirstPrefectureOnly)
@@ -167,7 +168,8 @@ TEST(ResultPages, TheStartPositionCountsForTheFirstPrefectureOnly)
     // The second prefecture is read from its first hit.
     EXPECT_EQ(ctx.state.crawlState, CrawlState::OfficePage);
     EXPECT_EQ(ctx.state.place.detailCount, 1);
-    EXPECT_EQ(ctx.browser2.navigations.last(), QStringLiteral("https://site.test/ZIZORO/tkJimusyo.do?sv_licenseNo=") + hitKey(1));
+    EXPECT_EQ(ctx.browser2.navigations.last(),
+              QStringLiteral("https://site.test/ZIZORO/tkJimusyo.do?sv_licenseNo=") + hitKey(1));
 }
 
 TEST(ResultPages, TimeLeftText)
@@ -209,11 +211,12 @@ TEST(ResultPages, EstimateFromTheSecondBrokerFallingAsTheRunAdvances)
         showPage(ctx.browser2, CrawlPages::overviewPage(true));
     }
 
-    EXPECT_EQ(ctx.window.statusHistory, (QStringList{QStringLiteral("東京都 宅建業者情報 : 51/55件 取得中..."),
-                                                      QStringLiteral("東京都 宅建業者情報 : 52/55件 取得中... 残り約8分"),
-                                                      QStringLiteral("東京都 宅建業者情報 : 53/55件 取得中... 残り約6分"),
-                                                      QStringLiteral("東京都 宅建業者情報 : 54/55件 取得中... 残り約4分"),
-                                                      QStringLiteral("東京都 宅建業者情報 : 55/55件 取得中... 残り約2分")}));
+    EXPECT_EQ(ctx.window.statusHistory,
+              (QStringList{QStringLiteral("東京都 宅建業者情報 : 51/55件 取得中..."),
+                           QStringLiteral("東京都 宅建業者情報 : 52/55件 取得中... 残り約8分"),
+                           QStringLiteral("東京都 宅建業者情報 : 53/55件 取得中... 残り約6分"),
+                           QStringLiteral("東京都 宅建業者情報 : 54/55件 取得中... 残り約4分"),
+                           QStringLiteral("東京都 宅建業者情報 : 55/55件 取得中... 残り約2分")}));
 }
 
 } // namespace

@@ -21,8 +21,8 @@ QString click(const char *id)
 }
 
 SearchConditions conditions(const QString &name, bool kana = false, int licenseIndex = 0,
-                            const QString &licenseText = QString(), int sortIndex = 0,
-                            const QString &from = QString(), const QString &to = QString())
+                            const QString &licenseText = QString(), int sortIndex = 0, const QString &from = QString(),
+                            const QString &to = QString())
 {
     SearchConditions c;
     c.name = name;
@@ -176,7 +176,8 @@ TEST(SearchForm, ScriptResultsAfterTheFormChangeNothing)
         ctx.browser1.deliverScriptResult(QString::fromUtf8(echo));
     // Not even a value that reads like a page without hits: the list's
     // navigation has not completed yet.
-    ctx.browser1.deliverScriptResult(ScriptedBrowser::captureOf(QStringLiteral("<html lang=\"ja\">\n<p>x</p>\n</html>")));
+    ctx.browser1.deliverScriptResult(
+        ScriptedBrowser::captureOf(QStringLiteral("<html lang=\"ja\">\n<p>x</p>\n</html>")));
 
     EXPECT_TRUE(ctx.finishCodes.isEmpty());
     EXPECT_EQ(ctx.state.crawlState, CrawlState::ResultPage);

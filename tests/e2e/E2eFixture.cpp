@@ -122,4 +122,3 @@ void E2eFixture::expectSameAsKept(QByteArray actual, const QString &keptName)
     EXPECT_EQ(actualLines.size(), expectedLines.size());
     EXPECT_TRUE(actual == expected);
 }
-

@@ -22,7 +22,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    template<typename T>
+    template <typename T>
     T *control(const char *name) const
     {
         return window->findChild<T *>(QString::fromLatin1(name));

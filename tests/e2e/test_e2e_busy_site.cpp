@@ -1,10 +1,10 @@
 #include "E2eFixture.h"
 
 #include <QAbstractButton>
-#include <QLabel>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -63,7 +63,8 @@ TEST_F(BusySite, AStretchShorterThanTheWaitsLosesNothing)
     EXPECT_EQ(rowKeys(fileBytes(outputPath(QStringLiteral("stretch.csv")))), keysOf(QStringLiteral("23")));
     bool countedDown = false;
     for (const QString &text : std::as_const(statusSeen))
-        countedDown |= text.startsWith(QStringLiteral("サイトが混み合っています。")) && text.endsWith(QStringLiteral("/3)"));
+        countedDown |= text.startsWith(QStringLiteral("サイトが混み合っています。"))
+            && text.endsWith(QStringLiteral("/3)"));
     EXPECT_TRUE(countedDown) << statusSeen.join(QLatin1Char('|')).toStdString();
 }
 

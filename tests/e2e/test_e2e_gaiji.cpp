@@ -42,7 +42,8 @@ protected:
 TEST_F(Gaiji, NamesAreWrittenAsPeopleReadThem)
 {
     using namespace SiteCasesGaiji;
-    const QChar tsukaCode(0xE45F), tsukaAddressCode(0xE484), tsujiCode(0xE532), yoshiCode(0xE001), undecidedCode(0xE1D7);
+    const QChar tsukaCode(0xE45F), tsukaAddressCode(0xE484), tsujiCode(0xE532), yoshiCode(0xE001),
+        undecidedCode(0xE1D7);
     tickPrefectures({QStringLiteral("長崎県")});
     ASSERT_TRUE(run(QStringLiteral("ordinary.csv"), true));
     ASSERT_TRUE(run(QStringLiteral("codes.csv"), false));

@@ -97,9 +97,8 @@ TEST_F(LiveSite, ABranchTheOfficePageDoesNotListKeepsToItsOwnOffice)
     branch->missingFromOfficePage = true;
     const QString branchAddress = branch->address;
     site->setData(SiteData(brokers));
-    const std::unique_ptr<void, void (*)(void *)> restore(site, [](void *server) {
-        static_cast<SiteServer *>(server)->setData(SiteData());
-    });
+    const std::unique_ptr<void, void (*)(void *)> restore(
+        site, [](void *server) { static_cast<SiteServer *>(server)->setData(SiteData()); });
 
     tickPrefectures({QStringLiteral("福岡県")});
     QtPrompts::queueAnswer(MessageAnswer::No);
@@ -109,7 +108,8 @@ TEST_F(LiveSite, ABranchTheOfficePageDoesNotListKeepsToItsOwnOffice)
     ASSERT_TRUE(reading.file);
     int branches = 0;
     for (const BrokerRow &row : reading.file->rows) {
-        if (row[Column::LicenseKey] != SiteCases2026::ampersand || row[Column::OfficeName] != SiteCases2026::ampersandBranch)
+        if (row[Column::LicenseKey] != SiteCases2026::ampersand
+            || row[Column::OfficeName] != SiteCases2026::ampersandBranch)
             continue;
         ++branches;
         EXPECT_EQ(row[Column::OfficeEstablished], QString());

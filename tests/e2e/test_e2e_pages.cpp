@@ -39,7 +39,8 @@ TEST_F(ResultPages, EveryPageOfAPrefectureIsRead)
 
     // The status line counts across the pages and estimates the time left
     // from the second broker on, falling as the run goes.
-    const QRegularExpression progress(QStringLiteral("^愛知県 宅建業者情報 : (\\d+)/120件 取得中\\.\\.\\.(?: 残り約(\\d+)分)?$"));
+    const QRegularExpression progress(
+        QStringLiteral("^愛知県 宅建業者情報 : (\\d+)/120件 取得中\\.\\.\\.(?: 残り約(\\d+)分)?$"));
     int lastBroker = 0;
     int firstEstimate = -1;
     int lastEstimate = -1;

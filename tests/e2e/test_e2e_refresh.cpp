@@ -58,9 +58,8 @@ TEST_F(Refresh, AMonthLaterOnlyTheChangedBrokersAreRead)
     const BrokerFile april = *readBrokerFile(outputPath(QStringLiteral("april.csv"))).file;
 
     site->setData(SiteData(SiteCases2026::monthLater(generateBrokers())));
-    const std::unique_ptr<void, void (*)(void *)> restore(site, [](void *server) {
-        static_cast<SiteServer *>(server)->setData(SiteData());
-    });
+    const std::unique_ptr<void, void (*)(void *)> restore(
+        site, [](void *server) { static_cast<SiteServer *>(server)->setData(SiteData()); });
     QtPrompts::queueAnswer(MessageAnswer::No);
     ASSERT_TRUE(runToEnd(QStringLiteral("full.csv")));
     const QByteArray full = fileBytes(outputPath(QStringLiteral("full.csv")));
@@ -105,7 +104,8 @@ TEST_F(Refresh, AMonthLaterOnlyTheChangedBrokersAreRead)
         if (line[1] == newRepresentative)
             EXPECT_TRUE(line[4].startsWith(QStringLiteral("代表者名：試験　三郎→試験　七海／")));
     }
-    EXPECT_TRUE(QtPrompts::shownMessages().last().text.contains(QStringLiteral("前回から 新規 1件、変更 3件、消滅 1件。")));
+    EXPECT_TRUE(
+        QtPrompts::shownMessages().last().text.contains(QStringLiteral("前回から 新規 1件、変更 3件、消滅 1件。")));
 
     // Every broker read again: the file of a full run, the new telephone seen.
     chooseRefresh(QStringLiteral("april.csv"), true);

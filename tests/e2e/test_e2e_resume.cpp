@@ -186,9 +186,8 @@ TEST_F(ResumedRun, TheRegisterGainedALicenceBeforeThePlace)
     cancelAfterRows(QStringLiteral("gained.csv"), 70);
     site->setData(SiteData(SiteChanges::withLicenceGained(generateBrokers())));
     // The next test finds the register as it was.
-    const std::unique_ptr<void, void (*)(void *)> restore(site, [](void *server) {
-        static_cast<SiteServer *>(server)->setData(SiteData());
-    });
+    const std::unique_ptr<void, void (*)(void *)> restore(
+        site, [](void *server) { static_cast<SiteServer *>(server)->setData(SiteData()); });
 
     ASSERT_TRUE(resumeToEnd());
     const QByteArray after = fileBytes(outputPath(QStringLiteral("gained.csv")));

@@ -2,12 +2,12 @@
 
 #include "platform/AnsiCodePage.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -96,7 +96,8 @@ TEST_F(EndToEnd, ThreePrefecturesGiveTheKeptBrokerList)
     EXPECT_EQ(loads(SitePage::Overview, QStringLiteral("13000906")), 3);
 
     for (int n = 1; n <= 5; ++n)
-        EXPECT_TRUE(QFileInfo::exists(folder.path() + QStringLiteral("/db/file_%1.txt").arg(n, 3, 10, QLatin1Char('0'))));
+        EXPECT_TRUE(
+            QFileInfo::exists(folder.path() + QStringLiteral("/db/file_%1.txt").arg(n, 3, 10, QLatin1Char('0'))));
     EXPECT_FALSE(QFileInfo::exists(folder.path() + QStringLiteral("/db/file_006.txt")));
 }
 

@@ -54,8 +54,8 @@ TEST_F(StopDuringRun, CancelOrCloseInEveryStateEndsTheRunAndKeepsTheRows)
     {
         const char *name;
         SitePage page;
-        int rowsBefore;   // rows finished before the held page
-        bool closing;     // the window is closed, rather than the run cancelled
+        int rowsBefore; // rows finished before the held page
+        bool closing;   // the window is closed, rather than the run cancelled
     };
     const Case cases[] = {
         {"CancelOnSearchPage", SitePage::Search, 0, false},     {"CloseOnSearchPage", SitePage::Search, 0, true},

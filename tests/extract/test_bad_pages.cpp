@@ -45,12 +45,11 @@ QString officeFieldsOf(const QString &date, const QString &address, const QStrin
         + u"</td>\n<td>"_s + address + u"</td>\n<td>"_s + phone + u"</td>\n</html>\""_s;
     const std::optional<ListedOffice> office = extractOffice(splitPageLines(officePage), u"本店"_s);
     EXPECT_TRUE(office);
-    const QStringList row = rowOf(overviewPage({u"\t<th>主たる事務所の<br>所在地</th>"_s,
-                                                u"\t<td>福岡市中央区天神２－２</td>"_s,
-                                                u"\t<th style=\"width : 100px;\">電話番号</th>"_s,
-                                                u"\t<td>092-000-0002</td>"_s}),
-                                  office)
-                                .toList();
+    const QStringList row =
+        rowOf(overviewPage({u"\t<th>主たる事務所の<br>所在地</th>"_s, u"\t<td>福岡市中央区天神２－２</td>"_s,
+                            u"\t<th style=\"width : 100px;\">電話番号</th>"_s, u"\t<td>092-000-0002</td>"_s}),
+              office)
+            .toList();
     return row.mid(int(Column::OfficeEstablished), 4).join(u'|');
 }
 

@@ -14,7 +14,11 @@ namespace {
 class FailingDevice : public QIODevice
 {
 public:
-    explicit FailingDevice(qint64 limit) : m_limit(limit) { open(QIODevice::WriteOnly); }
+    explicit FailingDevice(qint64 limit)
+        : m_limit(limit)
+    {
+        open(QIODevice::WriteOnly);
+    }
     QByteArray written;
 
 protected:
@@ -74,7 +78,11 @@ TEST(CsvFile, UnmappableCharacterBecomesQuestionMark)
 TEST(CsvFile, GaijiKeepTheirUserDefinedBytes)
 {
     const QStringList row{QChar(0xE000) + u"田"_s, u"見本"_s + QChar(0xE757)};
-    EXPECT_EQ(writtenBytes({row}), QByteArray::fromHex("22f040936322" "2c22" "8ca9967bf9fc22" "0d0a"));
+    EXPECT_EQ(writtenBytes({row}),
+              QByteArray::fromHex("22f040936322"
+                                  "2c22"
+                                  "8ca9967bf9fc22"
+                                  "0d0a"));
 }
 
 TEST(CsvFile, EveryLineEndsInCrLf)

@@ -57,8 +57,8 @@ QString smallPage(const QStringList &body)
     return u"\"<html lang=\"ja\">\n"_s + body.join(u'\n') + u"\n</html>\""_s;
 }
 
-const QStringList kOfficeLines{u"<th>1</th>"_s,   u"<td>本店</td>"_s,    u"<td></td>"_s,
-                               u"<td>d</td>"_s,   u"<td>p<br>a</td>"_s, u"<td>t</td>"_s};
+const QStringList kOfficeLines{u"<th>1</th>"_s, u"<td>本店</td>"_s,   u"<td></td>"_s,
+                               u"<td>d</td>"_s, u"<td>p<br>a</td>"_s, u"<td>t</td>"_s};
 
 const QString kOffice = u"本店"_s;
 

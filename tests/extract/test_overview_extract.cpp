@@ -92,8 +92,7 @@ QStringList overviewLines()
 // The page as the capture delivers it, JSON quotes included.
 QString capturedPage(const QStringList &body)
 {
-    return u"\"<html lang=\"ja\"><head><title>業者概要</title></head>\n"_s + body.join(u'\n')
-        + u"\n</html>\""_s;
+    return u"\"<html lang=\"ja\"><head><title>業者概要</title></head>\n"_s + body.join(u'\n') + u"\n</html>\""_s;
 }
 
 ListedOffice office(const QString &established, const QString &postalCode, const QString &address,
@@ -294,7 +293,8 @@ TEST(ExtractOverview, ValuesBeyondTheLastLineAreNotRead)
 
 TEST(ExtractOverview, ListWithoutCloseRunsToSecondToLastLine)
 {
-    const QString page = u"<th>免許証番号</th>\n<td>1</td>\n<td>兼業</td>\n\n\n\n\n<td>a</td>\n<td>b</td>\n<td>c</td>"_s;
+    const QString page =
+        u"<th>免許証番号</th>\n<td>1</td>\n<td>兼業</td>\n\n\n\n\n<td>a</td>\n<td>b</td>\n<td>c</td>"_s;
     EXPECT_EQ(extractOverview(inputFor(page))[Column::SideBusinesses], u"a、b"_s);
 }
 

@@ -48,7 +48,10 @@ struct Program
         auto *list = window.findChild<QListWidget *>(QStringLiteral("clstArea"));
         list->findItems(prefecture, Qt::MatchExactly).first()->setCheckState(Qt::Checked);
     }
-    void pressStart() { QTest::mouseClick(window.findChild<QAbstractButton *>(QStringLiteral("btnAction")), Qt::LeftButton); }
+    void pressStart()
+    {
+        QTest::mouseClick(window.findChild<QAbstractButton *>(QStringLiteral("btnAction")), Qt::LeftButton);
+    }
     bool runToEnd()
     {
         pressStart();

@@ -109,7 +109,8 @@ TEST_F(FinishTest, CompletedRunWithRowsOffersToOpenTheFile)
         prompts.onMessage = nullptr;
 
         ASSERT_GE(prompts.shown.size(), 1);
-        EXPECT_EQ(prompts.shown[0].text, QStringLiteral("業者情報の取得処理が完了しました。\n保存したファイルを開きますか？"));
+        EXPECT_EQ(prompts.shown[0].text,
+                  QStringLiteral("業者情報の取得処理が完了しました。\n保存したファイルを開きますか？"));
         EXPECT_EQ(prompts.shown[0].title, QStringLiteral("処理確認"));
         EXPECT_EQ(prompts.shown[0].flags, 0x40124u) << "No is the default answer";
         EXPECT_EQ(prompts.opened.size(), c.opened ? 1 : 0);

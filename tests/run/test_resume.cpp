@@ -96,7 +96,8 @@ TEST_F(ResumeTest, AStoppedRunGoesOnFromItsPlace)
     EXPECT_TRUE(view.locked);
 
     serveList();
-    EXPECT_EQ(browser2.navigations.last(), QStringLiteral("http://127.0.0.1:9/ZIZORO/tkJimusyo.do?sv_licenseNo=") + hitKey(3));
+    EXPECT_EQ(browser2.navigations.last(),
+              QStringLiteral("http://127.0.0.1:9/ZIZORO/tkJimusyo.do?sv_licenseNo=") + hitKey(3));
     EXPECT_EQ(view.status, QStringLiteral("東京都 宅建業者情報 : 3/3件 取得中..."));
     serveHit();
 
@@ -151,7 +152,8 @@ TEST_F(ResumeTest, AnOutputGoneOrShorterIsSaidPlainlyAndTheRunStartsAnew)
 
         ASSERT_GE(prompts.shown.size(), 2);
         EXPECT_EQ(prompts.shown[1].title, QStringLiteral("再開確認"));
-        EXPECT_TRUE(prompts.shown[1].text.startsWith(QStringLiteral("前回の保存先のファイルが、取得を中断したあとに変更されているか見つからない")));
+        EXPECT_TRUE(prompts.shown[1].text.startsWith(
+            QStringLiteral("前回の保存先のファイルが、取得を中断したあとに変更されているか見つからない")));
         EXPECT_EQ(harvest.run().output.outputPath, path(QStringLiteral("again.csv")));
         EXPECT_FALSE(harvest.run().place.seek.active);
         harvest.finishRun(StopCode::Cancel);

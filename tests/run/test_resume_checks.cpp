@@ -198,7 +198,8 @@ TEST_F(ResumeCheckTest, AResumedRunWithRowsEndsWithTheOfferToOpenTheFile)
     // Killed after its last row and its place, before the end was shown.
     const QByteArray rows = fileBytes(QStringLiteral("list.csv"));
     place.insert(QStringLiteral("hitsDone"), 3);
-    place.insert(QStringLiteral("lastHit"), QJsonObject{{QStringLiteral("key"), hitKey(3)}, {QStringLiteral("office"), QStringLiteral("本店")}});
+    place.insert(QStringLiteral("lastHit"),
+                 QJsonObject{{QStringLiteral("key"), hitKey(3)}, {QStringLiteral("office"), QStringLiteral("本店")}});
     place.insert(QStringLiteral("lastRow"), place.value(QStringLiteral("lastHit")));
     place.insert(QStringLiteral("outputLength"), double(rows.size()));
     place.insert(QStringLiteral("outputCrc"), double(crc32(rows)));
@@ -211,7 +212,8 @@ TEST_F(ResumeCheckTest, AResumedRunWithRowsEndsWithTheOfferToOpenTheFile)
 
     ASSERT_EQ(prompts.shown.size(), 2);
     EXPECT_EQ(prompts.shown[1].title, QStringLiteral("処理確認"));
-    EXPECT_EQ(prompts.shown[1].text, QStringLiteral("業者情報の取得処理が完了しました。\n保存したファイルを開きますか？"));
+    EXPECT_EQ(prompts.shown[1].text,
+              QStringLiteral("業者情報の取得処理が完了しました。\n保存したファイルを開きますか？"));
     EXPECT_EQ(browser2.navigations.size(), 6) << "no broker is read again";
 }
 

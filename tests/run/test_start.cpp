@@ -5,8 +5,8 @@
 
 #include <QFileInfo>
 
-#include <sys/file.h>
 #include <QDir>
+#include <sys/file.h>
 
 namespace {
 

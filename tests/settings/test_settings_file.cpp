@@ -95,13 +95,15 @@ TEST_F(SettingsFileTest, NewFileHasEveryKeyInOrderInCp932WithCrLf)
     const QByteArray expected = "[Config]\r\n"
                                 "ChkCount=1\r\n"
                                 "Count=120\r\n"
-                                "Name=" + kTradeNameCp932 + "\r\n"
-                                "LicneseNo1=100\r\n"
-                                "LicneseNo2=200\r\n"
-                                "License=15\r\n"
-                                "Sort=9\r\n"
-                                "NameCheck=1\r\n"
-                                "Area=0101\r\n";
+                                "Name="
+        + kTradeNameCp932
+        + "\r\n"
+          "LicneseNo1=100\r\n"
+          "LicneseNo2=200\r\n"
+          "License=15\r\n"
+          "Sort=9\r\n"
+          "NameCheck=1\r\n"
+          "Area=0101\r\n";
     EXPECT_EQ(readFile(), expected + kDefaultSections);
 }
 
@@ -245,8 +247,7 @@ TEST_F(SettingsFileTest, KeysAndSectionsWrittenByHandSurviveASave)
     EXPECT_TRUE(written.contains("; kept by hand\r\n")) << written.constData();
     EXPECT_TRUE(written.contains("[Other]\r\nFoo=bar\r\n")) << written.constData();
     // A key already in the file keeps its place; the others follow it.
-    EXPECT_TRUE(written.contains("[Config]\r\nName=new\r\nExtra=keep me\r\nChkCount=0\r\n"))
-        << written.constData();
+    EXPECT_TRUE(written.contains("[Config]\r\nName=new\r\nExtra=keep me\r\nChkCount=0\r\n")) << written.constData();
     EXPECT_TRUE(written.contains("[Output]\r\nFont=kept\r\nGaiji=1\r\n")) << written.constData();
     EXPECT_FALSE(written.contains("old"));
 }
@@ -339,9 +340,8 @@ TEST_F(SettingsFileTest, IntegersThatAreNotIntegersReadAsZero)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const SettingsValues values = loadWritten("License=" + c.text + "\r\nSort=" + c.text
-                                                  + "\r\nNameCheck=" + c.text + "\r\nChkCount=" + c.text
-                                                  + "\r\n");
+        const SettingsValues values = loadWritten("License=" + c.text + "\r\nSort=" + c.text + "\r\nNameCheck=" + c.text
+                                                  + "\r\nChkCount=" + c.text + "\r\n");
         EXPECT_EQ(values.license, c.value);
         EXPECT_EQ(values.sort, c.value);
         EXPECT_EQ(values.nameKana, c.value != 0);

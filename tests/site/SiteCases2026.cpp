@@ -11,9 +11,10 @@ using namespace SiteCaseBuilders;
 
 SiteBroker ampersandBroker()
 {
-    SiteBroker b = corporation({ampersand, 17, QStringLiteral("R05年04月27日からR10年04月26日まで"), QStringLiteral("S40年04月26日")},
-                          QStringLiteral("試験建設&興業　株式会社"), QStringLiteral("ｼｹﾝｹﾝｾﾂｱﾝﾄﾞｺｳｷﾞｮｳ"),
-                          QStringLiteral("見本　一郎"), QStringLiteral("ﾐﾎﾝ　ｲﾁﾛｳ"));
+    SiteBroker b = corporation(
+        {ampersand, 17, QStringLiteral("R05年04月27日からR10年04月26日まで"), QStringLiteral("S40年04月26日")},
+        QStringLiteral("試験建設&興業　株式会社"), QStringLiteral("ｼｹﾝｹﾝｾﾂｱﾝﾄﾞｺｳｷﾞｮｳ"), QStringLiteral("見本　一郎"),
+        QStringLiteral("ﾐﾎﾝ　ｲﾁﾛｳ"));
     SiteOffice branch = office(prefecture, ampersandBranch, false, QStringLiteral("〒812-0011"),
                                QStringLiteral("福岡県福岡市博多区博多駅前２－１－１"), QStringLiteral("092-000-0012"),
                                QStringLiteral("平成15年10月01日"));
@@ -32,65 +33,76 @@ SiteBroker ampersandBroker()
 
 SiteBroker gaijiBroker()
 {
-    SiteBroker b = corporation({gaiji, 3, QStringLiteral("R04年11月01日からR09年10月31日まで"), QStringLiteral("H24年11月01日")},
-                          QChar(0xE000) + QStringLiteral("田ホーム株式会社"), QStringLiteral("ﾖｼﾀﾞﾎｰﾑ"),
-                          QChar(0xE757) + QStringLiteral("野　健"), QStringLiteral("ﾂｼﾞﾉ　ｹﾝ"));
-    b = withOffices(b, {office(prefecture, QStringLiteral("本店"), true, QStringLiteral("〒802-0001"),
-                          QStringLiteral("福岡県北九州市小倉北区浅野１－１－１"), QStringLiteral("093-000-0021"),
-                          QStringLiteral("平成24年11月01日"))});
+    SiteBroker b = corporation(
+        {gaiji, 3, QStringLiteral("R04年11月01日からR09年10月31日まで"), QStringLiteral("H24年11月01日")},
+        QChar(0xE000) + QStringLiteral("田ホーム株式会社"), QStringLiteral("ﾖｼﾀﾞﾎｰﾑ"),
+        QChar(0xE757) + QStringLiteral("野　健"), QStringLiteral("ﾂｼﾞﾉ　ｹﾝ"));
+    b = withOffices(b,
+                    {office(prefecture, QStringLiteral("本店"), true, QStringLiteral("〒802-0001"),
+                            QStringLiteral("福岡県北九州市小倉北区浅野１－１－１"), QStringLiteral("093-000-0021"),
+                            QStringLiteral("平成24年11月01日"))});
     return b;
 }
 
 SiteBroker angleBracketsBroker()
 {
-    SiteBroker b = corporation({angleBrackets, 1, QStringLiteral("R06年02月01日からR11年01月31日まで"), QStringLiteral("R06年02月01日")},
-                          QStringLiteral("株式会社　<ミライ>住宅"), QStringLiteral("ｶﾌﾞｼｷｶﾞｲｼﾔ　ﾐﾗｲｼﾞﾕｳﾀｸ"),
-                          QStringLiteral("試験　花子"), QStringLiteral("ｼｹﾝ　ﾊﾅｺ"));
-    b = withOffices(b, {office(prefecture, QStringLiteral("本店"), true, QStringLiteral("〒810-0001"),
-                          QStringLiteral("福岡県福岡市中央区天神３－３－３") + QChar(0xA0) + QStringLiteral("天神見本ビル５階"),
-                          QStringLiteral("092-000-0031"), QStringLiteral("令和6年02月01日"))});
+    SiteBroker b = corporation(
+        {angleBrackets, 1, QStringLiteral("R06年02月01日からR11年01月31日まで"), QStringLiteral("R06年02月01日")},
+        QStringLiteral("株式会社　<ミライ>住宅"), QStringLiteral("ｶﾌﾞｼｷｶﾞｲｼﾔ　ﾐﾗｲｼﾞﾕｳﾀｸ"), QStringLiteral("試験　花子"),
+        QStringLiteral("ｼｹﾝ　ﾊﾅｺ"));
+    b = withOffices(
+        b,
+        {office(prefecture, QStringLiteral("本店"), true, QStringLiteral("〒810-0001"),
+                QStringLiteral("福岡県福岡市中央区天神３－３－３") + QChar(0xA0) + QStringLiteral("天神見本ビル５階"),
+                QStringLiteral("092-000-0031"), QStringLiteral("令和6年02月01日"))});
     b.guarantee = QStringLiteral("（公社）不動産保証協会");
     return b;
 }
 
 SiteBroker ministerBroker()
 {
-    SiteBroker b = corporation({minister, 2, QStringLiteral("R03年08月20日からR08年08月19日まで"), QStringLiteral("H28年08月20日")},
-                          QStringLiteral("九州見本ハウジング株式会社"), QStringLiteral("ｷｭｳｼｭｳﾐﾎﾝﾊｳｼﾞﾝｸﾞ"),
-                          QStringLiteral("試験　三郎"), QStringLiteral("ｼｹﾝ　ｻﾌﾞﾛｳ"));
+    SiteBroker b = corporation(
+        {minister, 2, QStringLiteral("R03年08月20日からR08年08月19日まで"), QStringLiteral("H28年08月20日")},
+        QStringLiteral("九州見本ハウジング株式会社"), QStringLiteral("ｷｭｳｼｭｳﾐﾎﾝﾊｳｼﾞﾝｸﾞ"), QStringLiteral("試験　三郎"),
+        QStringLiteral("ｼｹﾝ　ｻﾌﾞﾛｳ"));
     SiteOffice branch = office(prefecture, QStringLiteral("久留米支店"), false, QStringLiteral("〒830-0001"),
                                QStringLiteral("福岡県久留米市小頭町１０－１"), QStringLiteral("0942-00-0042"),
                                QStringLiteral("平成30年04月01日"));
     branch.deputy = QStringLiteral("試験　四郎");
-    b = withOffices(b, {office(prefecture, QStringLiteral("本社"), true, QStringLiteral("〒810-0041"),
-                          QStringLiteral("福岡県福岡市中央区大名２－２－２"), QStringLiteral("092-000-0041"),
-                          QStringLiteral("平成28年08月20日")),
-                   branch});
+    b = withOffices(b,
+                    {office(prefecture, QStringLiteral("本社"), true, QStringLiteral("〒810-0041"),
+                            QStringLiteral("福岡県福岡市中央区大名２－２－２"), QStringLiteral("092-000-0041"),
+                            QStringLiteral("平成28年08月20日")),
+                     branch});
     b.capital = QStringLiteral("100,000千円");
     return b;
 }
 
 SiteBroker emptyAddressBroker()
 {
-    SiteBroker b = corporation({emptyAddress, 5, QStringLiteral("R02年12月01日からR07年11月30日まで"), QStringLiteral("H14年12月01日")},
-                          QStringLiteral("見本不動産"), QStringLiteral("ﾐﾎﾝﾌﾄﾞｳｻﾝ"), QStringLiteral("見本　五郎"),
-                          QStringLiteral("ﾐﾎﾝ　ｺﾞﾛｳ"));
+    SiteBroker b = corporation(
+        {emptyAddress, 5, QStringLiteral("R02年12月01日からR07年11月30日まで"), QStringLiteral("H14年12月01日")},
+        QStringLiteral("見本不動産"), QStringLiteral("ﾐﾎﾝﾌﾄﾞｳｻﾝ"), QStringLiteral("見本　五郎"),
+        QStringLiteral("ﾐﾎﾝ　ｺﾞﾛｳ"));
     b.kind = QStringLiteral("個人");
     b.capital.clear();
-    b = withOffices(b, {office(prefecture, QStringLiteral("本店"), true, QString(), QString(), QStringLiteral("0942-00-0051"),
-                          QStringLiteral("平成14年12月01日"))});
+    b = withOffices(b,
+                    {office(prefecture, QStringLiteral("本店"), true, QString(), QString(),
+                            QStringLiteral("0942-00-0051"), QStringLiteral("平成14年12月01日"))});
     b.mainAddress = QStringLiteral("福岡県久留米市見本町５－５");
     return b;
 }
 
 SiteBroker fullListsBroker()
 {
-    SiteBroker b = corporation({fullLists, 8, QStringLiteral("R07年03月15日からR12年03月14日まで"), QStringLiteral("S61年03月15日")},
-                          QStringLiteral("有限会社　博多地所"), QStringLiteral("ﾊｶﾀｼﾞｼﾖ"), QStringLiteral("試験　六郎"),
-                          QStringLiteral("ｼｹﾝ　ﾛｸﾛｳ"));
-    b = withOffices(b, {office(prefecture, QStringLiteral("本店"), true, QStringLiteral("〒812-0026"),
-                          QStringLiteral("福岡県福岡市博多区上川端町６－６"), QStringLiteral("092-000-0061"),
-                          QStringLiteral("昭和61年03月15日"))});
+    SiteBroker b = corporation(
+        {fullLists, 8, QStringLiteral("R07年03月15日からR12年03月14日まで"), QStringLiteral("S61年03月15日")},
+        QStringLiteral("有限会社　博多地所"), QStringLiteral("ﾊｶﾀｼﾞｼﾖ"), QStringLiteral("試験　六郎"),
+        QStringLiteral("ｼｹﾝ　ﾛｸﾛｳ"));
+    b = withOffices(b,
+                    {office(prefecture, QStringLiteral("本店"), true, QStringLiteral("〒812-0026"),
+                            QStringLiteral("福岡県福岡市博多区上川端町６－６"), QStringLiteral("092-000-0061"),
+                            QStringLiteral("昭和61年03月15日"))});
     b.guarantee = QStringLiteral("（公社）不動産保証協会");
     b.capital = QStringLiteral("3,000千円");
     b.sideBusinesses = {QStringLiteral("建設業"), QStringLiteral("損害保険代理業"), QStringLiteral("賃貸住宅管理業")};
@@ -101,13 +113,13 @@ SiteBroker fullListsBroker()
 SiteBroker newLicenceBroker()
 {
     SiteBroker b = corporation({MonthLater::newLicence, 1, QStringLiteral("R08年11月20日からR13年11月19日まで"),
-                           QStringLiteral("R08年11月20日")},
-                          QStringLiteral("株式会社　玄界灘ハウス"), QStringLiteral("ｶﾌﾞｼｷｶﾞｲｼﾔ　ｹﾞﾝｶｲﾅﾀﾞﾊｳｽ"),
-                          QStringLiteral("見本　八重"), QStringLiteral("ﾐﾎﾝ　ﾔｴ"));
+                                QStringLiteral("R08年11月20日")},
+                               QStringLiteral("株式会社　玄界灘ハウス"), QStringLiteral("ｶﾌﾞｼｷｶﾞｲｼﾔ　ｹﾞﾝｶｲﾅﾀﾞﾊｳｽ"),
+                               QStringLiteral("見本　八重"), QStringLiteral("ﾐﾎﾝ　ﾔｴ"));
     b = withOffices(b,
-               {office(prefecture, QStringLiteral("本店"), true, QStringLiteral("〒811-3101"),
-                       QStringLiteral("福岡県古賀市天神１－４－４"), QStringLiteral("092-000-0071"),
-                       QStringLiteral("令和8年11月20日"))});
+                    {office(prefecture, QStringLiteral("本店"), true, QStringLiteral("〒811-3101"),
+                            QStringLiteral("福岡県古賀市天神１－４－４"), QStringLiteral("092-000-0071"),
+                            QStringLiteral("令和8年11月20日"))});
     return b;
 }
 
@@ -115,8 +127,8 @@ SiteBroker newLicenceBroker()
 
 QList<SiteBroker> brokers()
 {
-    return {ampersandBroker(), gaijiBroker(), angleBracketsBroker(), ministerBroker(), emptyAddressBroker(),
-            fullListsBroker()};
+    return {ampersandBroker(), gaijiBroker(),        angleBracketsBroker(),
+            ministerBroker(),  emptyAddressBroker(), fullListsBroker()};
 }
 
 QList<SiteBroker> monthLater(QList<SiteBroker> brokers)

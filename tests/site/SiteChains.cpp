@@ -26,7 +26,7 @@ struct Mix
 };
 constexpr Mix MinisterMix{20, 20, 4};
 constexpr Mix GovernorMix{OnePerMille - MinisterMix.one, FewPerMille - MinisterMix.few,
-                           ChainPerMille - MinisterMix.chain};
+                          ChainPerMille - MinisterMix.chain};
 
 // The cities of the prefecture in SiteGenerator's address table, in its order,
 // so that a branch named after a city lies in it.

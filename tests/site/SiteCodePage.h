@@ -23,7 +23,7 @@ private:
     QByteArray encode(const QString &text, bool hexReference);
     const QByteArray &bytesOf(char32_t codePoint);
 
-    QHash<char32_t, QByteArray> m_bytes;   // empty: not in CP932
+    QHash<char32_t, QByteArray> m_bytes; // empty: not in CP932
 };
 
 // Escapes a text for the page's markup: "&", "<", ">" and the no-break space.

@@ -13,15 +13,15 @@
 struct SiteOffice
 {
     QString name;
-    QString kind;            // 主たる事務所 / 従たる事務所
-    QString prefectureCode;  // "13": a search for this prefecture lists the office
+    QString kind;           // 主たる事務所 / 従たる事務所
+    QString prefectureCode; // "13": a search for this prefecture lists the office
     QString established;
-    QString postalCode;      // "〒100-0005"; empty: the address cell has no "<br>"
+    QString postalCode; // "〒100-0005"; empty: the address cell has no "<br>"
     QString address;
     QString phone;
     // Shown by the site since 2025, in the 2026 markup only.
-    QString deputy;          // 政令使用人; empty for none
-    int licensedAgents = 1;  // 専任の宅地建物取引士
+    QString deputy;         // 政令使用人; empty for none
+    int licensedAgents = 1; // 専任の宅地建物取引士
     // The result list shows the office, its broker's office page does not.
     bool missingFromOfficePage = false;
 };
@@ -31,13 +31,13 @@ struct SiteBroker
     // Page loads that come without their content before a complete one.
     static constexpr int Always = -1;
 
-    QString key;             // authority code + six-digit number, "13012345"
-    QString authorityCode;   // "13", "00" (the minister), "51".."64" (Hokkaido bureaus)
-    QString authority;       // 東京都知事, 国土交通大臣, 北海道知事（石狩）
-    int number = 0;          // the six-digit licence number
-    QString licenceNumber;   // (3)第012345号
+    QString key;           // authority code + six-digit number, "13012345"
+    QString authorityCode; // "13", "00" (the minister), "51".."64" (Hokkaido bureaus)
+    QString authority;     // 東京都知事, 国土交通大臣, 北海道知事（石狩）
+    int number = 0;        // the six-digit licence number
+    QString licenceNumber; // (3)第012345号
     QString validity;
-    QString kind;            // 法人 / 個人
+    QString kind; // 法人 / 個人
     QString firstLicence;
     QString tradeName;
     QString tradeReading;
@@ -50,11 +50,11 @@ struct SiteBroker
     QStringList sideBusinesses;
     QStringList organisations;
     QList<SiteOffice> offices;
-    bool trustCompany = false;     // listed under 信託会社等 ("-1")
+    bool trustCompany = false; // listed under 信託会社等 ("-1")
     // The office and overview pages write the ordinary kanji where the list
     // has the site's gaiji (see ordinaryKanji).
     bool ordinaryKanjiOnDetailPages = false;
-    int incompleteOfficeLoads = 0;   // 0, 1, 2 or Always
+    int incompleteOfficeLoads = 0; // 0, 1, 2 or Always
     int incompleteOverviewLoads = 0;
 
     // The overview page's 免許証番号 value.
@@ -66,23 +66,23 @@ struct SiteBroker
 // outside CP932 written as "&#NNNN;".
 struct SiteSearch
 {
-    QString prefectureCode;     // kenCode; empty: every prefecture
-    bool kanjiSearch = false;   // the kanji radio was chosen
-    QByteArray kanjiName;       // comNameKanjiOnly: part of the trade name
-    QByteArray kanaName;        // comNameKanaOnly: part of the reading
-    QString authorityCode;      // licenseNoKbn: empty or "" any, "-1" trust companies, "00".."64"
-    QString numberFrom;         // licenseNoFrom / licenseNoTo: digits, empty for open
+    QString prefectureCode;   // kenCode; empty: every prefecture
+    bool kanjiSearch = false; // the kanji radio was chosen
+    QByteArray kanjiName;     // comNameKanjiOnly: part of the trade name
+    QByteArray kanaName;      // comNameKanaOnly: part of the reading
+    QString authorityCode;    // licenseNoKbn: empty or "" any, "-1" trust companies, "00".."64"
+    QString numberFrom;       // licenseNoFrom / licenseNoTo: digits, empty for open
     QString numberTo;
-    int sortKey = 1;            // sortValue: 1 authority, 2 number, 3 name, 4 representative, 5 address
-    bool descending = false;    // rdoSelectKo chosen
-    int pageSize = 10;          // dispCount
+    int sortKey = 1;         // sortValue: 1 authority, 2 number, 3 name, 4 representative, 5 address
+    bool descending = false; // rdoSelectKo chosen
+    int pageSize = 10;       // dispCount
 };
 
 // One row of the result list: a broker with one office that matched.
 struct SiteHit
 {
-    int broker = -1;            // index into SiteData::brokers()
-    int office = -1;            // index into that broker's offices
+    int broker = -1; // index into SiteData::brokers()
+    int office = -1; // index into that broker's offices
     QString key;
     QString officeName;
 };
@@ -93,9 +93,9 @@ struct SiteDataOptions
     // its prefecture, so the count is that prefecture's number of hits (plus
     // the special cases below): 14 (神奈川県) fills exactly one result page
     // of 50, 23 (愛知県) needs three.
-    QMap<QString, int> brokersByPrefecture{
-        {QStringLiteral("01"), 8}, {QStringLiteral("13"), 10}, {QStringLiteral("14"), 50},
-        {QStringLiteral("23"), 120}, {QStringLiteral("27"), 8}, {QStringLiteral("47"), 6}};
+    QMap<QString, int> brokersByPrefecture{{QStringLiteral("01"), 8},  {QStringLiteral("13"), 10},
+                                           {QStringLiteral("14"), 50}, {QStringLiteral("23"), 120},
+                                           {QStringLiteral("27"), 8},  {QStringLiteral("47"), 6}};
     // Hits of SiteChains::prefecture (静岡県), whose brokers have several
     // offices there in the register's share; 0 leaves it out. 120 fill three
     // result pages, and a chain crosses the first page boundary.
@@ -167,7 +167,7 @@ private:
     {
         QByteArray nameForm;
         QByteArray readingForm;
-        QList<QByteArray> resultRows;   // per office, the row after its No. cell
+        QList<QByteArray> resultRows; // per office, the row after its No. cell
         QList<QByteArray> resultRows2026;
         QByteArray office;
         QByteArray officeIncomplete;

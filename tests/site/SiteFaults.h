@@ -6,12 +6,12 @@
 
 // The pages of the site, as a request asks for them.
 enum class SitePage {
-    Any,        // in a FaultMatch: every page
-    Search,     // GET /ZIZORO/zizoroKensaku.do
-    Result,     // POST /ZIZORO/zizoroKensaku.do
-    Office,     // GET /ZIZORO/tkJimusyo.do?sv_licenseNo=
-    Overview,   // GET /ZIZORO/tkGaiyo.do?sv_licenseNo=
-    Other,      // any other path: 404
+    Any,      // in a FaultMatch: every page
+    Search,   // GET /ZIZORO/zizoroKensaku.do
+    Result,   // POST /ZIZORO/zizoroKensaku.do
+    Office,   // GET /ZIZORO/tkJimusyo.do?sv_licenseNo=
+    Overview, // GET /ZIZORO/tkGaiyo.do?sv_licenseNo=
+    Other,    // any other path: 404
 };
 
 // "search", "result", "office", "overview", "other"; "any" for Any.
@@ -44,11 +44,11 @@ const char *faultName(Fault fault);
 struct FaultMatch
 {
     SitePage page = SitePage::Any;
-    QString licenseKey;       // office and overview pages of this broker
-    QString prefectureCode;   // result pages searched for it; office and overview pages of
-                              // brokers with an office in it (the search page never matches)
-    int requestNumber = 0;    // > 0: only the request with this number (see SiteServer::requestCount)
-    int resultPage = 0;       // > 0: only result requests for this page of the list (the form's pageNo, from 1)
+    QString licenseKey;     // office and overview pages of this broker
+    QString prefectureCode; // result pages searched for it; office and overview pages of
+                            // brokers with an office in it (the search page never matches)
+    int requestNumber = 0;  // > 0: only the request with this number (see SiteServer::requestCount)
+    int resultPage = 0;     // > 0: only result requests for this page of the list (the form's pageNo, from 1)
 };
 
 // What the server knows of a request when it picks a fault.

@@ -31,15 +31,22 @@ const QList<PrefectureCities> &cityTable()
         {"01", {{u"札幌市中央区", "060", "011"}, {u"旭川市", "070", "0166"}, {u"函館市", "040", "0138"}}},
         {"02", {{u"青森市", "030", "017"}}},
         {"11", {{u"さいたま市浦和区", "330", "048"}, {u"川越市", "350", "049"}}},
-        {"13", {{u"千代田区", "100", "03"}, {u"新宿区", "160", "03"}, {u"港区", "105", "03"}, {u"世田谷区", "154", "03"}}},
+        {"13",
+         {{u"千代田区", "100", "03"}, {u"新宿区", "160", "03"}, {u"港区", "105", "03"}, {u"世田谷区", "154", "03"}}},
         {"14", {{u"横浜市西区", "220", "045"}, {u"川崎市川崎区", "210", "044"}, {u"藤沢市", "251", "0466"}}},
         {"19", {{u"甲府市", "400", "055"}, {u"富士吉田市", "403", "0555"}}},
         {"20", {{u"長野市", "380", "026"}, {u"松本市", "390", "0263"}}},
         {"21", {{u"岐阜市", "500", "058"}}},
         // In the order of SiteChains' office names.
-        {"22", {{u"静岡市葵区", "420", "054"}, {u"浜松市中区", "430", "053"}, {u"沼津市", "410", "055"},
-                {u"富士市", "417", "0545"}, {u"磐田市", "438", "0538"}, {u"藤枝市", "426", "054"},
-                {u"焼津市", "425", "054"}, {u"三島市", "411", "055"}}},
+        {"22",
+         {{u"静岡市葵区", "420", "054"},
+          {u"浜松市中区", "430", "053"},
+          {u"沼津市", "410", "055"},
+          {u"富士市", "417", "0545"},
+          {u"磐田市", "438", "0538"},
+          {u"藤枝市", "426", "054"},
+          {u"焼津市", "425", "054"},
+          {u"三島市", "411", "055"}}},
         {"23", {{u"名古屋市中区", "460", "052"}, {u"豊田市", "471", "0565"}, {u"岡崎市", "444", "0564"}}},
         {"27", {{u"大阪市北区", "530", "06"}, {u"堺市堺区", "590", "072"}, {u"豊中市", "560", "06"}}},
         {"28", {{u"神戸市中央区", "650", "078"}}},
@@ -59,28 +66,29 @@ City cityOf(const QString &prefectureCode, int seed)
     return {u"中央市", "999", "0120"};
 }
 
-const char16_t *const towns[] = {u"本町", u"栄町", u"緑町", u"旭町", u"寿町", u"幸町", u"中央", u"駅前", u"桜木町", u"錦"};
+const char16_t *const towns[] = {u"本町", u"栄町", u"緑町", u"旭町",   u"寿町",
+                                 u"幸町", u"中央", u"駅前", u"桜木町", u"錦"};
 const char16_t *const buildings[] = {u"第一ビル", u"駅前ビル", u"中央ビル", u"グランドタワー"};
 
 // Kanji, reading.
 const char16_t *const cores[][2] = {
-    {u"桜", u"サクラ"},     {u"富士", u"フジ"},     {u"青空", u"アオゾラ"}, {u"大和", u"ヤマト"},
-    {u"朝日", u"アサヒ"},   {u"緑", u"ミドリ"},     {u"光", u"ヒカリ"},     {u"港", u"ミナト"},
-    {u"北斗", u"ホクト"},   {u"若葉", u"ワカバ"},   {u"白樺", u"シラカバ"}, {u"海風", u"ウミカゼ"},
-    {u"日の出", u"ヒノデ"}, {u"松風", u"マツカゼ"}, {u"東邦", u"トウホウ"}, {u"ミライ", u"ミライ"},
+    {u"桜", u"サクラ"},     {u"富士", u"フジ"},     {u"青空", u"アオゾラ"},     {u"大和", u"ヤマト"},
+    {u"朝日", u"アサヒ"},   {u"緑", u"ミドリ"},     {u"光", u"ヒカリ"},         {u"港", u"ミナト"},
+    {u"北斗", u"ホクト"},   {u"若葉", u"ワカバ"},   {u"白樺", u"シラカバ"},     {u"海風", u"ウミカゼ"},
+    {u"日の出", u"ヒノデ"}, {u"松風", u"マツカゼ"}, {u"東邦", u"トウホウ"},     {u"ミライ", u"ミライ"},
     {u"千歳", u"チトセ"},   {u"双葉", u"フタバ"},   {u"明星", u"ミョウジョウ"}, {u"昭和", u"ショウワ"}};
 const char16_t *const suffixes[][2] = {
-    {u"不動産", u"フドウサン"}, {u"地所", u"ジショ"},   {u"住宅", u"ジュウタク"},   {u"ハウジング", u"ハウジング"},
-    {u"エステート", u"エステート"}, {u"建物", u"タテモノ"}, {u"ホーム", u"ホーム"}, {u"興産", u"コウサン"}};
+    {u"不動産", u"フドウサン"},     {u"地所", u"ジショ"},   {u"住宅", u"ジュウタク"}, {u"ハウジング", u"ハウジング"},
+    {u"エステート", u"エステート"}, {u"建物", u"タテモノ"}, {u"ホーム", u"ホーム"},   {u"興産", u"コウサン"}};
 const char16_t *const families[][2] = {
     {u"佐藤", u"サトウ"},   {u"鈴木", u"スズキ"},   {u"高橋", u"タカハシ"}, {u"田中", u"タナカ"},
     {u"伊藤", u"イトウ"},   {u"渡辺", u"ワタナベ"}, {u"山本", u"ヤマモト"}, {u"中村", u"ナカムラ"},
     {u"小林", u"コバヤシ"}, {u"加藤", u"カトウ"},   {u"吉田", u"ヨシダ"},   {u"山田", u"ヤマダ"},
     {u"佐々木", u"ササキ"}, {u"松本", u"マツモト"}, {u"井上", u"イノウエ"}, {u"木村", u"キムラ"}};
-const char16_t *const givens[][2] = {
-    {u"太郎", u"タロウ"}, {u"花子", u"ハナコ"}, {u"一郎", u"イチロウ"}, {u"美咲", u"ミサキ"},
-    {u"健", u"ケン"},     {u"直樹", u"ナオキ"}, {u"由美", u"ユミ"},     {u"翔", u"ショウ"},
-    {u"誠", u"マコト"},   {u"陽子", u"ヨウコ"}, {u"大輔", u"ダイスケ"}, {u"恵", u"メグミ"}};
+const char16_t *const givens[][2] = {{u"太郎", u"タロウ"}, {u"花子", u"ハナコ"},   {u"一郎", u"イチロウ"},
+                                     {u"美咲", u"ミサキ"}, {u"健", u"ケン"},       {u"直樹", u"ナオキ"},
+                                     {u"由美", u"ユミ"},   {u"翔", u"ショウ"},     {u"誠", u"マコト"},
+                                     {u"陽子", u"ヨウコ"}, {u"大輔", u"ダイスケ"}, {u"恵", u"メグミ"}};
 const char16_t *const sideBusinessWords[] = {u"建設業", u"損害保険代理業", u"賃貸住宅管理業", u"マンション管理業",
                                              u"建築設計業"};
 const char16_t *const organisationWords[] = {u"（公社）全国宅地建物取引業協会連合会", u"（公社）全日本不動産協会",
@@ -123,7 +131,8 @@ QString streetNumber(int seed)
     const QString c = QString::number(seed * 7 % 30 + 1);
     switch (seed % 4) {
     case 0:
-        return fullWidth(a) + QStringLiteral("丁目") + fullWidth(b) + QStringLiteral("番") + fullWidth(c) + QStringLiteral("号");
+        return fullWidth(a) + QStringLiteral("丁目") + fullWidth(b) + QStringLiteral("番") + fullWidth(c)
+            + QStringLiteral("号");
     case 1:
         return fullWidth(a + QLatin1Char('-') + b + QLatin1Char('-') + c);
     case 2:
@@ -242,13 +251,14 @@ QList<SiteBroker> brokersIn(const QString &prefectureCode, int count, QHash<QStr
         const QString neighbour = neighbourOf(prefectureCode);
         if (twoPrefectures && i % 10 == 9) {
             broker.offices.append(office(QStringLiteral("本店"), true, neighbour, seed));
-            broker.offices.append(office(prefectureShortName(prefectureCode) + QStringLiteral("支店"), false,
-                                         prefectureCode, seed + 1));
+            broker.offices.append(
+                office(prefectureShortName(prefectureCode) + QStringLiteral("支店"), false, prefectureCode, seed + 1));
         } else {
-            broker.offices.append(office(i % 2 ? QStringLiteral("本社") : QStringLiteral("本店"), true, prefectureCode, seed));
+            broker.offices.append(
+                office(i % 2 ? QStringLiteral("本社") : QStringLiteral("本店"), true, prefectureCode, seed));
             if (twoPrefectures)
-                broker.offices.append(office(prefectureShortName(neighbour) + QStringLiteral("営業所"), false,
-                                             neighbour, seed + 1));
+                broker.offices.append(
+                    office(prefectureShortName(neighbour) + QStringLiteral("営業所"), false, neighbour, seed + 1));
             if (twoPrefectures && i % 20 == 4)
                 broker.offices.append(office(QStringLiteral("駅前営業所"), false, neighbour, seed + 2));
         }

@@ -7,8 +7,8 @@ namespace SiteGenerator {
 
 struct Address
 {
-    QString postalCode;   // "〒100-0005"
-    QString address;      // "東京都千代田区本町１丁目２番３号"
+    QString postalCode; // "〒100-0005"
+    QString address;    // "東京都千代田区本町１丁目２番３号"
     QString phone;
 };
 

@@ -41,7 +41,8 @@ QString option(const QString &value, const QString &label, bool selected = false
 QString pageHeader()
 {
     // Five of the thirteen pictures in front of the search button.
-    return QStringLiteral("<div id=\"header\">\n") + img(QStringLiteral("alt=\"国土交通省\" width=\"200\" height=\"40\""))
+    return QStringLiteral("<div id=\"header\">\n")
+        + img(QStringLiteral("alt=\"国土交通省\" width=\"200\" height=\"40\""))
         + QStringLiteral("\n<ul class=\"nav\">\n<li>") + img(QStringLiteral("alt=\"\" width=\"16\" height=\"16\""))
         + QStringLiteral("トップ</li>\n<li>") + img(QStringLiteral("alt=\"\" width=\"16\" height=\"16\""))
         + QStringLiteral("検索</li>\n<li>") + img(QStringLiteral("alt=\"\" width=\"16\" height=\"16\""))
@@ -56,7 +57,8 @@ QString helpIcon()
 
 QString authorityOptions()
 {
-    QString html = option(QString(), QStringLiteral("（指定なし）"), true) + option(QStringLiteral("-1"), QStringLiteral("信託会社等"))
+    QString html = option(QString(), QStringLiteral("（指定なし）"), true)
+        + option(QStringLiteral("-1"), QStringLiteral("信託会社等"))
         + option(QStringLiteral("00"), authorityName(QStringLiteral("00")));
     for (const QString &code : prefectureCodes())
         html += option(code, prefectureName(code));
@@ -80,13 +82,14 @@ QString searchForm()
                "accept-charset=\"Shift_JIS\">\n"
                "<table class=\"search\">\n<tbody>\n<tr>\n<th>")
         + helpIcon()
-        + QStringLiteral(
-               "商号又は名称</th>\n<td>\n"
-               "<label><input type=\"radio\" id=\"rdoSelectKana\" name=\"rdoSelectName\" value=\"kana\" checked>全角カナ</label>\n"
-               "<input type=\"text\" id=\"comNameKanaOnly\" name=\"comNameKanaOnly\" maxlength=\"60\">\n"
-               "<label><input type=\"radio\" id=\"rdoSelectKanji\" name=\"rdoSelectName\" value=\"kanji\">漢字</label>\n"
-               "<input type=\"text\" id=\"comNameKanjiOnly\" name=\"comNameKanjiOnly\" maxlength=\"60\">\n"
-               "</td>\n</tr>\n<tr>\n<th>")
+        + QStringLiteral("商号又は名称</th>\n<td>\n"
+                         "<label><input type=\"radio\" id=\"rdoSelectKana\" name=\"rdoSelectName\" value=\"kana\" "
+                         "checked>全角カナ</label>\n"
+                         "<input type=\"text\" id=\"comNameKanaOnly\" name=\"comNameKanaOnly\" maxlength=\"60\">\n"
+                         "<label><input type=\"radio\" id=\"rdoSelectKanji\" name=\"rdoSelectName\" "
+                         "value=\"kanji\">漢字</label>\n"
+                         "<input type=\"text\" id=\"comNameKanjiOnly\" name=\"comNameKanjiOnly\" maxlength=\"60\">\n"
+                         "</td>\n</tr>\n<tr>\n<th>")
         + helpIcon() + QStringLiteral("免許行政庁</th>\n<td>\n<select id=\"licenseNoKbn\" name=\"licenseNoKbn\">\n")
         + authorityOptions() + QStringLiteral("</select>\n</td>\n</tr>\n<tr>\n<th>") + helpIcon()
         + QStringLiteral("免許番号</th>\n<td>\n"
@@ -98,23 +101,29 @@ QString searchForm()
         + QStringLiteral("\n<select id=\"kenCode\" name=\"kenCode\">\n") + prefectureOptions()
         + QStringLiteral("</select>\n</td>\n</tr>\n<tr>\n<th>") + helpIcon()
         + QStringLiteral("並び順</th>\n<td>\n<select id=\"sortValue\" name=\"sortValue\">\n")
-        + option(QStringLiteral("1"), QStringLiteral("免許行政庁"), true) + option(QStringLiteral("2"), QStringLiteral("免許証番号"))
-        + option(QStringLiteral("3"), QStringLiteral("商号又は名称")) + option(QStringLiteral("4"), QStringLiteral("代表者名"))
+        + option(QStringLiteral("1"), QStringLiteral("免許行政庁"), true)
+        + option(QStringLiteral("2"), QStringLiteral("免許証番号"))
+        + option(QStringLiteral("3"), QStringLiteral("商号又は名称"))
+        + option(QStringLiteral("4"), QStringLiteral("代表者名"))
         + option(QStringLiteral("5"), QStringLiteral("所在地"))
         + QStringLiteral(
                "</select>\n"
-               "<label><input type=\"radio\" id=\"rdoSelectSho\" name=\"rdoSelectSort\" value=\"asc\" checked>昇順</label>\n"
+               "<label><input type=\"radio\" id=\"rdoSelectSho\" name=\"rdoSelectSort\" value=\"asc\" "
+               "checked>昇順</label>\n"
                "<label><input type=\"radio\" id=\"rdoSelectKo\" name=\"rdoSelectSort\" value=\"desc\">降順</label>\n"
                "</td>\n</tr>\n<tr>\n<th>")
         + helpIcon() + QStringLiteral("表示件数</th>\n<td>\n<select id=\"dispCount\" name=\"dispCount\">\n")
-        + option(QStringLiteral("10"), QStringLiteral("10件"), true) + option(QStringLiteral("20"), QStringLiteral("20件"))
-        + option(QStringLiteral("50"), QStringLiteral("50件"))
+        + option(QStringLiteral("10"), QStringLiteral("10件"), true)
+        + option(QStringLiteral("20"), QStringLiteral("20件")) + option(QStringLiteral("50"), QStringLiteral("50件"))
         + QStringLiteral("</select>\n</td>\n</tr>\n</tbody></table>\n<div class=\"buttons\">\n")
-        + img(QStringLiteral("alt=\"\" class=\"line\" width=\"600\" height=\"2\"")) + QLatin1Char('\n')
-        // The fourteenth picture of the page: the search button.
-        + img(QStringLiteral("id=\"btnSearch\" alt=\"検索\" onclick=\"js_Search()\" style=\"cursor:pointer\" width=\"100\" height=\"30\""))
+        + img(QStringLiteral("alt=\"\" class=\"line\" width=\"600\" height=\"2\""))
         + QLatin1Char('\n')
-        + img(QStringLiteral("id=\"btnClear\" alt=\"クリア\" onclick=\"js_Clear()\" style=\"cursor:pointer\" width=\"100\" height=\"30\""))
+        // The fourteenth picture of the page: the search button.
+        + img(QStringLiteral("id=\"btnSearch\" alt=\"検索\" onclick=\"js_Search()\" style=\"cursor:pointer\" "
+                             "width=\"100\" height=\"30\""))
+        + QLatin1Char('\n')
+        + img(QStringLiteral("id=\"btnClear\" alt=\"クリア\" onclick=\"js_Clear()\" style=\"cursor:pointer\" "
+                             "width=\"100\" height=\"30\""))
         + QStringLiteral("\n</div>\n</form>\n");
 }
 
@@ -133,8 +142,8 @@ QString officeAddressCell(const SiteOffice &office)
 {
     if (office.postalCode.isEmpty())
         return cell(office.address);
-    return QStringLiteral("<td>") + htmlEscaped(office.postalCode) + QStringLiteral("<br>") + htmlEscaped(office.address)
-        + QStringLiteral("</td>\n");
+    return QStringLiteral("<td>") + htmlEscaped(office.postalCode) + QStringLiteral("<br>")
+        + htmlEscaped(office.address) + QStringLiteral("</td>\n");
 }
 
 QString labelRow(const QString &label, const QString &valueCell)
@@ -145,8 +154,8 @@ QString labelRow(const QString &label, const QString &valueCell)
 
 QString phoneticCell(const QString &reading, const QString &name)
 {
-    return QStringLiteral("<td><p class=\"phonetic\">") + htmlEscaped(reading) + QStringLiteral("</p>") + htmlEscaped(name)
-        + QStringLiteral("</td>\n");
+    return QStringLiteral("<td><p class=\"phonetic\">") + htmlEscaped(reading) + QStringLiteral("</p>")
+        + htmlEscaped(name) + QStringLiteral("</td>\n");
 }
 
 // A list such as 兼業: its title cell, then five lines on, the entries, one
@@ -217,8 +226,8 @@ QString cell2026(const QString &text)
 
 QString phoneticCell2026(const QString &reading, const QString &name)
 {
-    return QStringLiteral("<td><p class=\"phonetic\">") + htmlEscaped(reading) + QStringLiteral("</p>") + htmlEscaped(name)
-        + QStringLiteral("</td>");
+    return QStringLiteral("<td><p class=\"phonetic\">") + htmlEscaped(reading) + QStringLiteral("</p>")
+        + htmlEscaped(name) + QStringLiteral("</td>");
 }
 
 QString peopleCell(int count)
@@ -228,7 +237,8 @@ QString peopleCell(int count)
 
 QString table2026(const QString &className, const QString &rows)
 {
-    return QStringLiteral("<table class=\"%1\">\n<tbody>\n").arg(className) + rows + QStringLiteral("</tbody>\n</table>\n");
+    return QStringLiteral("<table class=\"%1\">\n<tbody>\n").arg(className) + rows
+        + QStringLiteral("</tbody>\n</table>\n");
 }
 
 // A list such as 兼業 laid out as before: title cell, head, then the entries
@@ -253,21 +263,23 @@ QString overviewTables2026(const SiteBroker &broker)
                          + row2026(QStringLiteral("<th>免許の有効期間</th>"), cell2026(broker.validity))
                          + row2026(QStringLiteral("<th>法人・個人の別</th>"), cell2026(broker.kind))
                          + row2026(QStringLiteral("<th>最初の免許年月日</th>"), cell2026(broker.firstLicence)))
-        + table2026(QStringLiteral("re_summ_2"),
-                    row2026(QStringLiteral("<th>商号又は名称</th>"), phoneticCell2026(broker.tradeReading, broker.tradeName))
-                        + row2026(QStringLiteral("<th>代表者の氏名<br>([]内は旧姓)</th>"),
-                                  phoneticCell2026(broker.representativeReading, broker.representative))
-                        + row2026(QStringLiteral("<th>主たる事務所の<br />所在地</th>"), cell2026(broker.mainAddress))
-                        + row2026(QStringLiteral("<th style=\"width : 100px;\">電話番号</th>"), cell2026(broker.phone)))
+        + table2026(
+               QStringLiteral("re_summ_2"),
+               row2026(QStringLiteral("<th>商号又は名称</th>"), phoneticCell2026(broker.tradeReading, broker.tradeName))
+                   + row2026(QStringLiteral("<th>代表者の氏名<br>([]内は旧姓)</th>"),
+                             phoneticCell2026(broker.representativeReading, broker.representative))
+                   + row2026(QStringLiteral("<th>主たる事務所の<br />所在地</th>"), cell2026(broker.mainAddress))
+                   + row2026(QStringLiteral("<th style=\"width : 100px;\">電話番号</th>"), cell2026(broker.phone)))
         + table2026(QStringLiteral("re_summ6"),
                     row2026(QStringLiteral("<th>総従事者数</th>"), peopleCell(agents * 3 + 1))
                         + row2026(QStringLiteral("<th>うち、専任の宅地建物取引士の数</th>"), peopleCell(agents)))
         // The association's name stands on a line of its own, two tabs in.
-        + table2026(QStringLiteral("re_summ7"),
-                    QStringLiteral("<tr>\n\t<th style=\"width : 180px;\">加入している<br />宅地建物取引業保証協会</th>\n"
-                                   "\t<td style=\"width : 290px;\">\n\t\t")
-                        + htmlEscaped(broker.guarantee) + QStringLiteral("\n\t</td>\n</tr>\n")
-                        + row2026(QStringLiteral("<th>免許申請時の資本金</th>"), cell2026(broker.capital)))
+        + table2026(
+               QStringLiteral("re_summ7"),
+               QStringLiteral("<tr>\n\t<th style=\"width : 180px;\">加入している<br />宅地建物取引業保証協会</th>\n"
+                              "\t<td style=\"width : 290px;\">\n\t\t")
+                   + htmlEscaped(broker.guarantee) + QStringLiteral("\n\t</td>\n</tr>\n")
+                   + row2026(QStringLiteral("<th>免許申請時の資本金</th>"), cell2026(broker.capital)))
         + listTable2026(QStringLiteral("兼業"), QStringLiteral("兼業の種類"), broker.sideBusinesses)
         + listTable2026(QStringLiteral("所属団体"), QStringLiteral("団体名"), broker.organisations);
 }
@@ -297,7 +309,8 @@ QString searchPage(bool complete)
 
 QString noDataPage()
 {
-    return searchPageWith(true, QStringLiteral("<p id=\"messageText\" class=\"message\">該当するデータが存在しません。</p>\n"));
+    return searchPageWith(
+        true, QStringLiteral("<p id=\"messageText\" class=\"message\">該当するデータが存在しません。</p>\n"));
 }
 
 QString busyPage()
@@ -397,7 +410,8 @@ QString officePage(const SiteBroker &broker, bool complete, bool markup2026)
     // The columns of 2025 come behind the telephone, so each office row keeps
     // its first six lines.
     QString html = head(QStringLiteral("宅地建物取引業者 事務所一覧")) + pageHeader()
-        + QStringLiteral("<div id=\"contents\">\n<h2>事務所一覧</h2>\n<p class=\"name\">") + htmlEscaped(broker.tradeName)
+        + QStringLiteral("<div id=\"contents\">\n<h2>事務所一覧</h2>\n<p class=\"name\">")
+        + htmlEscaped(broker.tradeName)
         + QStringLiteral("</p>\n<table class=\"re_disp\">\n<tbody>\n"
                          "<tr>\n<th class=\"no\">No.</th>\n<th>事務所名</th>\n<th>区分</th>\n<th>設置年月日</th>\n"
                          "<th>所在地</th>\n<th>電話番号</th>\n");
@@ -409,8 +423,8 @@ QString officePage(const SiteBroker &broker, bool complete, bool markup2026)
             const SiteOffice &office = broker.offices.at(i);
             if (office.missingFromOfficePage)
                 continue;
-            html += QStringLiteral("<tr>\n<th class=\"no\">%1</th>\n").arg(i + 1) + cell(office.name) + cell(office.kind)
-                + cell(office.established) + officeAddressCell(office) + cell(office.phone);
+            html += QStringLiteral("<tr>\n<th class=\"no\">%1</th>\n").arg(i + 1) + cell(office.name)
+                + cell(office.kind) + cell(office.established) + officeAddressCell(office) + cell(office.phone);
             if (markup2026)
                 html += cell(office.deputy) + QStringLiteral("<td>%1人</td>\n").arg(office.licensedAgents);
             html += QStringLiteral("</tr>\n");
@@ -427,9 +441,10 @@ QString overviewPage(const SiteBroker &broker, bool complete, bool markup2026)
         return html + QStringLiteral("<p>ただいま処理中です。</p>\n</div>\n") + pageFooter() + foot;
     if (markup2026)
         return html + overviewTables2026(broker) + QStringLiteral("</div>\n") + pageFooter() + foot;
-    return html + overviewTable(broker) + listTable(QStringLiteral("兼業"), QStringLiteral("兼業の種類"), broker.sideBusinesses)
-        + listTable(QStringLiteral("所属団体"), QStringLiteral("団体名"), broker.organisations) + QStringLiteral("</div>\n")
-        + pageFooter() + foot;
+    return html + overviewTable(broker)
+        + listTable(QStringLiteral("兼業"), QStringLiteral("兼業の種類"), broker.sideBusinesses)
+        + listTable(QStringLiteral("所属団体"), QStringLiteral("団体名"), broker.organisations)
+        + QStringLiteral("</div>\n") + pageFooter() + foot;
 }
 
 QString systemErrorPage()

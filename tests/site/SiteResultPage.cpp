@@ -87,8 +87,8 @@ QByteArray listPage(const SiteData &data, const Form &form, const SiteSearch &co
     const qsizetype last = std::min(hits.size(), first + conditions.pageSize);
     QByteArray rows;
     if (complete) {
-        const QByteArray numberCell =
-            markup2026 ? "<tr>\n\t\t\t  <td style=\"text-align:right;\">" : "<tr>\n<td class=\"no\">";
+        const QByteArray numberCell = markup2026 ? "<tr>\n\t\t\t  <td style=\"text-align:right;\">"
+                                                 : "<tr>\n<td class=\"no\">";
         for (qsizetype i = first; i < last; ++i)
             rows += numberCell + QByteArray::number(i + 1) + "</td>\n" + data.resultRow(hits.at(i), markup2026);
     }

@@ -75,8 +75,10 @@ Answer firewallRejection(int requestNumber)
     return {200,
             "<html><head><title>Request Rejected</title><link rel=\"icon\" href=\"data:,\"></head><body>"
             "The requested URL was rejected. Please consult with your administrator.<br><br>"
-            "Your support ID is: " + supportId + "<br><br>"
-            "<a href='javascript:history.back();'>[Go Back]</a></body></html>\n",
+            "Your support ID is: "
+                + supportId
+                + "<br><br>"
+                  "<a href='javascript:history.back();'>[Go Back]</a></body></html>\n",
             false};
 }
 
@@ -191,7 +193,8 @@ Answer SiteServer::Impl::answer(const SiteData &data, const SiteRequest &entry, 
         if (broker < 0)
             return {200, data.systemErrorPage(), false};
         const SiteBroker &b = data.brokers().at(broker);
-        const int incompleteLoads = entry.page == SitePage::Office ? b.incompleteOfficeLoads : b.incompleteOverviewLoads;
+        const int incompleteLoads = entry.page == SitePage::Office ? b.incompleteOfficeLoads
+                                                                   : b.incompleteOverviewLoads;
         if (incompleteLoads == SiteBroker::Always || loads <= incompleteLoads)
             complete = false;
         const QByteArray &page = entry.page == SitePage::Office ? data.officePage(broker, complete)
@@ -302,8 +305,7 @@ void SiteServer::Impl::serve(const httplib::Request &request, httplib::Response 
 SiteServer::SiteServer(SiteData data, QObject *parent)
     : QObject(parent)
     , d(std::make_unique<Impl>(this, std::move(data)))
-{
-}
+{}
 
 SiteServer::~SiteServer()
 {

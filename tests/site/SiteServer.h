@@ -11,20 +11,20 @@
 // One request as the site received it.
 struct SiteRequest
 {
-    int number = 0;            // from 1, in order of arrival since start()
+    int number = 0; // from 1, in order of arrival since start()
     // When it arrived, on the steady clock (CLOCK_MONOTONIC) in ms, which the
     // machine's other processes read alike.
     qint64 arrivedMs = 0;
-    QString method;            // "GET", "POST"
-    QString path;              // "/ZIZORO/tkJimusyo.do"
-    QString query;             // as sent, "sv_licenseNo=13012345"
+    QString method; // "GET", "POST"
+    QString path;   // "/ZIZORO/tkJimusyo.do"
+    QString query;  // as sent, "sv_licenseNo=13012345"
     SitePage page = SitePage::Other;
-    QString licenseKey;        // sv_licenseNo of an office or overview page
+    QString licenseKey; // sv_licenseNo of an office or overview page
     // A POST's fields in posted order, values as CP932 bytes ('+' and %XX decoded).
     QList<QPair<QString, QByteArray>> formBytes;
-    int status = 0;            // 0 while the answer is pending or when none was sent
+    int status = 0; // 0 while the answer is pending or when none was sent
     Fault fault = Fault::None;
-    bool incomplete = false;   // the page came without its content
+    bool incomplete = false; // the page came without its content
 
     // A posted field decoded from CP932 on the calling thread (the program's
     // converter is not thread-safe); characters outside CP932 stay "&#NNNN;".

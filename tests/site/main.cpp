@@ -68,8 +68,9 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Local copy of the broker search site on 127.0.0.1"));
     parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (default: a free one)."),
-                                        QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port to listen on (default: a free one)."), QStringLiteral("N"),
+                                        QStringLiteral("0"));
     const QCommandLineOption brokersOption(QStringLiteral("brokers"),
                                            QStringLiteral("Generated brokers in the prefecture of --prefecture."),
                                            QStringLiteral("N"));

@@ -122,7 +122,8 @@ TEST_F(SiteTest, SearchPageIsShiftJisWithTheFormTheCrawlerDrives)
     const QStringList images = page.split(QStringLiteral("<img"));
     ASSERT_GT(images.size(), 14);
     for (int i = 1; i <= 14; ++i)
-        EXPECT_EQ(images.at(i).section(QLatin1Char('>'), 0, 0).contains(QStringLiteral("onclick=\"js_Search()\"")), i == 14);
+        EXPECT_EQ(images.at(i).section(QLatin1Char('>'), 0, 0).contains(QStringLiteral("onclick=\"js_Search()\"")),
+                  i == 14);
 }
 
 TEST_F(SiteTest, PostedNameFiltersInCp932)
@@ -199,7 +200,8 @@ TEST_F(SiteTest, DetailPagesKeepTheLineLayout)
     const qsizetype row = officeLines.indexOf(QStringLiteral("<th class=\"no\">1</th>"));
     ASSERT_GE(row, 0);
     EXPECT_EQ(officeLines.at(row + 1), QStringLiteral("<td>本店</td>"));
-    EXPECT_EQ(officeLines.at(row + 4), QStringLiteral("<td>〒１６０－００２２<br>東京都新宿区新宿１２－３４―５６　新宿第一ビル　１０階</td>"));
+    EXPECT_EQ(officeLines.at(row + 4),
+              QStringLiteral("<td>〒１６０－００２２<br>東京都新宿区新宿１２－３４―５６　新宿第一ビル　１０階</td>"));
 
     const auto overview = client().Get("/ZIZORO/tkGaiyo.do?sv_licenseNo=" + SiteCases::outsideCp932.toStdString());
     ASSERT_TRUE(overview);
@@ -208,12 +210,15 @@ TEST_F(SiteTest, DetailPagesKeepTheLineLayout)
     const QStringList lines = text(overview).split(QLatin1Char('\n'));
     const qsizetype name = lines.indexOf(QStringLiteral("<th class=\"w20\">商号又は名称</th>"));
     ASSERT_GE(name, 0);
-    EXPECT_EQ(lines.at(name + 1),
-              QStringLiteral("<td><p class=\"phonetic\">ヨシダハートホーム</p>&#x20BB7;田ハート&#x2661;ホーム株式会社</td>"));
-    const qsizetype guarantee = lines.indexOf(QStringLiteral("<th class=\"w20\">加入している宅地建物取引業保証協会</th>"));
+    EXPECT_EQ(
+        lines.at(name + 1),
+        QStringLiteral("<td><p class=\"phonetic\">ヨシダハートホーム</p>&#x20BB7;田ハート&#x2661;ホーム株式会社</td>"));
+    const qsizetype guarantee = lines.indexOf(
+        QStringLiteral("<th class=\"w20\">加入している宅地建物取引業保証協会</th>"));
     ASSERT_GE(guarantee, 0);
     const QString association = lines.at(guarantee + 2);
-    EXPECT_TRUE(association.startsWith(QLatin1Char('\t')) && association.trimmed().startsWith(QStringLiteral("（公社）")))
+    EXPECT_TRUE(association.startsWith(QLatin1Char('\t'))
+                && association.trimmed().startsWith(QStringLiteral("（公社）")))
         << qPrintable(association);
 
     const auto unknown = client().Get("/ZIZORO/tkGaiyo.do?sv_licenseNo=99999999");
@@ -228,10 +233,10 @@ TEST_F(SiteTest, FaultsHitTheMatchingRequestsOnly)
     {
         const char *name;
         Fault fault;
-        int status;           // 0: no answer reaches the client
-        bool errorPhrase;     // "システムエラーが発生しました" anywhere in the page
+        int status;       // 0: no answer reaches the client
+        bool errorPhrase; // "システムエラーが発生しました" anywhere in the page
         bool complete;
-        QStringList marks = {};   // texts the answer shows
+        QStringList marks = {}; // texts the answer shows
         bool searchForm = false;
     };
     // The site's failure page is short: its body holds the message alone.
@@ -539,7 +544,8 @@ TEST_F(SiteTest, Markup2026ResultListsAndTheNoDataAnswer)
         QStringList keys;       // empty: the no-data answer
         QStringList lines = {}; // lines the list shows in this order, from the hit count on
     };
-    const QByteArray noMatch = "&rdoSelectName=kanji&comNameKanjiOnly=" + toAnsi(QStringLiteral("該当なし")).toPercentEncoding();
+    const QByteArray noMatch = "&rdoSelectName=kanji&comNameKanjiOnly="
+        + toAnsi(QStringLiteral("該当なし")).toPercentEncoding();
     const Case cases[] = {
         {"WholeList",
          "kenCode=40&dispCount=50",
@@ -563,7 +569,8 @@ TEST_F(SiteTest, Markup2026ResultListsAndTheNoDataAnswer)
         const QString page = text(result);
         EXPECT_EQ(keysOn(page), c.keys);
         if (c.keys.isEmpty()) {
-            EXPECT_TRUE(page.contains(QStringLiteral("<p id=\"messageText\" class=\"message\">該当するデータが存在しません。</p>")));
+            EXPECT_TRUE(page.contains(
+                QStringLiteral("<p id=\"messageText\" class=\"message\">該当するデータが存在しません。</p>")));
             EXPECT_TRUE(page.contains(QStringLiteral("<select id=\"kenCode\" name=\"kenCode\">")));
             EXPECT_FALSE(page.contains(QStringLiteral("検索結果")) || page.contains(QStringLiteral("pageListNo1")));
             continue;
@@ -575,8 +582,9 @@ TEST_F(SiteTest, Markup2026ResultListsAndTheNoDataAnswer)
         // A stray, unclosed row right after the header row.
         const qsizetype header = lines.indexOf(QStringLiteral("\t\t<th>所在地</th>"));
         ASSERT_GE(header, 0);
-        EXPECT_EQ(lines.mid(header + 1, 3),
-                  (QStringList{QStringLiteral("</tr>"), QStringLiteral("<tr class=\"trev\">"), QStringLiteral("<tr>")}));
+        EXPECT_EQ(
+            lines.mid(header + 1, 3),
+            (QStringList{QStringLiteral("</tr>"), QStringLiteral("<tr class=\"trev\">"), QStringLiteral("<tr>")}));
         // The page selectors submit the search again, as in the older list.
         EXPECT_EQ(page.count(QStringLiteral("onchange=\"js_ChangePage(this)\"")), 2);
         EXPECT_TRUE(page.contains(QStringLiteral("<input type=\"hidden\" name=\"kenCode\" value=\"40\">")));
@@ -584,17 +592,19 @@ TEST_F(SiteTest, Markup2026ResultListsAndTheNoDataAnswer)
     // Each cell on its own line, indented; authority, office and address cells
     // two lines from the link.
     const QStringList lines = linesOf(search("kenCode=40&dispCount=50"));
-    const qsizetype link = lines.indexOf(QStringLiteral(
-        "\t\t\t  <td style=\"text-align:left;\"><a href=\"javascript:void(0);\" "
-        "onclick=\"js_ShowDetail('40000001')\">試験建設&amp;興業　株式会社</a></td>"));
+    const qsizetype link = lines.indexOf(
+        QStringLiteral("\t\t\t  <td style=\"text-align:left;\"><a href=\"javascript:void(0);\" "
+                       "onclick=\"js_ShowDetail('40000001')\">試験建設&amp;興業　株式会社</a></td>"));
     ASSERT_GE(link, 3);
     EXPECT_EQ(lines.mid(link - 3, 3),
-              (QStringList{QStringLiteral("\t\t\t  <td style=\"text-align:right;\">3</td>"),
-                           QStringLiteral("\t\t\t  <td style=\"text-align:left; white-space : nowrap;\">福岡県</td>"),
-                           QStringLiteral("\t\t\t  <td style=\"text-align:left;\" title=\"licenseNo\">(17)第000001号</td>")}));
+              (QStringList{
+                  QStringLiteral("\t\t\t  <td style=\"text-align:right;\">3</td>"),
+                  QStringLiteral("\t\t\t  <td style=\"text-align:left; white-space : nowrap;\">福岡県</td>"),
+                  QStringLiteral("\t\t\t  <td style=\"text-align:left;\" title=\"licenseNo\">(17)第000001号</td>")}));
     EXPECT_EQ(lines.at(link + 2), QStringLiteral("\t\t\t  <td style=\"text-align:left;\">本店</td>"));
     EXPECT_EQ(lines.at(link + 11), QStringLiteral("\t\t\t  <td style=\"text-align:left;\">天神&amp;博多営業所</td>"));
-    EXPECT_TRUE(lines.contains(QStringLiteral("\t\t\t  <td style=\"text-align:left; white-space : nowrap;\">国土交通大臣</td>")));
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("\t\t\t  <td style=\"text-align:left; white-space : nowrap;\">国土交通大臣</td>")));
     EXPECT_TRUE(lines.contains(QStringLiteral("\t\t\t  <td style=\"text-align:left;\"></td>")));
 }
 
@@ -670,8 +680,9 @@ TEST_F(SiteTest, Markup2026DetailPages)
     // Gaiji go out as their two bytes of CP932's user-defined area.
     const auto gaiji = get("tkGaiyo.do", SiteCases2026::gaiji);
     ASSERT_TRUE(gaiji);
-    EXPECT_NE(gaiji->body.find("<p class=\"phonetic\">" + toAnsi(QStringLiteral("ﾖｼﾀﾞﾎｰﾑ")).toStdString() + "</p>\xF0\x40"),
-              std::string::npos);
+    EXPECT_NE(
+        gaiji->body.find("<p class=\"phonetic\">" + toAnsi(QStringLiteral("ﾖｼﾀﾞﾎｰﾑ")).toStdString() + "</p>\xF0\x40"),
+        std::string::npos);
     EXPECT_NE(gaiji->body.find("</p>\xF9\xFC"), std::string::npos);
 
     // Office pages keep their rows' first six lines; the columns of 2025 follow.
@@ -1174,13 +1185,15 @@ TEST_F(SiteTest, ListensOnLoopbackOnly)
     for (const QByteArray &line : table.readAll().split('\n')) {
         const QStringList columns = QString::fromLatin1(line).simplified().split(QLatin1Char(' '));
         // Columns: slot, local address:port, remote address:port, state (0A: listening).
-        if (columns.size() > 3 && columns.at(3) == QLatin1String("0A") && columns.at(1).endsWith(QLatin1Char(':') + port))
+        if (columns.size() > 3 && columns.at(3) == QLatin1String("0A")
+            && columns.at(1).endsWith(QLatin1Char(':') + port))
             listening.append(columns.at(1));
     }
     EXPECT_EQ(listening, QStringList{QStringLiteral("0100007F:") + port});
     QFile table6(QStringLiteral("/proc/net/tcp6"));
     if (table6.open(QIODevice::ReadOnly)) {
-        EXPECT_FALSE(QString::fromLatin1(table6.readAll()).contains(QLatin1Char(':') + port + QLatin1String(" 00000000")));
+        EXPECT_FALSE(
+            QString::fromLatin1(table6.readAll()).contains(QLatin1Char(':') + port + QLatin1String(" 00000000")));
     }
 }
 

@@ -3,9 +3,9 @@
 #include "platform/Prompts.h"
 
 #include <QList>
-#include <functional>
 #include <QQueue>
 #include <QStringList>
+#include <functional>
 
 // Prompts that answer from a queue and record what was asked.
 class FakePrompts : public Prompts

@@ -17,12 +17,25 @@ public:
     void setConditions(const SearchConditions &conditions) override { conditionsValue = conditions; }
     void setOutputChoices(const OutputChoices &outputChoices) override { choices = outputChoices; }
 
-    void lockInputs() override { locked = true; cancelEnabled = true; }
-    void releaseInputs() override { locked = false; cancelEnabled = false; ++releases; }
+    void lockInputs() override
+    {
+        locked = true;
+        cancelEnabled = true;
+    }
+    void releaseInputs() override
+    {
+        locked = false;
+        cancelEnabled = false;
+        ++releases;
+    }
     void disableCancel() override { cancelEnabled = false; }
     bool inputsLocked() const override { return locked; }
 
-    void setStatus(const QString &text) override { status = text; statusHistory << text; }
+    void setStatus(const QString &text) override
+    {
+        status = text;
+        statusHistory << text;
+    }
     void resetStatusColour() override {}
 
     void setProgressMax(int max) override { progressMaxValue = max; }

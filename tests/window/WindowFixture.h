@@ -27,7 +27,7 @@ protected:
         window = std::make_unique<TFrmMain>(browser1, browser2, prompts, folder.path());
     }
 
-    template<typename Widget>
+    template <typename Widget>
     Widget *find(const char *name) const
     {
         auto *widget = window->findChild<Widget *>(QLatin1String(name));

@@ -158,9 +158,9 @@ TEST_F(ControlsTest, ItemLists)
     auto *license = find<QComboBox>("cmbLic");
     ASSERT_EQ(license->count(), 64);
     const QList<QPair<int, QString>> licenseItems = {
-        {0, QStringLiteral("（指定なし）")},     {1, QStringLiteral("信託会社等")},
-        {2, QStringLiteral("00 国土交通大臣")},  {3, QStringLiteral("01 北海道")},
-        {15, QStringLiteral("13 東京都")},       {49, QStringLiteral("47 沖縄県")},
+        {0, QStringLiteral("（指定なし）")},       {1, QStringLiteral("信託会社等")},
+        {2, QStringLiteral("00 国土交通大臣")},    {3, QStringLiteral("01 北海道")},
+        {15, QStringLiteral("13 東京都")},         {49, QStringLiteral("47 沖縄県")},
         {50, QStringLiteral("51 北海道（石狩）")}, {58, QStringLiteral("59 北海道（オホ）")},
         {63, QStringLiteral("64 北海道（根室）")},
     };

@@ -30,13 +30,16 @@ TEST_F(SettingsTest, ConditionsOfAHandWrittenFileShowAfterTheWindowAndGoBackOnCl
     const QByteArray file = "[Config]\r\n"
                             "ChkCount=1\r\n"
                             "Count=120\r\n"
-                            "Name=" + TradeNameCp932 + "\r\n"
-                            "LicneseNo1=100\r\n"
-                            "LicneseNo2=999999\r\n"
-                            "License=15\r\n"
-                            "Sort=9\r\n"
-                            "NameCheck=1\r\n"
-                            "Area=" + areaTicking({12, 26}) + "\r\n";
+                            "Name="
+        + TradeNameCp932
+        + "\r\n"
+          "LicneseNo1=100\r\n"
+          "LicneseNo2=999999\r\n"
+          "License=15\r\n"
+          "Sort=9\r\n"
+          "NameCheck=1\r\n"
+          "Area="
+        + areaTicking({12, 26}) + "\r\n";
     QByteArray sections = "\r\n\r\n[Update]\r\nEnabled=1\r\n";
     sections += "Previous=" + PreviousPathCp932 + "\r\n";
     sections += "FetchAll=1\r\n\r\n\r\n[Output]\r\nGaiji=0\r\n";
