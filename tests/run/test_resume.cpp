@@ -1,4 +1,4 @@
-#include "RunFixture.h"
+#include "ThreeHitRun.h"
 
 #include "crawl/CrawlDriver.h"
 #include "crawl/LostHits.h"
@@ -13,37 +13,13 @@ namespace {
 using CrawlPages::hitKey;
 
 // Runs over 東京都 (row 12) whose list holds three hits.
-class ResumeTest : public RunFixture
+class ResumeTest : public ThreeHitRun
 {
 protected:
     void SetUp() override
     {
         RunFixture::SetUp();
         ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("db")));
-    }
-
-    QString resumeFile() const { return path(QStringLiteral("db/resume.json")); }
-
-    // The site's answers up to the list; the first hit to be read comes next.
-    void serveList()
-    {
-        showPage(browser1, CrawlPages::searchPage());
-        showPage(browser1, CrawlPages::resultList(1, 3, 3, 0, 1));
-    }
-
-    void serveHit()
-    {
-        showPage(browser2, CrawlPages::officePage(QStringLiteral("本店")));
-        showPage(browser2, CrawlPages::overviewPage(true));
-    }
-
-    void cancelTwice()
-    {
-        prompts.answers.enqueue(MessageAnswer::Yes);
-        harvest.btnCancelClick();
-        prompts.answers.enqueue(MessageAnswer::Yes);
-        harvest.btnCancelClick();
-        ASSERT_FALSE(view.locked);
     }
 
     QStringList rowKeysOf(const QString &name) const

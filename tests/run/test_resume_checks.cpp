@@ -1,7 +1,7 @@
 // A stopped run goes on only into the files it left, from a place it can
 // read; anything else is said plainly and nothing of the user's is touched.
 
-#include "RunFixture.h"
+#include "ThreeHitRun.h"
 
 #include "crawl/CrawlDriver.h"
 #include "crawl/LostHits.h"
@@ -19,32 +19,12 @@ namespace {
 
 using CrawlPages::hitKey;
 
-// Runs over 東京都 (row 12) whose list holds three hits.
-class ResumeCheckTest : public RunFixture
+// The resume question and what a resumed run finds.
+class ResumeCheckTest : public ThreeHitRun
 {
 protected:
-    QString resumeFile() const { return path(QStringLiteral("db/resume.json")); }
     QByteArray resumeBytes() const { return fileBytes(QStringLiteral("db/resume.json")); }
 
-    void serveList()
-    {
-        showPage(browser1, CrawlPages::searchPage());
-        showPage(browser1, CrawlPages::resultList(1, 3, 3, 0, 1));
-    }
-    void serveHit(bool complete = true)
-    {
-        showPage(browser2, CrawlPages::officePage(QStringLiteral("本店")));
-        for (int load = 0; load < (complete ? 1 : 3); ++load)
-            showPage(browser2, CrawlPages::overviewPage(complete));
-    }
-    void cancelTwice()
-    {
-        prompts.answers.enqueue(MessageAnswer::Yes);
-        harvest.btnCancelClick();
-        prompts.answers.enqueue(MessageAnswer::Yes);
-        harvest.btnCancelClick();
-        ASSERT_FALSE(view.locked);
-    }
     // A run of list.csv stopped after its first two hits.
     void stopAfterTwoHits()
     {
