@@ -139,14 +139,27 @@ bool rowDone(RunContext &ctx, RowSource source)
         return false;
     markDone(run.place, run.place.detailCount, run.place.currentDoneHit());
     run.output.lastRow = run.place.currentDoneHit();
-    // A row of the previous file shows nothing of the site.
-    if (source == RowSource::Site) {
-        run.health.checkingBrokers = false;
-        run.health.lostInARow = 0;
-        siteAnswersAgain(run);
+    // A row of the previous file shows nothing of the site; it costs no
+    // request, so its place is kept with the next request's.
+    if (source == RowSource::PreviousFile) {
+        run.place.placeOwed = true;
+        return true;
     }
+    run.health.checkingBrokers = false;
+    run.health.lostInARow = 0;
+    siteAnswersAgain(run);
     ctx.placeReached();
     return true;
+}
+
+// Rows written from the previous file are kept in the place before the run
+// asks the site for anything more.
+void keepOwedPlace(RunContext &ctx)
+{
+    if (!ctx.run().place.placeOwed)
+        return;
+    ctx.run().place.placeOwed = false;
+    ctx.placeReached();
 }
 
 // The names of the prefectures the run does not search.
@@ -308,6 +321,7 @@ void readHitsFrom(RunContext &ctx)
             return;
         if (previous == PreviousRow::Written)
             continue;
+        keepOwedPlace(ctx);
         if (!keptPagesServe(run)) {
             startBroker(ctx);
             return;
@@ -315,6 +329,7 @@ void readHitsFrom(RunContext &ctx)
         if (!rowFromKeptPages(ctx))
             return;
     }
+    keepOwedPlace(ctx);
     if (run.place.resultPage < run.place.resultPageCount)
         awaitResultPage(ctx, run.place.resultPage + 1);
     else

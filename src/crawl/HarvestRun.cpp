@@ -13,6 +13,7 @@ void RunPlace::resetArea()
     hitsSeen = false;
     hitsDone = 0;
     lastDone.reset();
+    placeOwed = false;
     seek = Seek();
     note.clear();
     brokerClockStartMs = 0;

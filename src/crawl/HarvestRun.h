@@ -99,6 +99,7 @@ struct RunPlace
     // that stops goes on.
     int hitsDone = 0;
     std::optional<DoneHit> lastDone;
+    bool placeOwed = false; // hits are done that the kept place does not count yet
     Seek seek;
     // A word on where the reading went on, shown after the progress.
     QString note;

@@ -41,19 +41,15 @@ bool hasCsvExtension(const QString &path)
 }
 
 // The output is as the stopped run left it: its bytes up to the place are
-// those the run wrote, and behind them stands at most the row written just
-// before the run stopped (on the disk before its place was). The list of
-// lost hits is at least as long as the place says.
+// those the run wrote. Behind them may stand rows the run wrote after its
+// last place was kept (a crash, a power cut that lost the newest place);
+// they are cut and read again. The lists beside it are at least as long as
+// the place says.
 bool filesAsLeft(const ResumePlace &place)
 {
     const QFileInfo output(place.outputPath);
     if (!output.isFile() || output.size() < place.outputLength
         || !fileStartsWith(place.outputPath, place.outputLength, place.outputCrc))
-        return false;
-    QFile file(place.outputPath);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(place.outputLength))
-        return false;
-    if (file.readAll().count('\n') > 1)
         return false;
     return (place.lostHitsLength == 0 || QFileInfo(lostHitsPath(place.outputPath)).size() >= place.lostHitsLength)
         && (place.reportLength == 0 || QFileInfo(changeReportPath(place.outputPath)).size() >= place.reportLength);

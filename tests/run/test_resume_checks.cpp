@@ -56,7 +56,6 @@ TEST_F(ResumeCheckTest, AFileChangedAfterTheStopIsLeftAsItIs)
         {"SavedAgainAsUtf8", [](const QByteArray &bytes) { return fromAnsi(bytes).toUtf8(); }},
         {"OneByteChanged", [](const QByteArray &bytes) { return QByteArray(bytes).replace("13000001", "13000009"); }},
         {"Shorter", [](const QByteArray &bytes) { return bytes.chopped(1); }},
-        {"RowsAddedAfterIt", [](const QByteArray &bytes) { return bytes + bytes.mid(bytes.indexOf('\n') + 1); }},
         {"Gone", [](const QByteArray &) { return QByteArray(); }},
     };
     for (const Case &c : cases) {
@@ -90,6 +89,38 @@ TEST_F(ResumeCheckTest, AFileChangedAfterTheStopIsLeftAsItIs)
         harvest.finishRun(StopCode::Cancel);
         QFile::remove(resumeFile());
     }
+}
+
+// A power cut can lose the newest place while the rows it counted are on the
+// disk: the rows behind the place that came back are cut and read again.
+TEST_F(ResumeCheckTest, RowsBehindAnOlderPlaceAreReadAgain)
+{
+    tick({12});
+    startRun(QStringLiteral("list.csv"));
+    serveList();
+    serveHit();
+    const QByteArray olderPlace = resumeBytes();
+    serveHit();
+    cancelTwice();
+    ASSERT_EQ(fileBytes(QStringLiteral("list.csv")).count('\n'), 1 + 2);
+    {
+        QFile place(resumeFile());
+        ASSERT_TRUE(place.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        place.write(olderPlace);
+    }
+
+    prompts.answers.enqueue(MessageAnswer::Yes);
+    harvest.btnActionClick();
+    serveList();
+    serveHit();
+    serveHit();
+
+    EXPECT_EQ(prompts.shown.last().title, QStringLiteral("処理確認"));
+    QStringList keys;
+    for (const QByteArray &line : fileBytes(QStringLiteral("list.csv")).split('\n').mid(1, 3))
+        keys << QString::fromLatin1(line.mid(1, 8));
+    EXPECT_EQ(keys, (QStringList{hitKey(1), hitKey(2), hitKey(3)}));
+    EXPECT_EQ(fileBytes(QStringLiteral("list.csv")).count('\n'), 1 + 3);
 }
 
 TEST_F(ResumeCheckTest, EscOnTheQuestionKeepsThePlaceAndDoesNothing)
