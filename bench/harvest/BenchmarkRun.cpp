@@ -35,22 +35,29 @@ QProcessEnvironment measuredEnvironment(const QString &folder, const QString &ba
     return environment;
 }
 
-void runMeasuredProcess(const BenchmarkOptions &options, const QString &baseAddress, RunFigures &figures)
+// folder: the run's own, which holds its home and the file it writes.
+// previousPath: a refresh from that file.
+void runMeasuredProcess(const BenchmarkOptions &options, const QString &baseAddress, const QString &folder,
+                        RunFigures &figures, const QString &previousPath = QString())
 {
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        figures.error = QStringLiteral("no temporary folder");
+    if (!QDir().mkpath(folder)) {
+        figures.error = QStringLiteral("no folder for the run");
         return;
     }
-    const QString resultPath = folder.filePath(QStringLiteral("figures.json"));
+    const QString resultPath = folder + QStringLiteral("/figures.json");
+    const QString workFolder = folder + QStringLiteral("/work");
+    figures.csvPath = workFolder + QStringLiteral("/brokers.csv");
+    QStringList arguments{QStringLiteral("--measure"),  QString::number(figures.list.hits),
+                          QStringLiteral("--pause-ms"), QString::number(options.pauseMs),
+                          QStringLiteral("--reuse"),    figures.reuse ? QStringLiteral("1") : QStringLiteral("0"),
+                          QStringLiteral("--work"),     workFolder,
+                          QStringLiteral("--result"),   resultPath};
+    if (!previousPath.isEmpty())
+        arguments << QStringLiteral("--previous") << previousPath;
     QProcess program;
-    program.setProcessEnvironment(measuredEnvironment(folder.path(), baseAddress));
+    program.setProcessEnvironment(measuredEnvironment(folder, baseAddress));
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--measure"), QString::number(figures.list.hits), QStringLiteral("--pause-ms"),
-                   QString::number(options.pauseMs), QStringLiteral("--reuse"),
-                   figures.reuse ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("--work"),
-                   folder.filePath(QStringLiteral("work")), QStringLiteral("--result"), resultPath});
+    program.start(QCoreApplication::applicationFilePath(), arguments);
     program.waitForFinished(-1);
 
     QFile result(resultPath);
@@ -63,44 +70,102 @@ void runMeasuredProcess(const BenchmarkOptions &options, const QString &baseAddr
         figures.error = QStringLiteral("the run did not end in time; its figures cover the part it ran");
 }
 
-QList<RunFigures> measureOne(const BenchmarkOptions &options, int hits)
+// The runs of one N on one site: as the program ships; with compareReuse
+// first loading every page; with refreshShare a full run, then a refresh
+// from its file.
+QList<RunFigures> runsOf(const BenchmarkOptions &options, int hits)
 {
     RunFigures base;
     base.list = siteList(hits, 20);
-    QList<RunFigures> runs;
-    for (const bool reuse : options.compareReuse ? QList<bool>{false, true} : QList<bool>{true}) {
-        RunFigures run = base;
-        run.reuse = reuse;
-        runs << run;
+    QList<RunFigures> runs{base};
+    if (options.compareReuse) {
+        runs.first().reuse = false;
+        runs << base;
     }
+    if (options.refreshShare) {
+        runs << base;
+        runs.last().refresh = RefreshFigures();
+    }
+    return runs;
+}
 
+QStringList siteArguments(const BenchmarkOptions &options)
+{
+    // The list shows what a refresh compares only in the 2026 markup.
+    if (!options.refreshShare)
+        return {};
+    return {QStringLiteral("--markup-2026"),       BenchPrefecture,
+            QStringLiteral("--month-later-share"), QString::number(*options.refreshShare),
+            QStringLiteral("--month-later-seed"),  QString::number(BenchMonthLaterSeed)};
+}
+
+const char *runName(const RunFigures &run)
+{
+    if (run.refresh)
+        return "a refresh from the file of the run before, on the register a month later";
+    return run.reuse ? "reusing the pages of the broker read just before" : "loading every page";
+}
+
+void checkRefreshedFile(const BenchmarkOptions &options, const QList<LoggedRequest> &log, const QString &previousPath,
+                        RunFigures &run)
+{
+    RefreshFigures &refresh = *run.refresh;
+    if (run.measured.isEmpty())
+        return;
+    refresh.changes = monthLaterChanges(run.list.hits, *options.refreshShare, BenchMonthLaterSeed);
+    refresh.check = checkRefresh(
+        previousPath, run.csvPath, refresh.changes,
+        brokersReadBetween(log, qint64(run.measured.value(QStringLiteral("runStartSteadyMs")).toDouble()),
+                           qint64(run.measured.value(QStringLiteral("runEndSteadyMs")).toDouble())));
+    if (!refresh.check.sound(run.list.hits, refresh.changes) && run.error.isEmpty())
+        run.error = QStringLiteral("the refresh wrote an unsound file: ")
+            + refresh.check.summary(run.list.hits, refresh.changes);
+}
+
+QList<RunFigures> measureOne(const BenchmarkOptions &options, int hits)
+{
+    QList<RunFigures> runs = runsOf(options, hits);
     QTemporaryDir folder;
     const QString logPath = folder.filePath(QStringLiteral("requests.log"));
     SiteProcess site;
     if (!folder.isValid()
-        || !site.start(besideMe(QStringLiteral("permore-site")), hits, options.pageDelayMs, logPath)) {
+        || !site.start(besideMe(QStringLiteral("permore-site")), hits, options.pageDelayMs, logPath,
+                       siteArguments(options))) {
         for (RunFigures &run : runs)
             run.error = folder.isValid() ? site.error() : QStringLiteral("no temporary folder");
         return runs;
     }
-    const ServingTime serving = measureServingTime(site.baseAddress(), base.list, options.pauseMs);
+    const ServingTime serving = measureServingTime(site.baseAddress(), runs.first().list, options.pauseMs);
     std::fprintf(stderr, "N=%d hits, %d brokers: site at %s serves office + overview in %.1f ms; harvesting...\n", hits,
-                 base.list.brokers, qPrintable(site.baseAddress()), serving.officeMs + serving.overviewMs);
-    for (RunFigures &run : runs) {
+                 runs.first().list.brokers, qPrintable(site.baseAddress()), serving.officeMs + serving.overviewMs);
+    for (int i = 0; i < runs.size(); ++i) {
+        RunFigures &run = runs[i];
         run.serving = serving;
-        std::fprintf(stderr, "  %s\n",
-                     run.reuse ? "reusing the pages of the broker read just before" : "loading every page");
-        runMeasuredProcess(options, site.baseAddress(), run);
+        QString previousPath;
+        if (run.refresh) {
+            const RunFigures &full = runs.at(i - 1);
+            if (!full.error.isEmpty() || !site.switchRegister(&run.refresh->served)) {
+                run.error = full.error.isEmpty() ? site.error() : QStringLiteral("no refresh after a failed full run");
+                continue;
+            }
+            std::fprintf(stderr, "  the site's %s\n", qPrintable(run.refresh->served));
+            previousPath = full.csvPath;
+        }
+        std::fprintf(stderr, "  %s\n", runName(run));
+        runMeasuredProcess(options, site.baseAddress(), folder.filePath(QString::number(i)), run, previousPath);
     }
     site.stop();
 
     const QList<LoggedRequest> log = readSiteLog(logPath);
-    for (RunFigures &run : runs) {
+    for (int i = 0; i < runs.size(); ++i) {
+        RunFigures &run = runs[i];
         if (log.isEmpty() && run.error.isEmpty())
             run.error = QStringLiteral("the site wrote no request log");
         // The run's own requests: the comparison loads after it are left out.
         run.loads = loadsBetween(log, qint64(run.measured.value(QStringLiteral("runStartSteadyMs")).toDouble()),
                                  qint64(run.measured.value(QStringLiteral("runEndSteadyMs")).toDouble()));
+        if (run.refresh)
+            checkRefreshedFile(options, log, runs.at(i - 1).csvPath, run);
     }
     return runs;
 }

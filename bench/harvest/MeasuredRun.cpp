@@ -17,10 +17,13 @@
 #include "shell/uniZizoro.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QListWidget>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -81,6 +84,23 @@ QJsonObject showWindow(Program &program, const QElapsedTimer &sinceMain)
                        {QStringLiteral("paintFromExecMs"), firstPaint.paintFromExecMs}};
 }
 
+// A refresh from the previous file, as the user chooses it: the box ticked,
+// the file picked with 参照, every broker not read again.
+bool chooseRefresh(Program &program, const QString &previousPath)
+{
+    auto *update = program.frmMain.findChild<QCheckBox *>(QStringLiteral("chkUpdate"));
+    auto *previous = program.frmMain.findChild<QAbstractButton *>(QStringLiteral("btnPrevious"));
+    auto *fetchAll = program.frmMain.findChild<QCheckBox *>(QStringLiteral("chkFetchAll"));
+    auto *shown = program.frmMain.findChild<QLabel *>(QStringLiteral("lblPrevious"));
+    if (!update || !previous || !fetchAll || !shown)
+        return false;
+    update->setChecked(true);
+    QtPrompts::queueOpenFileName(previousPath);
+    previous->click();
+    fetchAll->setChecked(false);
+    return shown->toolTip() == previousPath;
+}
+
 // Ticks the prefecture and scripts the save dialog and the closing question.
 bool prepareHarvest(Program &program, const MeasureOptions &options, const QString &csvPath)
 {
@@ -89,6 +109,10 @@ bool prepareHarvest(Program &program, const MeasureOptions &options, const QStri
     if (prefecture.size() != 1)
         return false;
     prefecture.first()->setCheckState(Qt::Checked);
+    if (!options.previousPath.isEmpty() && !chooseRefresh(program, options.previousPath))
+        return false;
+    // A box the script did not foresee is answered at once, not left to end the run by the time limit.
+    QtPrompts::setScriptedOnly(true);
     QtPrompts::queueSaveFileName(csvPath);
     // "Open the saved file?" at the end.
     QtPrompts::queueAnswer(MessageAnswer::No);
@@ -128,6 +152,15 @@ int rowsIn(const QString &csvPath)
     return int(file.readAll().count('\n')) - 1;
 }
 
+// The texts of the message boxes the run showed, the question at its end included.
+QJsonArray shownMessages()
+{
+    QJsonArray texts;
+    for (const QtPrompts::Shown &shown : QtPrompts::shownMessages())
+        texts.append(shown.text);
+    return texts;
+}
+
 // CPU of the program's browser processes, or with includeProgram of the program too.
 qint64 treeCpuMs(bool includeProgram)
 {
@@ -148,6 +181,7 @@ QJsonObject runHarvest(Program &program, const MeasureOptions &options, const QS
         if (started > 1 && (started - 1) % 100 == 0)
             checkpoints.take(started - 1, timeline.elapsedMs());
     });
+    timeline.watchRows(program.frmMain.harvest());
 
     auto *start = program.frmMain.findChild<QAbstractButton *>(QStringLiteral("btnAction"));
     QEventLoop untilRunEnds;
@@ -164,7 +198,9 @@ QJsonObject runHarvest(Program &program, const MeasureOptions &options, const QS
     const qint64 runStartSteadyMs = steadyMs();
     timeline.start();
     start->click();
-    untilRunEnds.exec();
+    // Start refused (a message says why): no run to wait for.
+    if (!start->isEnabled())
+        untilRunEnds.exec();
     const qint64 runEndSteadyMs = steadyMs();
 
     const bool completed = runEnd.endMs >= 0;
@@ -190,6 +226,7 @@ QJsonObject runHarvest(Program &program, const MeasureOptions &options, const QS
         {QStringLiteral("programTreeCpuMs"), treeMs},
         {QStringLiteral("timeline"), summary},
         {QStringLiteral("checkpoints"), checkpoints.list()},
+        {QStringLiteral("messages"), shownMessages()},
     };
     figures.insert(QStringLiteral("capture"), captureRoundTrip(program.webBrowser2));
     figures.insert(QStringLiteral("bare"), measureBareLoads(timeline.firstDetailAddresses(), options.pauseMs, [&] {
@@ -222,7 +259,8 @@ int runMeasured(int &argc, char **argv, const MeasureOptions &options, const QEl
 
     const QString csvPath = options.workFolder + QStringLiteral("/brokers.csv");
     if (!prepareHarvest(program, options, csvPath)) {
-        std::fprintf(stderr, "bench_harvest: no %s row in the prefecture list\n", qPrintable(BenchPrefectureItem));
+        std::fprintf(stderr, "bench_harvest: no %s row in the prefecture list, or the previous file not chosen\n",
+                     qPrintable(BenchPrefectureItem));
         return 2;
     }
     const QJsonObject run = runHarvest(program, options, csvPath);

@@ -2,6 +2,7 @@
 
 #include "ProcFigures.h"
 #include "platform/WebEngineBrowser.h"
+#include "run/Harvest.h"
 
 #include <QUrlQuery>
 #include <QWebEngineLoadingInfo>
@@ -18,6 +19,11 @@ PageTimeline::PageTimeline(WebEngineBrowser &webBrowser1, WebEngineBrowser &webB
     connect(&webBrowser2, &Browser::ExecuteScriptCompleted, this, &PageTimeline::browser2ScriptHandled);
 }
 
+void PageTimeline::watchRows(Harvest &harvest)
+{
+    connect(&harvest, &Harvest::placeSaved, this, &PageTimeline::rowDone);
+}
+
 void PageTimeline::start()
 {
     m_clock.start();
@@ -25,7 +31,13 @@ void PageTimeline::start()
 
 void PageTimeline::browser1LoadingChanged(const QWebEngineLoadingInfo &info)
 {
-    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus && m_firstDetailStartMs >= 0) {
+    if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+        return;
+    m_loadSinceRow = true;
+    // The search form, then the first page of its list.
+    if (++m_browser1Loads == 2)
+        m_firstResultStartMs = m_clock.elapsed();
+    if (m_firstDetailStartMs >= 0) {
         ++m_resultListLoads;
         m_resultListBetween = true;
     }
@@ -43,6 +55,9 @@ void PageTimeline::browser2LoadStarted(const QString &address)
 {
     const qint64 now = m_clock.elapsed();
     m_loadStartMs = now;
+    m_loadSinceRow = true;
+    if (m_detailSinceRowMs < 0)
+        m_detailSinceRowMs = now;
     if (m_firstDetailStartMs < 0)
         m_firstDetailStartMs = now;
     if (m_stepEndMs >= 0) {
@@ -92,6 +107,24 @@ void PageTimeline::browser2ScriptHandled()
     m_lastStepEndMs = now;
 }
 
+// A row read from the site counts from its office page's load; one written
+// without a page loaded (from the previous file of a refresh, or from the
+// pages of the broker before) from the row before.
+void PageTimeline::rowDone()
+{
+    const qint64 now = m_clock.elapsed();
+    if (m_detailSinceRowMs >= 0) {
+        ++m_fetchedRows;
+        m_fetchedRowMs += now - m_detailSinceRowMs;
+    } else if (m_rowMs >= 0 && !m_loadSinceRow) {
+        ++m_quietRows;
+        m_quietRowMs += now - m_rowMs;
+    }
+    m_rowMs = now;
+    m_detailSinceRowMs = -1;
+    m_loadSinceRow = false;
+}
+
 QJsonObject PageTimeline::summary(qint64 endMs) const
 {
     return QJsonObject{
@@ -109,5 +142,10 @@ QJsonObject PageTimeline::summary(qint64 endMs) const
         {QStringLiteral("resultListLoads"), m_resultListLoads},
         {QStringLiteral("resultDetours"), m_resultDetours},
         {QStringLiteral("resultDetourMs"), m_resultDetourMs},
+        {QStringLiteral("firstResultStartMs"), m_firstResultStartMs},
+        {QStringLiteral("fetchedRows"), m_fetchedRows},
+        {QStringLiteral("fetchedRowMs"), m_fetchedRowMs},
+        {QStringLiteral("quietRows"), m_quietRows},
+        {QStringLiteral("quietRowMs"), m_quietRowMs},
     };
 }

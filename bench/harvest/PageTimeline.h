@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class Harvest;
 class QWebEngineLoadingInfo;
 class WebEngineBrowser;
 
@@ -22,6 +23,8 @@ public:
     PageTimeline(WebEngineBrowser &webBrowser1, WebEngineBrowser &webBrowser2,
                  std::function<void(int)> brokerStarted);
 
+    // Also the rows: the run's place saved after each row tells when it was done.
+    void watchRows(Harvest &harvest);
     // Counts from now: Start is about to be pressed.
     void start();
     qint64 elapsedMs() const { return m_clock.elapsed(); }
@@ -36,6 +39,7 @@ private:
     void browser2LoadStarted(const QString &address);
     void browser2LoadEnded();
     void browser2ScriptHandled();
+    void rowDone();
 
     std::function<void(int)> m_brokerStarted;
     QElapsedTimer m_clock;
@@ -62,4 +66,15 @@ private:
     int m_resultDetours = 0;
     qint64 m_resultDetourMs = 0;  // step returned -> next detail load, when the result list came between
     qint64 m_lastStepEndMs = -1;
+
+    int m_browser1Loads = 0;
+    qint64 m_firstResultStartMs = -1; // the search form's list asked for
+    // Since the row before: the first detail load started, any page load started.
+    qint64 m_rowMs = -1;
+    qint64 m_detailSinceRowMs = -1;
+    bool m_loadSinceRow = false;
+    int m_fetchedRows = 0;
+    qint64 m_fetchedRowMs = 0; // its first detail load started -> the row's place saved
+    int m_quietRows = 0;
+    qint64 m_quietRowMs = 0; // the row before -> this one, with no page loaded between
 };

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -17,6 +18,7 @@ struct Derived
         : hits(qMax(1, run.list.hits))
         , brokers(run.list.brokers)
         , reuse(run.reuse)
+        , refresh(run.refresh)
         , loads(run.loads)
         , serving(run.serving)
         , pauseMs(pauseMs)
@@ -56,6 +58,7 @@ struct Derived
     int hits;
     int brokers;
     bool reuse;
+    std::optional<RefreshFigures> refresh;
     SiteLoads loads;
     ServingTime serving;
     int pauseMs;
@@ -68,6 +71,53 @@ struct Derived
     double detailServedMs = 0;
     int brokersStarted = 0;
 };
+
+// Where a refresh's time goes, measured and at the least: its start (the
+// search form), each result page with the rows written on it from the
+// previous file, and each changed hit with its pages loaded and read.
+struct RefreshCosts
+{
+    explicit RefreshCosts(const Derived &r)
+    {
+        const double changed = r.refresh ? r.refresh->changes.hits : 0;
+        startMs = Derived::number(r.timeline, "firstResultStartMs");
+        startFloorMs = r.serving.searchMs + r.pauseMs;
+        // A changed hit counts from the request of its office page to its row
+        // on the disk; hits of its broker after it are read from the same pages.
+        const double fetchedMs = Derived::number(r.timeline, "fetchedRowMs");
+        perChangedHitMs = changed > 0 ? fetchedMs / changed : 0;
+        changedHitFloorMs = changed > 0 ? (r.loads.office * (r.serving.officeMs + r.pauseMs)
+                                           + r.loads.overview * (r.serving.overviewMs + r.pauseMs))
+                / changed
+                                        : 0;
+        detailLoadsPerChangedHit = changed > 0 ? (r.loads.office + r.loads.overview) / changed : 0;
+        // The rest of the run is the result pages'.
+        perPageMs = (r.wallMs - startMs - fetchedMs) / qMax(1, r.loads.result);
+        pageFloorMs = r.serving.resultMs + r.pauseMs;
+        perPreviousRowMs = r.perEach("quietRowMs", "quietRows");
+    }
+
+    double projectedMs(int pages, int changed) const { return startMs + pages * perPageMs + changed * perChangedHitMs; }
+    double projectedFloorMs(int pages, int changed) const
+    {
+        return startFloorMs + pages * pageFloorMs + changed * changedHitFloorMs;
+    }
+
+    double startMs = 0;
+    double startFloorMs = 0;
+    double perPageMs = 0;
+    double pageFloorMs = 0;
+    double perChangedHitMs = 0;
+    double changedHitFloorMs = 0;
+    double detailLoadsPerChangedHit = 0;
+    double perPreviousRowMs = 0;
+};
+
+// 東京都, the largest list: what a refresh of it is projected to take.
+constexpr int TokyoHits = 26906;
+constexpr int TokyoResultPages = 539;
+constexpr double RefreshMinutesGoal = 20;
+constexpr double RefreshFloorGoal = 1.1;
 
 void printRow(const QString &label, const QStringList &cells)
 {
@@ -95,6 +145,21 @@ QString mb(double kb)
     return QString::number(kb / 1024.0, 'f', 0);
 }
 
+bool anyRefresh(const QList<Derived> &runs)
+{
+    return std::any_of(runs.begin(), runs.end(), [](const Derived &r) { return r.refresh.has_value(); });
+}
+
+QString minutes(double ms)
+{
+    return fixed(ms / 60000.0);
+}
+
+QString yesNo(bool yes)
+{
+    return yes ? QStringLiteral("yes") : QStringLiteral("NO");
+}
+
 void printMachine(const MachineFigures &machine, const BenchmarkOptions &options)
 {
     std::printf("Machine: %d CPUs (nproc), %s, %.1f GB memory\n", machine.cpus, qPrintable(machine.cpuModel),
@@ -102,12 +167,15 @@ void printMachine(const MachineFigures &machine, const BenchmarkOptions &options
     std::printf("Site: permore-site in a process of its own, page delay %d ms; %s (%s), N hits: rows of its result\n"
                 "list, one per office of a broker, so fewer brokers than hits\n",
                 options.pageDelayMs, qPrintable(BenchPrefectureItem), qPrintable(BenchPrefecture));
+    const char *runs = "reusing the pages of the broker read just before, as it ships";
+    if (options.compareReuse)
+        runs = "each N loading every page, then reusing the pages of the broker read just before";
+    if (options.refreshShare)
+        runs = "each N in full, then refreshed from that file once the site has changed its register a month\n"
+               "later; the list in the 2026 markup (it shows what a refresh compares), for both runs";
     std::printf("Program: the main window with Qt WebEngine, offscreen, Chromium without GPU, pauses of %d ms;\n"
                 "%s\n\n",
-                options.pauseMs,
-                options.compareReuse ? "each N loading every page, then reusing the pages of the broker read just "
-                                       "before"
-                                     : "reusing the pages of the broker read just before, as it ships");
+                options.pauseMs, runs);
 }
 
 void printPace(const QList<Derived> &runs)
@@ -116,6 +184,10 @@ void printPace(const QList<Derived> &runs)
              [](const Derived &r) { return QStringLiteral("%1 / %2").arg(r.hits).arg(r.brokers); });
     printRow(QStringLiteral("Rows written"), runs,
              [](const Derived &r) { return QString::number(Derived::number(r.m, "rows")); });
+    if (anyRefresh(runs))
+        printRow(QStringLiteral("Hits changed since the previous file"), runs, [](const Derived &r) {
+            return r.refresh ? QString::number(r.refresh->changes.hits) : QStringLiteral("-");
+        });
     printRow(QStringLiteral("Page loads the site served during the run"), runs,
              [](const Derived &r) { return QString::number(r.loads.pages()); });
     printRow(QStringLiteral("  search form + result list pages"), runs,
@@ -135,7 +207,7 @@ void printPace(const QList<Derived> &runs)
              [](const Derived &r) { return fixed(r.floorMs / 1000.0); });
     printRow(QStringLiteral("Wall time, Start pressed to run ended (s)"), runs,
              [](const Derived &r) { return fixed(r.wallMs / 1000.0); });
-    printRow(QStringLiteral("Ratio wall / floor (target <= 1.03)"), runs,
+    printRow(QStringLiteral("Ratio wall / floor (target <= 1.03; a refresh <= 1.1)"), runs,
              [](const Derived &r) { return fixed(r.wallMs / qMax(1.0, r.floorMs), 3); });
     printRow(QStringLiteral("Requests per hit"), runs,
              [](const Derived &r) { return fixed(double(r.loads.pages() + r.loads.other) / r.hits, 3); });
@@ -164,6 +236,83 @@ void printReuse(const QList<Derived> &runs)
     }
 }
 
+// Each N's refresh: whether it wrote what it should, where its time went,
+// and what a refresh of 東京都 would take at that pace.
+void printRefresh(const QList<Derived> &runs, double share)
+{
+    QList<Derived> refreshes;
+    QList<Derived> fulls;
+    for (int i = 1; i < runs.size(); ++i) {
+        if (runs.at(i).refresh && !runs.at(i).m.isEmpty()) {
+            refreshes << runs.at(i);
+            fulls << runs.at(i - 1);
+        }
+    }
+    if (refreshes.isEmpty())
+        return;
+    std::printf("\nRefresh, %s %% of the hits changed a month later\n", qPrintable(fixed(100.0 * share)));
+    for (const Derived &r : refreshes) {
+        std::printf("  N=%d: the site's %s\n", r.hits, qPrintable(r.refresh->served));
+        std::printf("  N=%d: the file: %s\n", r.hits, qPrintable(r.refresh->check.summary(r.hits, r.refresh->changes)));
+    }
+    QStringList heads;
+    for (const Derived &r : refreshes)
+        heads << QStringLiteral("N=%1").arg(r.hits);
+    std::printf("\nWhere the refresh's time goes, measured / floor (ms)\n");
+    printRow(QString(), heads);
+    const auto twoCells = [](double measured, double floor) {
+        return QStringLiteral("%1 / %2").arg(fixed(measured), fixed(floor));
+    };
+    printRow(QStringLiteral("  start: Start -> first result page asked for"), refreshes, [&](const Derived &r) {
+        const RefreshCosts costs(r);
+        return twoCells(costs.startMs, costs.startFloorMs);
+    });
+    printRow(QStringLiteral("  each result page, its unchanged rows written"), refreshes, [&](const Derived &r) {
+        const RefreshCosts costs(r);
+        return twoCells(costs.perPageMs, costs.pageFloorMs);
+    });
+    printRow(QStringLiteral("    of it each row from the previous file"), refreshes,
+             [](const Derived &r) { return fixed(RefreshCosts(r).perPreviousRowMs, 2); });
+    printRow(QStringLiteral("  each changed hit, its pages loaded and read"), refreshes, [&](const Derived &r) {
+        const RefreshCosts costs(r);
+        return twoCells(costs.perChangedHitMs, costs.changedHitFloorMs);
+    });
+    printRow(QStringLiteral("    page loads per changed hit"), refreshes,
+             [](const Derived &r) { return fixed(RefreshCosts(r).detailLoadsPerChangedHit, 2); });
+    printRow(QStringLiteral("  the whole run, wall / floor, within %1 x floor").arg(RefreshFloorGoal), refreshes,
+             [](const Derived &r) {
+                 const double ratio = r.wallMs / qMax(1.0, r.floorMs);
+                 return fixed(ratio, 3) + QLatin1Char(' ') + yesNo(ratio <= RefreshFloorGoal);
+             });
+
+    const int changed = qRound(share * TokyoHits);
+    std::printf("\nProjected to 東京都: %d hits on %d result pages, %d of them changed (%s %%), from the costs\n"
+                "above: start + pages x each result page + changed hits x each changed hit\n",
+                TokyoHits, TokyoResultPages, changed, qPrintable(fixed(100.0 * share)));
+    printRow(QString(), heads);
+    printRow(QStringLiteral("  refresh, wall time (min)"), refreshes,
+             [&](const Derived &r) { return minutes(RefreshCosts(r).projectedMs(TokyoResultPages, changed)); });
+    printRow(QStringLiteral("  refresh, floor (min)"), refreshes,
+             [&](const Derived &r) { return minutes(RefreshCosts(r).projectedFloorMs(TokyoResultPages, changed)); });
+    printRow(QStringLiteral("  ratio wall / floor"), refreshes, [&](const Derived &r) {
+        const RefreshCosts costs(r);
+        return fixed(costs.projectedMs(TokyoResultPages, changed)
+                         / qMax(1.0, costs.projectedFloorMs(TokyoResultPages, changed)),
+                     3);
+    });
+    printRow(QStringLiteral("  under %1 minutes / within %2 x floor").arg(RefreshMinutesGoal).arg(RefreshFloorGoal),
+             refreshes, [&](const Derived &r) {
+                 const RefreshCosts costs(r);
+                 const double wall = costs.projectedMs(TokyoResultPages, changed);
+                 return yesNo(wall < RefreshMinutesGoal * 60000.0) + QStringLiteral(" / ")
+                     + yesNo(wall <= RefreshFloorGoal * costs.projectedFloorMs(TokyoResultPages, changed));
+             });
+    QStringList fullCells;
+    for (const Derived &full : fulls)
+        fullCells << (full.m.isEmpty() ? QStringLiteral("-") : fixed(full.perHit(full.wallMs) * TokyoHits / 3600000.0));
+    printRow(QStringLiteral("  for comparison: a full run at its pace above (h)"), fullCells);
+}
+
 void printOverhead(const QList<Derived> &runs)
 {
     std::printf("\nPer office or overview page load, time beyond the floor (ms)\n");
@@ -189,11 +338,16 @@ void printOverhead(const QList<Derived> &runs)
             + r.perEach("stepMs", "steps") - r.pauseMs + r.perEach("requestMs", "requests");
         return fixed(r.perHit(perLoad * (r.loads.office + r.loads.overview)));
     });
+    // A refresh reads most result pages with no detail page between them.
     printRow(QStringLiteral("  result list pages after the first, beyond their floor"), runs, [](const Derived &r) {
+        if (r.refresh)
+            return QStringLiteral("-");
         const double floor = qMax(0, r.loads.result - 1) * (r.serving.resultMs + r.pauseMs);
         return fixed(r.perHit(Derived::number(r.timeline, "resultDetourMs") - floor));
     });
     printRow(QStringLiteral("  search form and first result list, beyond their floor"), runs, [](const Derived &r) {
+        if (r.refresh)
+            return QStringLiteral("-");
         const double floor = r.serving.searchMs + r.serving.resultMs + 2.0 * r.pauseMs;
         return fixed(r.perHit(Derived::number(r.timeline, "beforeFirstDetailMs") - floor));
     });
@@ -260,7 +414,6 @@ void printMemory(const QList<Derived> &runs)
     QList<int> marks;
     for (int brokers = 0; brokers < most; brokers += 100)
         marks << brokers;
-    marks << most;
     for (const int brokers : marks) {
         QStringList cells;
         for (const Derived &run : runs) {
@@ -282,6 +435,19 @@ void printMemory(const QList<Derived> &runs)
         printRow(brokers == 0 ? QStringLiteral("  at Start") : QStringLiteral("  after %1 brokers").arg(brokers),
                  cells);
     }
+    // Each run's end, however many brokers it started.
+    printRow(QStringLiteral("  at the end"), runs, [](const Derived &r) {
+        const QJsonObject end = checkpointAt(r, r.brokersStarted);
+        const QJsonObject before = checkpointAt(r, r.brokersStarted > 0 ? (r.brokersStarted - 1) / 100 * 100 : 0);
+        QString cell = mb(Derived::number(end, "peakRssKb")) + QLatin1Char('/') + mb(Derived::number(end, "uniqueKb"))
+            + QLatin1Char('/') + mb(Derived::number(end, "pssKb")) + QLatin1Char('/')
+            + mb(Derived::number(end, "anonKb"));
+        const double done = r.brokersStarted - Derived::number(before, "brokers");
+        if (done > 0)
+            cell += QStringLiteral(" %1").arg(
+                fixed((Derived::number(end, "processCpuMs") - Derived::number(before, "processCpuMs")) / done, 2));
+        return cell;
+    });
     printRow(QStringLiteral("  sum of VmHWM at the end (upper bound of the peak)"), runs,
              [](const Derived &r) { return mb(Derived::number(checkpointAt(r, r.brokersStarted), "hwmKb")); });
     printRow(QStringLiteral("  longest time one of these readings took (ms)"), runs, [](const Derived &r) {
@@ -295,10 +461,12 @@ void printMemory(const QList<Derived> &runs)
     });
 }
 
-QString heading(const RunFigures &run, bool compareReuse)
+QString heading(const RunFigures &run, const BenchmarkOptions &options)
 {
     const QString n = QStringLiteral("N=%1").arg(run.list.hits);
-    if (!compareReuse)
+    if (options.refreshShare)
+        return n + (run.refresh ? QStringLiteral(" refresh") : QStringLiteral(" full"));
+    if (!options.compareReuse)
         return n;
     return n + (run.reuse ? QStringLiteral(" reuse") : QStringLiteral(" every page"));
 }
@@ -312,18 +480,20 @@ void printReport(const MachineFigures &machine, const BenchmarkOptions &options,
     QStringList heads;
     for (const RunFigures &run : runs) {
         derived << Derived(run, options.pauseMs);
-        heads << heading(run, options.compareReuse);
+        heads << heading(run, options);
     }
     printRow(QString(), heads);
     printPace(derived);
     if (options.compareReuse)
         printReuse(derived);
+    if (options.refreshShare)
+        printRefresh(derived, *options.refreshShare);
     printOverhead(derived);
     printCpu(derived);
     printStartUp(derived);
     printMemory(derived);
     for (const RunFigures &run : runs) {
         if (!run.error.isEmpty())
-            std::printf("\n%s: %s\n", qPrintable(heading(run, options.compareReuse)), qPrintable(run.error));
+            std::printf("\n%s: %s\n", qPrintable(heading(run, options)), qPrintable(run.error));
     }
 }

@@ -1,6 +1,8 @@
 #include "SiteProcess.h"
 
+#include "SiteCases2026.h"
 #include "SiteChains.h"
+#include "SiteChanges.h"
 #include "SiteData.h"
 
 #include <QFile>
@@ -201,7 +203,8 @@ QList<LoggedRequest> readSiteLog(const QString &path)
         const QList<QByteArray> fields = line.split('\t');
         if (fields.size() < 4)
             continue;
-        log.append({QString::fromLatin1(fields.at(1)), fields.at(2).toInt(), fields.at(3).toLongLong()});
+        log.append({QString::fromLatin1(fields.at(1)), fields.at(2).toInt(), fields.at(3).toLongLong(),
+                    QString::fromLatin1(fields.value(4))});
     }
     return log;
 }
@@ -226,4 +229,29 @@ SiteLoads loadsBetween(const QList<LoggedRequest> &log, qint64 fromMs, qint64 to
             ++loads.failed;
     }
     return loads;
+}
+
+QStringList brokersReadBetween(const QList<LoggedRequest> &log, qint64 fromMs, qint64 toMs)
+{
+    QStringList keys;
+    for (const LoggedRequest &request : log) {
+        if (request.arrivedMs < fromMs || request.arrivedMs > toMs)
+            continue;
+        if ((request.page == QLatin1String("office") || request.page == QLatin1String("overview"))
+            && !keys.contains(request.licenseKey))
+            keys << request.licenseKey;
+    }
+    return keys;
+}
+
+MonthLaterChanges monthLaterChanges(int hits, double share, quint64 seed)
+{
+    // The register of permore-site --hits N --plain, changed as its SIGUSR1 changes it.
+    SiteDataOptions options;
+    options.specialCases = false;
+    options.chainPrefectureHits = hits;
+    const SiteChanges::ShareChanged changed = SiteChanges::withShareChanged(
+        SiteCases2026::monthLater(SiteChanges::withLicenceGained(generateBrokers(options))), BenchPrefecture, share,
+        seed);
+    return {changed.keys, changed.hits};
 }

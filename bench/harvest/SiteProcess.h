@@ -79,6 +79,7 @@ struct LoggedRequest
     QString page; // "search", "result", "office", "overview", "other"
     int status = 0;
     qint64 arrivedMs = 0;
+    QString licenseKey; // of an office or overview page
 };
 
 // The log permore-site writes with --log; empty when it cannot be read.
@@ -86,3 +87,18 @@ QList<LoggedRequest> readSiteLog(const QString &path);
 
 // Requests that arrived from fromMs to toMs, both on the steady clock.
 SiteLoads loadsBetween(const QList<LoggedRequest> &log, qint64 fromMs, qint64 toMs);
+// The brokers whose office or overview pages were asked for from fromMs to toMs.
+QStringList brokersReadBetween(const QList<LoggedRequest> &log, qint64 fromMs, qint64 toMs);
+
+// The seed the benchmark gives the site's register a month later.
+constexpr quint64 BenchMonthLaterSeed = 1;
+
+// The prefecture's brokers the site changes in its register a month later
+// (permore-site --month-later-share), made as the site makes them.
+struct MonthLaterChanges
+{
+    QStringList keys;
+    int hits = 0; // their rows in the result list
+};
+
+MonthLaterChanges monthLaterChanges(int hits, double share, quint64 seed);

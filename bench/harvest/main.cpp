@@ -3,13 +3,16 @@
 // loads and their pauses set, CPU per hit, memory of the program with its
 // browser processes, and the time to the first window.
 //
-//   bench_harvest [--hits 200,1000] [--page-delay-ms 50] [--pause-ms 500] [--compare-reuse]
+//   bench_harvest [--hits 200,1000] [--page-delay-ms 50] [--pause-ms 500]
+//                 [--compare-reuse | --refresh 0.01]
 //
 // N counts hits: rows of 静岡県's result list, where a broker has one row per
 // office. Each N runs the site copy and the program in processes of their
 // own, one N after the other; the table puts them side by side, and with
 // --compare-reuse each N twice on the same site, loading every page and then
-// reusing the pages of the broker read just before.
+// reusing the pages of the broker read just before. With --refresh each N
+// runs in full, then, once the site has changed the share of its hits, as a
+// refresh from that file, and the figures project the refresh to 東京都.
 
 #include "BenchmarkRun.h"
 #include "MeasuredRun.h"
@@ -25,17 +28,19 @@
 namespace {
 
 // The measured process: "--measure N --pause-ms P --reuse 0|1 --work DIR
-// --result FILE". Read by hand, since the application object is part of what
-// is measured.
+// --result FILE [--previous FILE]". Read by hand, since the application
+// object is part of what is measured.
 bool readMeasureOptions(int argc, char **argv, MeasureOptions &options)
 {
-    if (argc != 11 || std::strcmp(argv[1], "--measure") != 0)
+    if ((argc != 11 && argc != 13) || std::strcmp(argv[1], "--measure") != 0)
         return false;
     options.hits = std::atoi(argv[2]);
     options.pauseMs = std::atoi(argv[4]);
     options.reuse = std::strcmp(argv[6], "0") != 0;
     options.workFolder = QString::fromLocal8Bit(argv[8]);
     options.resultPath = QString::fromLocal8Bit(argv[10]);
+    if (argc == 13)
+        options.previousPath = QString::fromLocal8Bit(argv[12]);
     return options.hits > 0;
 }
 
@@ -59,7 +64,12 @@ bool readBenchmarkOptions(const QCoreApplication &app, BenchmarkOptions &options
         QStringLiteral("compare-reuse"),
         QStringLiteral("Each N twice on the same site: loading every page, then reusing the pages of the broker "
                        "read just before (as the program ships)."));
-    parser.addOptions({hits, delay, pause, compare});
+    const QCommandLineOption refresh(
+        QStringLiteral("refresh"),
+        QStringLiteral("Each N as a full run, then as a refresh from its file once the site has changed this share "
+                       "of the hits (e.g. 0.01), 静岡県 in the 2026 markup for both."),
+        QStringLiteral("share"));
+    parser.addOptions({hits, delay, pause, compare, refresh});
     parser.process(app);
 
     options.hits.clear();
@@ -72,6 +82,12 @@ bool readBenchmarkOptions(const QCoreApplication &app, BenchmarkOptions &options
     options.pageDelayMs = parser.value(delay).toInt();
     options.pauseMs = parser.value(pause).toInt();
     options.compareReuse = parser.isSet(compare);
+    if (parser.isSet(refresh)) {
+        bool read = false;
+        options.refreshShare = parser.value(refresh).toDouble(&read);
+        if (!read || *options.refreshShare < 0 || *options.refreshShare > 1 || options.compareReuse)
+            return false;
+    }
     return !options.hits.isEmpty() && options.pageDelayMs >= 0 && options.pauseMs >= 0;
 }
 
@@ -89,7 +105,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     BenchmarkOptions options;
     if (!readBenchmarkOptions(app, options)) {
-        std::fprintf(stderr, "bench_harvest: --hits wants positive numbers, the times ms of 0 or more\n");
+        std::fprintf(stderr,
+                     "bench_harvest: --hits wants positive numbers, the times ms of 0 or more, --refresh a "
+                     "share from 0 to 1 and no --compare-reuse\n");
         return 2;
     }
     const QList<RunFigures> runs = runBenchmark(options);
