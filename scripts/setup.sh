@@ -12,7 +12,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic qt6-translations-l10n
   xvfb xauth
-  dpkg-dev file librsvg2-bin desktop-file-utils lintian
+  dpkg-dev file librsvg2-bin desktop-file-utils
+  clang-format lintian
 )
 
 missing=()

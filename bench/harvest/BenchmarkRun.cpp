@@ -23,8 +23,8 @@ QProcessEnvironment measuredEnvironment(const QString &folder, const QString &ba
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     QDir(folder).mkpath(QStringLiteral("home"));
     QDir(folder).mkpath(QStringLiteral("runtime"));
-    QFile::setPermissions(folder + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                                   | QFileDevice::ExeOwner);
+    QFile::setPermissions(folder + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     environment.insert(QStringLiteral("HOME"), folder + QStringLiteral("/home"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder + QStringLiteral("/runtime"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

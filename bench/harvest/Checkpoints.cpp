@@ -12,8 +12,7 @@
 Checkpoints::Checkpoints(MemorySampler &sampler, int hits)
     : m_sampler(sampler)
     , m_hits(hits)
-{
-}
+{}
 
 qint64 Checkpoints::processCpuMs() const
 {

@@ -7,8 +7,7 @@ MemorySampler::MemorySampler(pid_t root, int intervalMs)
     : m_root(root)
     , m_intervalMs(intervalMs)
     , m_thread([this] { sampleUntilStopped(); })
-{
-}
+{}
 
 MemorySampler::~MemorySampler()
 {

@@ -20,8 +20,7 @@ class PageTimeline : public QObject
     Q_OBJECT
 public:
     // brokerStarted(n) runs when the office page of the n-th broker starts to load.
-    PageTimeline(WebEngineBrowser &webBrowser1, WebEngineBrowser &webBrowser2,
-                 std::function<void(int)> brokerStarted);
+    PageTimeline(WebEngineBrowser &webBrowser1, WebEngineBrowser &webBrowser2, std::function<void(int)> brokerStarted);
 
     // Also the rows: the run's place saved after each row tells when it was done.
     void watchRows(Harvest &harvest);
@@ -58,13 +57,13 @@ private:
     int m_detailLoads = 0;
     qint64 m_detailLoadMs = 0;
     int m_steps = 0;
-    qint64 m_stepMs = 0;          // page loaded -> its step has returned (capture, extraction, pause, request)
-    qint64 m_stepCpuMs = 0;       // UI-thread CPU over the same spans
+    qint64 m_stepMs = 0;    // page loaded -> its step has returned (capture, extraction, pause, request)
+    qint64 m_stepCpuMs = 0; // UI-thread CPU over the same spans
     int m_requests = 0;
-    qint64 m_requestMs = 0;       // step returned -> the next load has started
+    qint64 m_requestMs = 0; // step returned -> the next load has started
     int m_resultListLoads = 0;
     int m_resultDetours = 0;
-    qint64 m_resultDetourMs = 0;  // step returned -> next detail load, when the result list came between
+    qint64 m_resultDetourMs = 0; // step returned -> next detail load, when the result list came between
     qint64 m_lastStepEndMs = -1;
 
     int m_browser1Loads = 0;

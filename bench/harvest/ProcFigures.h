@@ -9,10 +9,10 @@
 
 struct ProcessMemory
 {
-    qint64 rssKb = 0;   // VmRSS: resident now
-    qint64 hwmKb = 0;   // VmHWM: the most it was ever resident
-    qint64 pssKb = 0;   // Pss: resident, pages shared between processes split among them
-    qint64 anonKb = 0;  // RssAnon: resident heap and stacks, where a leak would show
+    qint64 rssKb = 0;  // VmRSS: resident now
+    qint64 hwmKb = 0;  // VmHWM: the most it was ever resident
+    qint64 pssKb = 0;  // Pss: resident, pages shared between processes split among them
+    qint64 anonKb = 0; // RssAnon: resident heap and stacks, where a leak would show
     int processes = 0;
 };
 
