@@ -52,11 +52,12 @@ std::optional<int> previousRowServing(const HarvestRun &run)
 bool writePreviousRow(HarvestRun &run, int row)
 {
     const BrokerRow &previous = run.refresh.previous.rows.at(row);
-    const BrokerRow written = asWritten(run, previous);
+    const BrokerRow asChosen = asWritten(run, previous);
     CsvFile &output = run.output.outputFile;
-    const bool written_ = written == previous ? output.writeBytes(run.refresh.previous.lines.at(row))
-                                              : output.writeRow(written);
-    if (written_)
+    // Byte for byte, unless the gaiji choice writes the row otherwise.
+    const bool done = asChosen == previous ? output.writeBytes(run.refresh.previous.lines.at(row))
+                                           : output.writeRow(asChosen);
+    if (done)
         return true;
     run.output.failedPath = run.output.outputPath;
     run.output.failedReason = output.errorString();
