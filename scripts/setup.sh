@@ -14,6 +14,7 @@ packages=(
   xvfb xauth
   dpkg-dev file librsvg2-bin desktop-file-utils
   clang-format lintian
+  ccache
 )
 
 missing=()
@@ -32,7 +33,10 @@ if ((${#missing[@]})); then
 fi
 
 build_type=${PERMORE_BUILD_TYPE:-RelWithDebInfo}
+# A second build of the same sources comes from the compiler cache.
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 if [ ! -f build/CMakeCache.txt ]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE="$build_type" >/dev/null
+  cmake -S . -B build -DCMAKE_BUILD_TYPE="$build_type" "${launcher[@]}" >/dev/null
 fi
 cmake --build build -j"$(nproc)"
