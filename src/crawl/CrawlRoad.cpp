@@ -43,9 +43,12 @@ void awaitSearchPage(RunContext &ctx)
     navigate(ctx, BrowserId::Browser1, ctx.site().searchPage());
 }
 
+// The office found on an earlier page, or for the hit before, is forgotten:
+// only this page tells it.
 void awaitOfficePage(RunContext &ctx)
 {
     countPageLoad(ctx.run());
+    ctx.run().place.officeRows.reset();
     ctx.run().crawlState = CrawlState::OfficePage;
     navigate(ctx, BrowserId::Browser2, ctx.site().officePage(ctx.run().place.currentKey()));
 }
@@ -223,7 +226,6 @@ void countHit(RunContext &ctx)
     HarvestRun &run = ctx.run();
     ++run.place.detailCount;
     run.health.retryCount = 0;
-    run.place.officeRows.reset();
     showProgress(ctx);
 }
 
@@ -353,7 +355,7 @@ void chooseFirstPage(RunPlace &place)
         place.resultPage = pageOfHit(place.seek.hitsDone);
         return;
     }
-    place.resultPage = startResultPage(place.startPosition);
+    place.resultPage = pageOfHit(place.startPosition);
     place.firstQueueIndex = 0;
     place.detailCount = (place.resultPage - 1) * HitsPerPage;
     place.hitsDone = place.detailCount;
@@ -460,7 +462,6 @@ void retryAfterWait(RunContext &ctx)
     switch (run.health.retry) {
     case Retry::OfficePage:
         run.health.retryCount = MaxReloads;
-        run.place.officeRows.reset();
         showProgress(ctx);
         awaitOfficePage(ctx);
         break;
@@ -564,7 +565,6 @@ void reloadDetailPage(RunContext &ctx)
     ++run.health.retryCount;
     showDetailReload(ctx);
     if (run.crawlState == CrawlState::OfficePage) {
-        run.place.officeRows.reset();
         awaitOfficePage(ctx);
     } else {
         // The office found before is read again with the new attempt.

@@ -2,7 +2,6 @@
 
 #include "crawl/Refresh.h"
 #include "crawl/RunContext.h"
-#include "extract/OrdinaryGaiji.h"
 #include "extract/OverviewExtract.h"
 
 PageOutcome readOfficePage(RunContext &ctx, const QStringList &lines)
@@ -23,14 +22,12 @@ bool keptPagesServeHit(const HarvestRun &run)
 PageOutcome readOverviewPage(RunContext &ctx, const QStringList &lines)
 {
     HarvestRun &run = ctx.run();
-    BrokerRow row = extractOverview({lines, run.place.currentHit(), run.place.officeRows, ctx.site()});
-    if (row[Column::LicenseNumber].isEmpty())
+    const BrokerRow read = extractOverview({lines, run.place.currentHit(), run.place.officeRows, ctx.site()});
+    if (read[Column::LicenseNumber].isEmpty())
         return PageOutcome::Incomplete;
-    if (run.output.gaijiToCharacters)
-        row = withOrdinaryGaiji(row);
+    const BrokerRow row = run.output.asWritten(read);
     if (!run.output.outputFile.writeRow(row)) {
-        run.output.failedPath = run.output.outputPath;
-        run.output.failedReason = run.output.outputFile.errorString();
+        run.output.fail(run.output.outputPath, run.output.outputFile.errorString());
         return PageOutcome::OutputFailed;
     }
     run.output.rowsWritten = true;

@@ -36,6 +36,18 @@ void RunOutput::begin(const QString &path)
     placeWarning.clear();
 }
 
+BrokerRow RunOutput::asWritten(const BrokerRow &row) const
+{
+    return gaijiToCharacters ? withOrdinaryGaiji(row) : row;
+}
+
+bool RunOutput::fail(const QString &path, const QString &reason)
+{
+    failedPath = path;
+    failedReason = reason;
+    return false;
+}
+
 namespace {
 
 // A row written with the site's gaiji and one with their characters are of

@@ -187,6 +187,11 @@ struct RunOutput
 
     // A run begins to write to path: nothing written or lost yet.
     void begin(const QString &path);
+    // The row as the gaiji choice writes it.
+    BrokerRow asWritten(const BrokerRow &row) const;
+    // Notes the file that could not be written, or opened, and why. Always
+    // false, for the caller to return.
+    bool fail(const QString &path, const QString &reason);
 };
 
 // A refresh from the previous file of the same search: a hit whose row the

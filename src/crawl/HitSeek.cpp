@@ -1,7 +1,7 @@
 #include "crawl/HitSeek.h"
 
 #include "crawl/HarvestRun.h"
-#include "extract/ResultListReader.h"
+#include "crawl/ResultPages.h"
 
 namespace {
 
@@ -28,11 +28,6 @@ SeekStep goOnAt(RunPlace &place, int next)
 }
 
 } // namespace
-
-int pageOfHit(int number)
-{
-    return (qMax(number, 1) - 1) / HitsPerPage + 1;
-}
 
 SeekStep resolveSeek(RunPlace &place)
 {

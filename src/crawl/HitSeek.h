@@ -2,9 +2,6 @@
 
 struct RunPlace;
 
-// The page of the result list that holds hit `number` (from 1).
-int pageOfHit(int number);
-
 // What the reading does with the result page it has, while a seek is under
 // way (see Seek in HarvestRun.h).
 struct SeekStep

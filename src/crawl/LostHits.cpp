@@ -26,11 +26,8 @@ bool recordLostHit(HarvestRun &run, const LostHit &hit)
 {
     const QString path = lostHitsPath(run.output.outputPath);
     const QStringList line = {hit.areaName, QString::number(hit.number), hit.hit.key, hit.hit.officeName, hit.reason};
-    if (!openLostHits(run, path) || !run.output.lostHitsFile.writeLine(line)) {
-        run.output.failedPath = path;
-        run.output.failedReason = run.output.lostHitsFile.errorString();
-        return false;
-    }
+    if (!openLostHits(run, path) || !run.output.lostHitsFile.writeLine(line))
+        return run.output.fail(path, run.output.lostHitsFile.errorString());
     ++run.output.lostHits;
     return true;
 }

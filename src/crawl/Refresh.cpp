@@ -1,7 +1,6 @@
 #include "crawl/Refresh.h"
 
 #include "crawl/HarvestRun.h"
-#include "extract/OrdinaryGaiji.h"
 #include "extract/RowChanges.h"
 
 namespace {
@@ -9,16 +8,7 @@ namespace {
 bool writeReportLine(HarvestRun &run, const QStringList &line)
 {
     RunRefresh &refresh = run.refresh;
-    if (refresh.reportFile.writeLine(line))
-        return true;
-    run.output.failedPath = refresh.reportPath;
-    run.output.failedReason = refresh.reportFile.errorString();
-    return false;
-}
-
-BrokerRow asWritten(const HarvestRun &run, const BrokerRow &row)
-{
-    return run.output.gaijiToCharacters ? withOrdinaryGaiji(row) : row;
+    return refresh.reportFile.writeLine(line) || run.output.fail(refresh.reportPath, refresh.reportFile.errorString());
 }
 
 bool startsWithAny(const QString &text, const QStringList &prefixes)
@@ -52,16 +42,12 @@ std::optional<int> previousRowServing(const HarvestRun &run)
 bool writePreviousRow(HarvestRun &run, int row)
 {
     const BrokerRow &previous = run.refresh.previous.rows.at(row);
-    const BrokerRow asChosen = asWritten(run, previous);
+    const BrokerRow asChosen = run.output.asWritten(previous);
     CsvFile &output = run.output.outputFile;
     // Byte for byte, unless the gaiji choice writes the row otherwise.
     const bool done = asChosen == previous ? output.writeBytes(run.refresh.previous.lines.at(row))
                                            : output.writeRow(asChosen);
-    if (done)
-        return true;
-    run.output.failedPath = run.output.outputPath;
-    run.output.failedReason = output.errorString();
-    return false;
+    return done || run.output.fail(run.output.outputPath, output.errorString());
 }
 
 bool reportRow(HarvestRun &run, const BrokerRow &row)
@@ -87,7 +73,7 @@ bool reportGoneRows(HarvestRun &run, const QStringList &prefecturesNotSearched)
     if (!refresh.active || !refresh.listReadWhole)
         return true;
     for (int k = 0; k < refresh.previous.rows.size(); ++k) {
-        const BrokerRow row = asWritten(run, refresh.previous.rows.at(k));
+        const BrokerRow row = run.output.asWritten(refresh.previous.rows.at(k));
         if (refresh.listed.at(k) || startsWithAny(row[Column::OfficeAddress], prefecturesNotSearched))
             continue;
         ++refresh.gone;

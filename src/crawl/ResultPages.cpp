@@ -1,8 +1,8 @@
 #include "crawl/ResultPages.h"
 
-int startResultPage(int startPosition)
+int pageOfHit(int number)
 {
-    return startPosition > 0 ? (startPosition - 1) / HitsPerPage + 1 : 1;
+    return (qMax(number, 1) - 1) / HitsPerPage + 1;
 }
 
 QString pageChangeScript(int page)

@@ -4,8 +4,9 @@
 
 #include <QString>
 
-// The result page that holds hit startPosition (1 when it is 0).
-int startResultPage(int startPosition);
+// The page of the result list that holds hit `number` (from 1; the first
+// page for 0).
+int pageOfHit(int number);
 
 // The script that chooses page n in the selector above the list; its change
 // event submits the search again for that page.

@@ -24,7 +24,7 @@ ListedOffice officeAt(const QStringList &lines, qsizetype i)
     if (parts.size() >= 2) {
         office.addressSplit = true;
         office.postalCode = officeCell(parts[0]);
-        office.address = decodeReferences(trimmed(normalizeWidth(stripTags(parts[1]))));
+        office.address = addressText(parts[1]);
     }
     office.telephone = officeCell(lines[i + 5]);
     return office;

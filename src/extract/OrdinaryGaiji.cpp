@@ -94,7 +94,7 @@ HitSummary withOrdinaryGaiji(HitSummary summary)
 {
     summary.authority = withOrdinaryGaiji(summary.authority);
     summary.officeName = withOrdinaryGaiji(summary.officeName);
-    if (ListedDetails *details = summary.details ? &*summary.details : nullptr) {
+    if (std::optional<ListedDetails> &details = summary.details) {
         for (QString *cell :
              {&details->licenseNumber, &details->tradeName, &details->representative, &details->address})
             *cell = withOrdinaryGaiji(*cell);

@@ -46,7 +46,7 @@ void readLabelledValue(const QStringList &lines, qsizetype i, Column column, Bro
         readNameAndReading(next, row[Column::Representative], row[Column::RepresentativeReading]);
         break;
     case Column::OfficeAddress:
-        row[column] = decodeReferences(trimmed(normalizeWidth(stripTags(next))));
+        row[column] = addressText(next);
         break;
     default:
         row[column] = cellValue(next);

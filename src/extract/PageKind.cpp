@@ -8,31 +8,11 @@
 
 namespace {
 
-bool hasHit(const QStringList &lines)
-{
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (detailKeyAt(lines, i))
-            return true;
-    }
-    return false;
-}
-
 bool hasLicenceLabel(const QStringList &lines)
 {
     for (const QString &line : lines) {
         const QStringView text = trimmedView(line);
         if (text.startsWith(u"<th") && labelColumn(stripTags(text.toString())) == Column::LicenseNumber)
-            return true;
-    }
-    return false;
-}
-
-// The office page is a table whose rows begin with a "<th" cell; a page
-// without any such cell (a notice, a page of a line) is none.
-bool hasTableHead(const QStringList &lines)
-{
-    for (const QString &line : lines) {
-        if (trimmedView(line).startsWith(u"<th"))
             return true;
     }
     return false;
@@ -50,7 +30,7 @@ PageKind classifyPage(const QStringList &lines)
 {
     if (isSiteFailurePage(lines))
         return PageKind::SiteFailure;
-    if (hasHit(lines))
+    if (listsAHit(lines))
         return PageKind::ResultList;
     if (saysNothingMatched(lines))
         return PageKind::NoDataAnswer;
@@ -58,6 +38,8 @@ PageKind classifyPage(const QStringList &lines)
         return PageKind::SearchForm;
     if (hasLicenceLabel(lines))
         return PageKind::OverviewPage;
+    // The office page is a table whose rows begin with a "<th" cell; a page
+    // without any such cell (a notice, a page of a line) is none.
     if (hasTableHead(lines))
         return PageKind::OfficePage;
     return PageKind::Other;

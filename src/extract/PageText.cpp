@@ -1,5 +1,7 @@
 #include "extract/PageText.h"
 
+#include "platform/Trimmed.h"
+
 namespace {
 
 int hexValue(QChar c)
@@ -136,6 +138,15 @@ bool anyLineContains(const QStringList &lines, QStringView text)
 {
     for (const QString &line : lines) {
         if (line.contains(text))
+            return true;
+    }
+    return false;
+}
+
+bool hasTableHead(const QStringList &lines)
+{
+    for (const QString &line : lines) {
+        if (trimmedView(line).startsWith(u"<th"))
             return true;
     }
     return false;

@@ -23,3 +23,7 @@ QStringList splitDelimited(const QString &text, QChar delimiter);
 
 // Whether any of a page's lines holds the text.
 bool anyLineContains(const QStringList &lines, QStringView text);
+
+// Whether a line of the page begins with a table head cell ("<th"): the
+// site's tables of data have them; its notices and failure pages none.
+bool hasTableHead(const QStringList &lines);

@@ -1,7 +1,6 @@
 #include "extract/ResultListReader.h"
 
 #include "extract/TextHelpers.h"
-#include "extract/uniCommon.h"
 #include "platform/Trimmed.h"
 
 namespace {
@@ -43,6 +42,19 @@ std::optional<QString> detailKey(const QString &line)
     return key;
 }
 
+// The key in a detail-link line, "js_ShowDetail('13012345')", when the line
+// is one at a place where its row's cells can be read.
+std::optional<QString> detailKeyAt(const QStringList &lines, qsizetype i)
+{
+    const QString &line = lines.at(i);
+    if (i < 3 || i + 2 >= lines.size() || !line.contains(QLatin1String("js_ShowDetail(")))
+        return std::nullopt;
+    const QString text = trimmed(line);
+    if (!text.startsWith(QLatin1String("<td")))
+        return std::nullopt;
+    return detailKey(text);
+}
+
 // Decoded like the office page's name cell, so that "&" in an office name
 // matches on both sides.
 QString cell(const QStringList &lines, qsizetype i)
@@ -60,9 +72,8 @@ std::optional<ListedDetails> detailsAround(const QStringList &lines, qsizetype l
     details.licenseNumber = cell(lines, link - 1);
     details.tradeName = cell(lines, link);
     details.representative = cell(lines, link + 1);
-    // As the broker's row writes an address.
     if (link + 3 < lines.size())
-        details.address = decodeReferences(trimmed(normalizeWidth(stripTags(lines.at(link + 3)))));
+        details.address = addressText(lines.at(link + 3));
     return details;
 }
 
@@ -122,15 +133,13 @@ int pagesOfLine(QStringView line)
 
 } // namespace
 
-std::optional<QString> detailKeyAt(const QStringList &lines, qsizetype i)
+bool listsAHit(const QStringList &lines)
 {
-    const QString &line = lines.at(i);
-    if (i < 3 || i + 2 >= lines.size() || !line.contains(QLatin1String("js_ShowDetail(")))
-        return std::nullopt;
-    const QString text = trimmed(line);
-    if (!text.startsWith(QLatin1String("<td")))
-        return std::nullopt;
-    return detailKey(text);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (detailKeyAt(lines, i))
+            return true;
+    }
+    return false;
 }
 
 ResultListPage readResultList(const QStringList &lines)

@@ -30,9 +30,9 @@ struct ResultListPage
 // Reads the hits, the hit count and the page selector of a result page.
 ResultListPage readResultList(const QStringList &lines);
 
-// The key in a detail-link line of a result list, "js_ShowDetail('13012345')",
-// when the line is one at a place where its row's cells can be read.
-std::optional<QString> detailKeyAt(const QStringList &lines, qsizetype i);
+// Whether the page has a detail-link line of a result list at a place where
+// its row's cells can be read: a hit.
+bool listsAHit(const QStringList &lines);
 
 // The number of pages that the page selector of a result page offers (its
 // options read "n/N"); 0 when the page has no selector, or the figure is

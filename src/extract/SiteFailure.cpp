@@ -2,7 +2,6 @@
 
 #include "extract/PageText.h"
 #include "extract/ResultListReader.h"
-#include "platform/Trimmed.h"
 
 namespace {
 
@@ -14,11 +13,7 @@ constexpr qsizetype ElementLines = 5;
 // A failure page holds no table of the site's data and no hit.
 bool holdsData(const QStringList &lines)
 {
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (trimmedView(lines[i]).startsWith(u"<th") || detailKeyAt(lines, i))
-            return true;
-    }
-    return false;
+    return hasTableHead(lines) || listsAHit(lines);
 }
 
 // Whether the element with the given id holds the phrase before it closes.

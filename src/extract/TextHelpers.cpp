@@ -1,5 +1,8 @@
 #include "extract/TextHelpers.h"
 
+#include "extract/uniCommon.h"
+#include "platform/Trimmed.h"
+
 #include <QStringView>
 
 #include <array>
@@ -67,6 +70,11 @@ QString decodeReferences(const QString &text)
 QString cellText(const QString &text)
 {
     return decodeReferences(stripTags(text));
+}
+
+QString addressText(const QString &text)
+{
+    return decodeReferences(trimmed(normalizeWidth(stripTags(text))));
 }
 
 std::optional<Column> labelColumn(const QString &label)

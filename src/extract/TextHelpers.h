@@ -20,6 +20,12 @@ QString decodeReferences(const QString &text);
 // decoded.
 QString cellText(const QString &text);
 
+// An address cell as the broker's row writes it: tags removed, widths
+// normalised, trimmed, then references decoded. The overview page, the
+// office page and the result list all give addresses so, and a refresh
+// compares them.
+QString addressText(const QString &text);
+
 // Column of the broker's row for a label of the overview page, or none. A
 // known label followed by a note in brackets ("代表者の氏名([]内は旧姓)") is
 // that label; any other text is compared exactly.

@@ -48,6 +48,21 @@ bool &scriptedOnly()
     return scripted;
 }
 
+// Shows a dialog for a CSV file, the proposed name selected; a bare name, or
+// none, starts in the user's documents folder. False when the user cancels.
+bool chooseCsvFile(QFileDialog &dialog, QString &fileName)
+{
+    dialog.setNameFilter(QStringLiteral("CSVファイル (*.csv)"));
+    if (fileName.isEmpty() || QFileInfo(fileName).isRelative())
+        dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    fileName = dialog.selectedFiles().constFirst();
+    return true;
+}
+
 QMessageBox::Icon iconFor(unsigned flags)
 {
     switch (flags & MessageFlags::IconMask) {
@@ -109,16 +124,8 @@ bool QtPrompts::executeSaveDialog(QString &fileName)
     QFileDialog dialog(m_owner, QStringLiteral("取得情報の保存先を指定してください"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("CSVファイル (*.csv)"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    // A bare proposed name is offered in the user's documents folder.
-    if (QFileInfo(fileName).isRelative())
-        dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    dialog.selectFile(fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    fileName = dialog.selectedFiles().constFirst();
-    return true;
+    return chooseCsvFile(dialog, fileName);
 }
 
 bool QtPrompts::executeOpenDialog(QString &fileName)
@@ -129,16 +136,7 @@ bool QtPrompts::executeOpenDialog(QString &fileName)
     QFileDialog dialog(m_owner, QStringLiteral("前回の結果ファイルを選択してください"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("CSVファイル (*.csv)"));
-    // Without a proposed file the dialog starts where the save dialog does.
-    if (fileName.isEmpty() || QFileInfo(fileName).isRelative())
-        dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    if (!fileName.isEmpty())
-        dialog.selectFile(fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    fileName = dialog.selectedFiles().constFirst();
-    return true;
+    return chooseCsvFile(dialog, fileName);
 }
 
 void QtPrompts::messageBeep()

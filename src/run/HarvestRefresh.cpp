@@ -16,16 +16,51 @@ using namespace RunMessages;
 
 namespace {
 
-// The change report of a resumed run: its lines of each kind.
-int linesOfKind(const QByteArray &report, const QString &kind)
+// The first `length` bytes of a file the stopped run wrote: what its place
+// counts.
+QByteArray writtenPart(const QString &path, qint64 length)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(length) : QByteArray();
+}
+
+// The fields of each line of a list the program wrote; a line that does not
+// read as one (the empty one after the last line end) is passed over.
+QList<QStringList> csvLines(const QByteArray &bytes)
+{
+    QList<QStringList> lines;
+    for (const QByteArray &line : bytes.split('\n')) {
+        if (std::optional<QStringList> fields = parseCsvLine(fromAnsi(line.trimmed())))
+            lines << std::move(*fields);
+    }
+    return lines;
+}
+
+int linesOfKind(const QList<QStringList> &report, const QString &kind)
 {
     int count = 0;
-    for (const QByteArray &line : report.split('\n')) {
-        const std::optional<QStringList> fields = parseCsvLine(fromAnsi(line.trimmed()));
-        if (fields && fields->value(0) == kind)
+    for (const QStringList &fields : report) {
+        if (fields.value(0) == kind)
             ++count;
     }
     return count;
+}
+
+// The hits the earlier part of the run read, its rows and its lost hits,
+// count as listed.
+void markReadHitsListed(RunRefresh &refresh, const ResumePlace &place)
+{
+    const QByteArray rows = writtenPart(place.outputPath, place.outputLength);
+    if (const std::optional<BrokerFile> written = readBrokerList(rows).file) {
+        for (const BrokerRow &row : written->rows)
+            refresh.markListed({row[Column::LicenseKey], row[Column::OfficeName]});
+    }
+    if (place.lostHitsLength == 0)
+        return;
+    for (const QStringList &fields : csvLines(writtenPart(lostHitsPath(place.outputPath), place.lostHitsLength))) {
+        if (fields.size() >= 4)
+            refresh.markListed({fields.at(2), fields.at(3)});
+    }
 }
 
 } // namespace
@@ -93,37 +128,17 @@ bool Harvest::goOnWithRefresh(const ResumePlace &place)
     if (!refresh.active)
         return true;
     BrokerFileReading reading = readBrokerFile(place.choices.previousPath);
-    if (!reading.file) {
-        m_run.output.failedPath = place.choices.previousPath;
-        m_run.output.failedReason = reading.error;
-        return false;
-    }
+    if (!reading.file)
+        return m_run.output.fail(place.choices.previousPath, reading.error);
     refresh.begin(std::move(*reading.file));
     refresh.fetchAll = place.choices.fetchAll;
     refresh.previousPath = place.choices.previousPath;
     refresh.listReadWhole = !place.conditions.countTicked;
-    if (!refresh.reportFile.openToAppend(refresh.reportPath, place.reportLength)) {
-        m_run.output.failedPath = refresh.reportPath;
-        m_run.output.failedReason = refresh.reportFile.errorString();
-        return false;
-    }
+    if (!refresh.reportFile.openToAppend(refresh.reportPath, place.reportLength))
+        return m_run.output.fail(refresh.reportPath, refresh.reportFile.errorString());
 
-    QFile output(place.outputPath);
-    const QByteArray rows = output.open(QIODevice::ReadOnly) ? output.read(place.outputLength) : QByteArray();
-    if (const std::optional<BrokerFile> written = readBrokerList(rows).file) {
-        for (const BrokerRow &row : written->rows)
-            refresh.markListed({row[Column::LicenseKey], row[Column::OfficeName]});
-    }
-    QFile lost(lostHitsPath(place.outputPath));
-    if (place.lostHitsLength > 0 && lost.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : lost.read(place.lostHitsLength).split('\n')) {
-            const std::optional<QStringList> fields = parseCsvLine(fromAnsi(line.trimmed()));
-            if (fields && fields->size() >= 4)
-                refresh.markListed({fields->at(2), fields->at(3)});
-        }
-    }
-    QFile report(refresh.reportPath);
-    const QByteArray reported = report.open(QIODevice::ReadOnly) ? report.read(place.reportLength) : QByteArray();
+    markReadHitsListed(refresh, place);
+    const QList<QStringList> reported = csvLines(writtenPart(refresh.reportPath, place.reportLength));
     refresh.added = linesOfKind(reported, ChangeKind::Added);
     refresh.changed = linesOfKind(reported, ChangeKind::Changed);
     return true;

@@ -188,21 +188,16 @@ bool Harvest::resume(const ResumePlace &place)
 bool Harvest::openFilesToGoOn(const ResumePlace &place)
 {
     RunOutput &output = m_run.output;
-    if (!output.outputFile.openToAppend(place.outputPath, place.outputLength)) {
-        output.failedPath = place.outputPath;
-        output.failedReason = output.outputFile.errorString();
-        return false;
-    }
+    if (!output.outputFile.openToAppend(place.outputPath, place.outputLength))
+        return output.fail(place.outputPath, output.outputFile.errorString());
     const QString lostPath = lostHitsPath(place.outputPath);
     if (place.lostHitsLength == 0) {
         QFile::remove(lostPath);
         return true;
     }
     if (!output.lostHitsFile.openToAppend(lostPath, place.lostHitsLength)) {
-        output.failedPath = lostPath;
-        output.failedReason = output.lostHitsFile.errorString();
         output.outputFile.close();
-        return false;
+        return output.fail(lostPath, output.lostHitsFile.errorString());
     }
     return true;
 }
