@@ -52,7 +52,7 @@ void BM_ReadPreviousFile(benchmark::State &state)
         }
         RunRefresh refresh;
         refresh.begin(std::move(*reading.file));
-        benchmark::DoNotOptimize(refresh.rowOf.size());
+        benchmark::DoNotOptimize(refresh.rowsOf.size());
     }
     state.counters["file_MB"] = double(bytes.size()) / 1e6;
     state.SetBytesProcessed(state.iterations() * bytes.size());

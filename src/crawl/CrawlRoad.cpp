@@ -65,8 +65,8 @@ void awaitResultPage(RunContext &ctx, int page)
 {
     HarvestRun &run = ctx.run();
     countPageLoad(run);
-    run.place.resultPage = page;
-    run.place.requestedResultPage = page;
+    run.place.list.resultPage = page;
+    run.place.list.requestedResultPage = page;
     run.crawlState = CrawlState::ResultPage;
     navigateByScript(ctx, pageChangeScript(page));
 }
@@ -98,10 +98,11 @@ void siteAnswersAgain(HarvestRun &run)
     run.health.siteWaits = 0;
 }
 
-void markDone(RunPlace &place, int number, const DoneHit &hit)
+// Hit `number` has its row, or stands in the list of lost hits, for good.
+void markDone(HarvestRun &run, int number, const DoneHit &hit)
 {
-    place.hitsDone = number;
-    place.lastDone = hit;
+    run.place.list.markDone(number, hit);
+    countDone(run.output.doneHits, hit);
 }
 
 // Lists a hit as lost for good. False when the list could not be written and
@@ -112,7 +113,7 @@ bool listLostHit(RunContext &ctx, const LostHit &hit)
         outputFailed(ctx);
         return false;
     }
-    markDone(ctx.run().place, hit.number, hit.hit);
+    markDone(ctx.run(), hit.number, hit.hit);
     return true;
 }
 
@@ -140,12 +141,12 @@ bool rowDone(RunContext &ctx, RowSource source)
     HarvestRun &run = ctx.run();
     if (!listPendingLostHits(ctx))
         return false;
-    markDone(run.place, run.place.detailCount, run.place.currentDoneHit());
+    markDone(run, run.place.list.detailCount, run.place.currentDoneHit());
     run.output.lastRow = run.place.currentDoneHit();
     // A row of the previous file shows nothing of the site; it costs no
     // request, so its place is kept with the next request's.
     if (source == RowSource::PreviousFile) {
-        run.place.placeOwed = true;
+        run.place.list.placeOwed = true;
         return true;
     }
     run.health.checkingBrokers = false;
@@ -159,9 +160,9 @@ bool rowDone(RunContext &ctx, RowSource source)
 // asks the site for anything more.
 void keepOwedPlace(RunContext &ctx)
 {
-    if (!ctx.run().place.placeOwed)
+    if (!ctx.run().place.list.placeOwed)
         return;
-    ctx.run().place.placeOwed = false;
+    ctx.run().place.list.placeOwed = false;
     ctx.placeReached();
 }
 
@@ -224,7 +225,7 @@ void advanceArea(RunContext &ctx)
 void countHit(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
-    ++run.place.detailCount;
+    ++run.place.list.detailCount;
     run.health.retryCount = 0;
     showProgress(ctx);
 }
@@ -295,8 +296,8 @@ PreviousRow rowFromPreviousFile(RunContext &ctx)
     const std::optional<int> row = previousRowServing(run);
     if (!row)
         return PreviousRow::NotServed;
-    ++run.place.detailCount;
-    if (!writePreviousRow(run, *row)) {
+    ++run.place.list.detailCount;
+    if (!writePreviousRow(run, *row, ctx.site())) {
         outputFailed(ctx);
         return PreviousRow::RunEnded;
     }
@@ -309,6 +310,20 @@ bool keptPagesServe(const HarvestRun &run)
     return run.reuseBrokerPages && keptPagesServeHit(run);
 }
 
+// In a reading from the start, a hit already in the output or the list of
+// lost hits passes: counted, done, and kept in the place with the next
+// request, like a row of the previous file.
+bool passedAsDone(HarvestRun &run)
+{
+    ListPlace &list = run.place.list;
+    if (!list.passAsDone(run.place.currentDoneHit()))
+        return false;
+    ++list.detailCount;
+    list.markDone(list.detailCount, run.place.currentDoneHit());
+    list.placeOwed = true;
+    return true;
+}
+
 // Reads the hits of the result page from queueIndex on: those of the broker
 // read just before from its kept pages, the first other one by asking for
 // its office page. After the last hit, the next result page, else the next
@@ -318,6 +333,8 @@ void readHitsFrom(RunContext &ctx)
     HarvestRun &run = ctx.run();
     for (; run.place.queueIndex < run.place.licenseQueue.size(); ++run.place.queueIndex) {
         noteHitListed(run);
+        if (passedAsDone(run))
+            continue;
         const PreviousRow previous = rowFromPreviousFile(ctx);
         if (previous == PreviousRow::RunEnded)
             return;
@@ -332,8 +349,8 @@ void readHitsFrom(RunContext &ctx)
             return;
     }
     keepOwedPlace(ctx);
-    if (run.place.resultPage < run.place.resultPageCount)
-        awaitResultPage(ctx, run.place.resultPage + 1);
+    if (run.place.list.resultPage < run.place.list.resultPageCount)
+        awaitResultPage(ctx, run.place.list.resultPage + 1);
     else
         advanceArea(ctx);
 }
@@ -349,16 +366,19 @@ void nextHit(RunContext &ctx)
 // the hits before the start position count as done.
 void chooseFirstPage(RunPlace &place)
 {
-    if (place.resultPage > 0)
-        return;
-    if (place.seek.active) {
-        place.resultPage = pageOfHit(place.seek.hitsDone);
+    if (place.list.seek.active) {
+        // A list that shrank below the page asked for is looked at from its
+        // last page.
+        const int wanted = place.list.resultPage > 0 ? place.list.resultPage : pageOfHit(place.list.seek.hitsDone);
+        place.list.resultPage = qMin(wanted, place.list.resultPageCount);
         return;
     }
-    place.resultPage = pageOfHit(place.startPosition);
-    place.firstQueueIndex = 0;
-    place.detailCount = (place.resultPage - 1) * HitsPerPage;
-    place.hitsDone = place.detailCount;
+    if (place.list.resultPage > 0)
+        return;
+    place.list.resultPage = pageOfHit(place.startPosition);
+    place.list.firstQueueIndex = 0;
+    place.list.detailCount = (place.list.resultPage - 1) * HitsPerPage;
+    place.list.hitsDone = place.list.detailCount;
 }
 
 void waitForSite(RunContext &ctx, Retry retry);
@@ -394,9 +414,9 @@ bool settleSuspect(RunContext &ctx)
 bool placeOnPage(RunContext &ctx)
 {
     RunPlace &place = ctx.run().place;
-    if (!place.seek.active)
+    if (!place.list.seek.active)
         return true;
-    const SeekStep step = resolveSeek(place);
+    const SeekStep step = resolveSeek(place, ctx.run().output, place.firstHitOfArea());
     switch (step.kind) {
     case SeekStep::ReadPage:
         return true;
@@ -416,15 +436,15 @@ void hitsArrived(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
     RunPlace &place = run.place;
-    place.hitsSeen = true;
+    place.list.hitsSeen = true;
     chooseFirstPage(place);
-    if (place.resultPage > place.resultPageCount) {
+    if (place.list.resultPage > place.list.resultPageCount) {
         // The start position lies beyond the last hit.
         advanceArea(ctx);
         return;
     }
-    if (place.requestedResultPage != place.resultPage) {
-        awaitResultPage(ctx, place.resultPage);
+    if (place.list.requestedResultPage != place.list.resultPage) {
+        awaitResultPage(ctx, place.list.resultPage);
         return;
     }
     // Only the page asked for shows that the site answers again; not while
@@ -436,9 +456,9 @@ void hitsArrived(RunContext &ctx)
         return;
     if (!placeOnPage(ctx))
         return;
-    place.queueIndex = place.firstQueueIndex;
-    place.firstQueueIndex = 0;
-    startClock(ctx, place.detailCount + 1);
+    place.queueIndex = place.list.firstQueueIndex;
+    place.list.firstQueueIndex = 0;
+    startClock(ctx, place.list.detailCount + 1);
     readHitsFrom(ctx);
 }
 
@@ -446,10 +466,7 @@ void hitsArrived(RunContext &ctx)
 // (hitsDone its number); without it, by number alone.
 void seekAgain(RunContext &ctx, int hitsDone, const std::optional<DoneHit> &after)
 {
-    RunPlace &place = ctx.run().place;
-    place.seek = Seek{true, hitsDone, after, 0};
-    place.resultPage = pageOfHit(hitsDone);
-    place.firstQueueIndex = 0;
+    ctx.run().place.list.seekAfter(hitsDone, after);
     awaitSearchPage(ctx);
 }
 
@@ -480,7 +497,7 @@ void retryAfterWait(RunContext &ctx)
         run.health.checkingBrokers = true;
         run.health.searchRetryCount = MaxReloads;
         showSearchReload(ctx);
-        seekAgain(ctx, run.place.hitsDone, run.place.lastDone);
+        seekAgain(ctx, run.place.list.hitsDone, run.place.list.lastDone);
         break;
     }
 }
@@ -506,13 +523,13 @@ void askTheListAboutTheHit(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
     RunPlace &place = run.place;
-    run.health.suspect = LostHit{place.areaName, place.detailCount, place.currentDoneHit(),
+    run.health.suspect = LostHit{place.areaName, place.list.detailCount, place.currentDoneHit(),
                                  QStringLiteral("サイトがこの業者のページを表示しません")};
     run.health.checkingBrokers = true;
     dropKeptPages(run);
     run.health.searchRetryCount = 0;
     showSearchReload(ctx);
-    seekAgain(ctx, place.detailCount, place.currentDoneHit());
+    seekAgain(ctx, place.list.detailCount, place.currentDoneHit());
 }
 
 // What `retry` asks for failed, its reloads used up: the run waits, longer
@@ -595,7 +612,8 @@ void hitDone(RunContext &ctx)
 void hitLost(RunContext &ctx)
 {
     const RunPlace &place = ctx.run().place;
-    if (!hitEndsWithoutRow(ctx, {place.areaName, place.detailCount, place.currentDoneHit(), OverviewWithoutLicence}))
+    if (!hitEndsWithoutRow(ctx,
+                           {place.areaName, place.list.detailCount, place.currentDoneHit(), OverviewWithoutLicence}))
         return;
     moveOnFromPage(ctx);
     nextHit(ctx);
@@ -670,7 +688,7 @@ void searchPageCaptured(RunContext &ctx, const QString &page)
     fillSearchForm(ctx);
     ctx.pause();
     // The search always answers with the first page of the list.
-    run.place.requestedResultPage = 1;
+    run.place.list.requestedResultPage = 1;
     navigateByScript(ctx, searchButtonScript());
 }
 
@@ -679,7 +697,22 @@ void searchPageCaptured(RunContext &ctx, const QString &page)
 // site failing.
 bool nothingMatches(const RunPlace &place)
 {
-    return place.requestedResultPage <= 1 && !place.hitsSeen && place.hitsDone == 0;
+    return place.list.requestedResultPage <= 1 && !place.list.hitsSeen && place.list.hitsDone == 0;
+}
+
+// The site said nothing matches for a prefecture of which the previous file
+// of a refresh holds brokers: believed, it would report every one of them
+// gone. It is asked once more, after a pause, before it is believed.
+bool askAgainBeforeAllAreGone(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    ListPlace &list = run.place.list;
+    if (list.nothingMatchedAskedAgain || !previousFileHoldsArea(run, trimmed(run.place.areaName)))
+        return false;
+    list.nothingMatchedAskedAgain = true;
+    ctx.pause();
+    awaitSearchPage(ctx);
+    return true;
 }
 
 void resultListCaptured(RunContext &ctx, const QString &page)
@@ -694,6 +727,8 @@ void resultListCaptured(RunContext &ctx, const QString &page)
         return;
     case PageKind::NoDataAnswer:
         if (nothingMatches(ctx.run().place)) {
+            if (askAgainBeforeAllAreGone(ctx))
+                return;
             siteAnswersAgain(ctx.run());
             advanceArea(ctx);
             return;

@@ -5,16 +5,7 @@
 void RunPlace::resetArea()
 {
     hitCount = 0;
-    detailCount = 0;
-    resultPage = 0;
-    requestedResultPage = 0;
-    resultPageCount = 0;
-    firstQueueIndex = 0;
-    hitsSeen = false;
-    hitsDone = 0;
-    lastDone.reset();
-    placeOwed = false;
-    seek = Seek();
+    list.reset();
     note.clear();
     brokerClockStartMs = 0;
     brokerClockFrom = 0;
@@ -30,6 +21,7 @@ void RunOutput::begin(const QString &path)
     rowsWritten = false;
     lostHits = 0;
     lastRow.reset();
+    doneHits.clear();
     failedPath.clear();
     failedReason.clear();
     pageCopyFailureShown = false;
@@ -48,38 +40,22 @@ bool RunOutput::fail(const QString &path, const QString &reason)
     return false;
 }
 
-namespace {
-
-// A row written with the site's gaiji and one with their characters are of
-// the same hit.
-QString hitId(const QString &key, const QString &officeName)
-{
-    return key + QLatin1Char('\n') + withOrdinaryGaiji(officeName);
-}
-
-} // namespace
-
 void RunRefresh::begin(BrokerFile file)
 {
     previous = std::move(file);
-    rowOf.clear();
-    for (int k = int(previous.rows.size()) - 1; k >= 0; --k)
-        rowOf.insert(hitId(previous.rows[k][Column::LicenseKey], previous.rows[k][Column::OfficeName]), k);
+    rowsOf.clear();
+    for (int k = 0; k < previous.rows.size(); ++k) {
+        const BrokerRow &row = previous.rows.at(k);
+        rowsOf[DoneHit{row[Column::LicenseKey], row[Column::OfficeName]}.id()] << k;
+    }
     listed = QVector<bool>(previous.rows.size(), false);
+    served = QVector<bool>(previous.rows.size(), false);
     listReadWhole = true;
     added = changed = gone = 0;
 }
 
-std::optional<int> RunRefresh::rowFor(const DoneHit &hit) const
-{
-    const auto found = rowOf.constFind(hitId(hit.key, hit.officeName));
-    if (found == rowOf.constEnd())
-        return std::nullopt;
-    return *found;
-}
-
 void RunRefresh::markListed(const DoneHit &hit)
 {
-    if (const std::optional<int> row = rowFor(hit))
-        listed[*row] = true;
+    for (const int row : rowsFor(hit))
+        listed[row] = true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "crawl/ListPlace.h"
 #include "extract/BrokerFile.h"
 #include "extract/CsvFile.h"
 #include "extract/ListedHit.h"
@@ -42,15 +43,6 @@ struct BrowserWait
     bool stopEchoOwed = false; // a load was stopped mid-way; its failed end is still to come
 };
 
-// A hit that has ended for good: its row is written, or it is listed as lost.
-struct DoneHit
-{
-    QString key;
-    QString officeName;
-
-    bool operator==(const DoneHit &other) const { return key == other.key && officeName == other.officeName; }
-};
-
 // A hit that ended without a row, as the list of lost hits records it.
 struct LostHit
 {
@@ -58,19 +50,6 @@ struct LostHit
     int number = 0; // its number in the prefecture's list
     DoneHit hit;
     QString reason;
-};
-
-// The list is read again to go on after a given hit: a resumed run, a broker
-// whose pages the site never shows, a streak of lost hits tried again. The
-// hit is looked for by its key and office on the page that held it and on
-// the next, since the register may have changed meanwhile; when it is gone,
-// the run goes on at its number.
-struct Seek
-{
-    bool active = false;
-    int hitsDone = 0;             // the hits before the one to go on with
-    std::optional<DoneHit> after; // the last of them; none: go by number alone
-    int pagesLooked = 0;
 };
 
 // Where the run stands: the prefecture, the page of its result list, the hit.
@@ -84,23 +63,10 @@ struct RunPlace
     // when the box is not ticked).
     int startPosition = 0;
 
-    int hitCount = 0;    // hits the current prefecture's first result page reports
-    int detailCount = 0; // hit number of the broker being read, across result pages
+    int hitCount = 0; // hits the current prefecture's first result page reports
 
-    // The current prefecture's result list, 50 hits a page.
-    int resultPage = 0;          // the page whose hits are read; 0 until the first list arrives
-    int requestedResultPage = 0; // the page browser 1 was last asked for (1 after the search)
-    int resultPageCount = 0;     // pages of the list
-    int firstQueueIndex = 0;     // the hit of the wanted result page that the reading begins with
-    bool hitsSeen = false;       // a list of the prefecture had hits
-
-    // The hits of the prefecture that have ended for good, in list order
-    // (rows written, hits listed as lost), and the last of them: where a run
-    // that stops goes on.
-    int hitsDone = 0;
-    std::optional<DoneHit> lastDone;
-    bool placeOwed = false; // hits are done that the kept place does not count yet
-    Seek seek;
+    // Where the reading of the current prefecture's result list stands.
+    ListPlace list;
     // A word on where the reading went on, shown after the progress.
     QString note;
 
@@ -120,6 +86,10 @@ struct RunPlace
 
     // A prefecture begins: its result list is yet to be read and timed.
     void resetArea();
+
+    // The first hit the run reads of the current prefecture: the start
+    // position in the first one.
+    int firstHitOfArea() const { return areaIndex == 0 && startPosition > 0 ? startPosition : 1; }
 
     QString currentKey() const { return licenseQueue.value(queueIndex); }
     ListedHit currentHit() const { return {currentKey(), hitSummaries.value(queueIndex)}; }
@@ -174,6 +144,9 @@ struct RunOutput
     CsvFile lostHitsFile;
     // The broker and office of the last row written; none before the first.
     std::optional<DoneHit> lastRow;
+    // The hits of the output and of the list of lost hits, those of an
+    // earlier part of a resumed run included.
+    DoneHits doneHits;
 
     // The file that could not be written, and the system's reason.
     QString failedPath;
@@ -203,8 +176,11 @@ struct RunRefresh
     bool fetchAll = false; // every hit is fetched, and still compared
     QString previousPath;
     BrokerFile previous;
-    QHash<QString, int> rowOf; // "<key>\n<office>" → the first such row of the previous file
-    QVector<bool> listed;      // rows whose hit this run's list has shown
+    // The rows of each hit of the previous file, by DoneHit::id(): a licence
+    // may list two offices of one name, and a file may hold a row twice.
+    QHash<QString, QList<int>> rowsOf;
+    QVector<bool> listed; // rows whose hit this run's list has shown
+    QVector<bool> served; // rows written from the previous file in this run
     // The start position left hits unread: no row can be told gone.
     bool listReadWhole = true;
 
@@ -216,8 +192,9 @@ struct RunRefresh
 
     // Takes the previous file; nothing is listed yet.
     void begin(BrokerFile file);
-    std::optional<int> rowFor(const DoneHit &hit) const;
-    // The hit was shown by the list: its previous row is not gone.
+    // The previous file's rows of the hit, in file order.
+    QList<int> rowsFor(const DoneHit &hit) const { return rowsOf.value(hit.id()); }
+    // The hit was shown by the list: none of its previous rows is gone.
     void markListed(const DoneHit &hit);
 };
 

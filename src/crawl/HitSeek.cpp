@@ -3,47 +3,75 @@
 #include "crawl/HarvestRun.h"
 #include "crawl/ResultPages.h"
 
+#include <cstdlib>
+
 namespace {
 
-int indexOfHit(const RunPlace &place, const DoneHit &hit)
+// The index on the page of the occurrence of `hit` whose number lies nearest
+// `number`; -1 when the page does not show it.
+int indexOfHit(const RunPlace &place, const DoneHit &hit, int number)
 {
+    const int firstNumber = (place.list.resultPage - 1) * HitsPerPage + 1;
+    int found = -1;
     for (int k = 0; k < place.licenseQueue.size(); ++k) {
-        if (place.licenseQueue.at(k) == hit.key && place.hitSummaries.value(k).officeName == hit.officeName)
-            return k;
+        if (place.licenseQueue.at(k) != hit.key || place.hitSummaries.value(k).officeName != hit.officeName)
+            continue;
+        if (found < 0 || std::abs(firstNumber + k - number) < std::abs(firstNumber + found - number))
+            found = k;
     }
-    return -1;
+    return found;
 }
 
 // The reading goes on with hit `next`, by its number.
-SeekStep goOnAt(RunPlace &place, int next)
+SeekStep goOnAt(ListPlace &list, int next)
 {
-    place.detailCount = next - 1;
-    place.firstQueueIndex = (next - 1) % HitsPerPage;
+    list.detailCount = next - 1;
+    list.firstQueueIndex = (next - 1) % HitsPerPage;
     const int page = pageOfHit(next);
-    if (page > place.resultPageCount)
+    if (page > list.resultPageCount)
         return {SeekStep::AreaDone, 0};
-    if (page != place.resultPage)
+    if (page != list.resultPage)
         return {SeekStep::AskForPage, page};
     return {SeekStep::ReadPage, page};
 }
 
+// The page after the first one looked at, then the one before, while the
+// list has them and they were not looked at yet.
+int nextPageToLook(const ListPlace &list)
+{
+    const int first = list.seek.pagesLooked.constFirst();
+    for (const int page : {first + 1, first - 1}) {
+        if (page >= 1 && page <= list.resultPageCount && !list.seek.pagesLooked.contains(page))
+            return page;
+    }
+    return 0;
+}
+
 } // namespace
 
-SeekStep resolveSeek(RunPlace &place)
+SeekStep resolveSeek(RunPlace &place, const RunOutput &output, int firstHit)
 {
-    Seek &seek = place.seek;
-    if (seek.after) {
-        const int at = indexOfHit(place, *seek.after);
-        if (at >= 0) {
-            seek = Seek();
-            return goOnAt(place, (place.resultPage - 1) * HitsPerPage + at + 2);
-        }
-        // Hits the register gained before it move it to the next page.
-        if (++seek.pagesLooked == 1 && place.resultPage < place.resultPageCount)
-            return {SeekStep::AskForPage, place.resultPage + 1};
-        place.note = QStringLiteral(" ※前回の業者が一覧にないため%1件目から再開").arg(seek.hitsDone + 1);
+    ListPlace &list = place.list;
+    Seek &seek = list.seek;
+    if (!seek.after) {
+        const int next = seek.hitsDone + 1;
+        seek = Seek();
+        return goOnAt(list, next);
     }
-    const int next = seek.hitsDone + 1;
+    const int at = indexOfHit(place, *seek.after, seek.hitsDone);
+    if (at >= 0) {
+        seek = Seek();
+        return goOnAt(list, (list.resultPage - 1) * HitsPerPage + at + 2);
+    }
+    if (!seek.pagesLooked.contains(list.resultPage))
+        seek.pagesLooked << list.resultPage;
+    if (const int page = nextPageToLook(list))
+        return {SeekStep::AskForPage, page};
+    // Moved further than a page, or gone: no hit after it may be missed and
+    // none written twice, so the prefecture is read again and what is done
+    // passes.
+    place.note = QStringLiteral(" ※前回の業者が一覧にないため、書き込み済みの業者を除いて%1件目から確認").arg(firstHit);
+    list.passing = output.doneHits;
     seek = Seek();
-    return goOnAt(place, next);
+    return goOnAt(list, firstHit);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 struct RunPlace;
+struct RunOutput;
 
 // What the reading does with the result page it has, while a seek is under
-// way (see Seek in HarvestRun.h).
+// way (see Seek in ListPlace.h).
 struct SeekStep
 {
     enum Kind {
@@ -15,7 +16,11 @@ struct SeekStep
 };
 
 // Looks for the hit of the seek on the page the place holds. Found, the
-// reading goes on after it; not found on this page, the next page is looked
-// at; gone from both, the reading goes on at the hit's number, and the
-// place's note says so. The seek ends unless the next page is asked for.
-SeekStep resolveSeek(RunPlace &place);
+// reading goes on after it (the occurrence nearest its old number, should
+// the list show it twice). Not found, the next page is looked at, then the
+// page before. Gone from all three, the prefecture is read from its first
+// hit (from the start position in the run's first prefecture), the hits of
+// `output` passing as done, and the place's note says so. Without a hit to
+// look for, the reading goes on at the number. The seek ends unless another
+// page is asked for.
+SeekStep resolveSeek(RunPlace &place, const RunOutput &output, int firstHit);

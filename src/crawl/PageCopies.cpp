@@ -31,7 +31,7 @@ QString writePageCopy(const QString &folder, int detailCount, const QStringList 
 void keepPageCopy(RunContext &ctx, const QStringList &lines)
 {
     const QString folder = ctx.pageCopyFolder();
-    const int detailCount = ctx.run().place.detailCount;
+    const int detailCount = ctx.run().place.list.detailCount;
     if (folder.isEmpty() || detailCount < 1 || detailCount > PageCopyLimit)
         return;
     const QString error = writePageCopy(folder, detailCount, lines);

@@ -2,6 +2,8 @@
 
 #include "crawl/HarvestRun.h"
 #include "extract/RowChanges.h"
+#include "extract/SiteAddresses.h"
+#include "platform/AnsiCodePage.h"
 
 namespace {
 
@@ -9,6 +11,17 @@ bool writeReportLine(HarvestRun &run, const QStringList &line)
 {
     RunRefresh &refresh = run.refresh;
     return refresh.reportFile.writeLine(line) || run.output.fail(refresh.reportPath, refresh.reportFile.errorString());
+}
+
+// The line of a row of the previous file with its last field, 詳細ページURL,
+// replaced; every other byte stays. The address holds no quote, so the last
+// '","' of the line opens it.
+QByteArray withDetailAddress(const QByteArray &line, const QString &address)
+{
+    const qsizetype last = line.lastIndexOf("\",\"");
+    if (last < 0)
+        return line;
+    return line.left(last + 3) + toAnsi(address) + QByteArrayLiteral("\"\r\n");
 }
 
 bool startsWithAny(const QString &text, const QStringList &prefixes)
@@ -33,20 +46,35 @@ std::optional<int> previousRowServing(const HarvestRun &run)
     const RunRefresh &refresh = run.refresh;
     if (!refresh.active || refresh.fetchAll)
         return std::nullopt;
-    const std::optional<int> row = refresh.rowFor(run.place.currentDoneHit());
-    if (!row || !listAgreesWithRow(run.place.currentHit().summary, refresh.previous.rows.at(*row)))
-        return std::nullopt;
-    return row;
+    const HitSummary &summary = run.place.currentHit().summary;
+    // Of the rows the list agrees with, one not written yet comes first: two
+    // offices of one name each get their own.
+    std::optional<int> agreeing;
+    for (const int row : refresh.rowsFor(run.place.currentDoneHit())) {
+        if (!listAgreesWithRow(summary, refresh.previous.rows.at(row)))
+            continue;
+        if (!refresh.served.at(row))
+            return row;
+        if (!agreeing)
+            agreeing = row;
+    }
+    return agreeing;
 }
 
-bool writePreviousRow(HarvestRun &run, int row)
+bool writePreviousRow(HarvestRun &run, int row, const SiteAddresses &site)
 {
-    const BrokerRow &previous = run.refresh.previous.rows.at(row);
-    const BrokerRow asChosen = run.output.asWritten(previous);
+    RunRefresh &refresh = run.refresh;
+    refresh.served[row] = true;
+    const BrokerRow &previous = refresh.previous.rows.at(row);
+    const QString address = site.overviewPage(previous[Column::LicenseKey]);
+    BrokerRow asChosen = run.output.asWritten(previous);
+    asChosen[Column::DetailAddress] = address;
     CsvFile &output = run.output.outputFile;
-    // Byte for byte, unless the gaiji choice writes the row otherwise.
-    const bool done = asChosen == previous ? output.writeBytes(run.refresh.previous.lines.at(row))
-                                           : output.writeRow(asChosen);
+    // Byte for byte, the address of the overview page where the site keeps
+    // it today, unless the gaiji choice writes the row otherwise.
+    const bool asBefore = run.output.asWritten(previous) == previous;
+    const bool done = asBefore ? output.writeBytes(withDetailAddress(refresh.previous.lines.at(row), address))
+                               : output.writeRow(asChosen);
     return done || run.output.fail(run.output.outputPath, output.errorString());
 }
 
@@ -55,16 +83,36 @@ bool reportRow(HarvestRun &run, const BrokerRow &row)
     RunRefresh &refresh = run.refresh;
     if (!refresh.active)
         return true;
-    const std::optional<int> previous = refresh.rowFor(run.place.currentDoneHit());
-    if (!previous) {
+    const QList<int> previous = refresh.rowsFor(run.place.currentDoneHit());
+    if (previous.isEmpty()) {
         ++refresh.added;
         return writeReportLine(run, changeReportLine(ChangeKind::Added, row));
     }
-    const QString changes = rowChanges(refresh.previous.rows.at(*previous), row, run.output.gaijiToCharacters);
-    if (changes.isEmpty())
-        return true;
+    // Compared with the row of the hit that the list agrees with; a hit with
+    // a row that equals it has not changed.
+    std::optional<int> compared;
+    for (const int k : previous) {
+        const QString changes = rowChanges(refresh.previous.rows.at(k), row, run.output.gaijiToCharacters);
+        if (changes.isEmpty())
+            return true;
+        if (!compared && listAgreesWithRow(run.place.currentHit().summary, refresh.previous.rows.at(k)))
+            compared = k;
+    }
+    const QString changes = rowChanges(refresh.previous.rows.at(compared.value_or(previous.constFirst())), row,
+                                       run.output.gaijiToCharacters);
     ++refresh.changed;
     return writeReportLine(run, changeReportLine(ChangeKind::Changed, row, changes));
+}
+
+bool previousFileHoldsArea(const HarvestRun &run, const QString &prefecture)
+{
+    if (!run.refresh.active || prefecture.isEmpty())
+        return false;
+    for (const BrokerRow &row : run.refresh.previous.rows) {
+        if (row[Column::OfficeAddress].startsWith(prefecture))
+            return true;
+    }
+    return false;
 }
 
 bool reportGoneRows(HarvestRun &run, const QStringList &prefecturesNotSearched)

@@ -6,6 +6,7 @@
 
 struct BrokerRow;
 struct HarvestRun;
+struct SiteAddresses;
 
 // A refresh from the previous file (RunRefresh in HarvestRun.h).
 
@@ -17,14 +18,19 @@ void noteHitListed(HarvestRun &run);
 // fetches every hit.
 std::optional<int> previousRowServing(const HarvestRun &run);
 
-// Writes that row, byte for byte, or as the gaiji choice writes it where it
-// changes the row. False when it could not be written.
-bool writePreviousRow(HarvestRun &run, int row);
+// Writes that row, byte for byte but for 詳細ページURL, which gets the site's
+// address of today, or as the gaiji choice writes it where it changes the
+// row. False when it could not be written.
+bool writePreviousRow(HarvestRun &run, int row, const SiteAddresses &site);
 
 // A row read from the site: a hit the previous file lacks is new, one whose
 // row differs is changed; either goes to the change report. False when the
 // report could not be written (failedPath and failedReason say why).
 bool reportRow(HarvestRun &run, const BrokerRow &row);
+
+// Whether the previous file of a refresh holds a row of the prefecture (by
+// its office's address, see reportGoneRows).
+bool previousFileHoldsArea(const HarvestRun &run, const QString &prefecture);
 
 // The run has read every prefecture: the rows of the previous file that no
 // hit showed go to the change report as gone, but for those whose office

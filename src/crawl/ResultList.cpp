@@ -17,5 +17,5 @@ void parseResultList(RunContext &ctx, const QStringList &lines)
     // The first figure read for a prefecture stays.
     if (place.hitCount == 0 && page.hitCount)
         place.hitCount = *page.hitCount;
-    place.resultPageCount = page.selectorPages > 0 ? page.selectorPages : pagesForHits(place.hitCount);
+    place.list.resultPageCount = page.selectorPages > 0 ? page.selectorPages : pagesForHits(place.hitCount);
 }

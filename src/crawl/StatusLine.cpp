@@ -14,7 +14,7 @@ QString statusHead(const QString &area)
 
 QString hitCounts(const HarvestRun &run)
 {
-    return QString::number(run.place.detailCount) + QLatin1Char('/') + QString::number(run.place.hitCount)
+    return QString::number(run.place.list.detailCount) + QLatin1Char('/') + QString::number(run.place.hitCount)
         + QStringLiteral("件 ");
 }
 
@@ -29,13 +29,13 @@ QString reloadNote(int reload)
 QString refreshTimeLeft(RunContext &ctx)
 {
     const RunPlace &place = ctx.run().place;
-    const int hitsRead = place.detailCount - place.brokerClockFrom + 1;
+    const int hitsRead = place.list.detailCount - place.brokerClockFrom + 1;
     if (place.pageLoadsSinceClock <= 0 || hitsRead <= 0)
         return QString();
     const double fetchedShare = double(place.hitsFetchedSinceClock) / hitsRead;
-    const int hitsLeft = place.hitCount - place.detailCount;
+    const int hitsLeft = place.hitCount - place.list.detailCount;
     const qint64 loadsLeft = qint64(2 * hitsLeft * fetchedShare + 0.5)
-        + qMax(0, place.resultPageCount - place.resultPage);
+        + qMax(0, place.list.resultPageCount - place.list.resultPage);
     return timeLeftText(ctx.clockMs() - place.brokerClockStartMs, place.pageLoadsSinceClock, int(loadsLeft));
 }
 
@@ -46,8 +46,9 @@ QString timeLeft(RunContext &ctx)
         return QString();
     if (run.refresh.active && !run.refresh.fetchAll)
         return refreshTimeLeft(ctx);
-    return timeLeftText(ctx.clockMs() - run.place.brokerClockStartMs, run.place.detailCount - run.place.brokerClockFrom,
-                        run.place.hitCount - run.place.detailCount + 1);
+    return timeLeftText(ctx.clockMs() - run.place.brokerClockStartMs,
+                        run.place.list.detailCount - run.place.brokerClockFrom,
+                        run.place.hitCount - run.place.list.detailCount + 1);
 }
 
 } // namespace

@@ -26,6 +26,10 @@ QString rowChanges(const BrokerRow &before, const BrokerRow &after, bool ordinar
     QStringList changes;
     for (int k = 0; k < ColumnCount; ++k) {
         const Column column = Column(k);
+        // The address of the overview page is the site's, not the broker's:
+        // it follows the site when the site moves.
+        if (column == Column::DetailAddress)
+            continue;
         if (ordinaryBefore[column] != ordinaryAfter[column])
             changes << columnName(column) + QStringLiteral("：") + shownBefore[column] + QStringLiteral("→")
                     + shownAfter[column];

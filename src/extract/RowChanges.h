@@ -18,7 +18,8 @@ bool listAgreesWithRow(const HitSummary &summary, const BrokerRow &row);
 // How a hit's row changed from an earlier run: each field that differs (the
 // gaiji compared as their ordinary characters), as "<column name>：<before>→
 // <after>", joined with "／"; empty when none does. ordinaryGaiji: the values
-// shown with the gaiji as their ordinary characters.
+// shown with the gaiji as their ordinary characters. 詳細ページURL is the
+// site's address of the page, not the broker's: it is never compared.
 QString rowChanges(const BrokerRow &before, const BrokerRow &after, bool ordinaryGaiji);
 
 // The change report beside the output, "<name>_変更.csv".

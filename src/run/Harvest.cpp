@@ -113,6 +113,10 @@ void Harvest::finishRun(StopCode code)
     // A navigation of a run that has already ended can still bring its stop
     // code here; the user has been told the outcome once.
     const bool alreadyEnded = !m_run.output.outputFile.isOpen() && m_run.crawlState == CrawlState::Stopped;
+    // What the run wrote is on the disk before its place goes: a power cut
+    // after the end never leaves a completed run without its last rows.
+    const bool onDisk = m_run.output.outputFile.sync() && m_run.output.lostHitsFile.sync()
+        && m_run.refresh.reportFile.sync();
     m_run.output.outputFile.close();
     m_run.output.lostHitsFile.close();
     m_run.refresh.reportFile.close();
@@ -129,8 +133,10 @@ void Harvest::finishRun(StopCode code)
     switch (code) {
     case StopCode::None:
         if (!alreadyEnded) {
-            // A run that completed has no place to go on from.
-            m_placeCompleted = !m_resumeFile.remove();
+            // A run that completed has no place to go on from; one whose
+            // files could not be synced keeps it, and would go on to the end.
+            if (onDisk)
+                m_placeCompleted = !m_resumeFile.remove();
             reportCompletedRun();
         }
         break;
@@ -164,7 +170,7 @@ void Harvest::reportCompletedRun()
         return;
     }
     if (!m_run.output.rowsWritten) {
-        m_prompts.messageBox(NothingFound, QStringLiteral("検索終了"), MessageFlags::Information);
+        m_prompts.messageBox(withRefreshSummary(NothingFound), QStringLiteral("検索終了"), MessageFlags::Information);
         return;
     }
     offerToOpenFile(withRefreshSummary(Completed), MessageFlags::ClosingQuestion);
@@ -253,14 +259,20 @@ ResumePlace Harvest::currentPlace() const
     place.conditions = m_runConditions;
     place.choices = m_runChoices;
     place.areaIndex = m_run.place.areaIndex;
-    place.hitsDone = m_run.place.hitsDone;
-    place.lastHit = m_run.place.lastDone;
+    place.hitsDone = m_run.place.list.hitsDone;
+    place.lastHit = m_run.place.list.lastDone;
     place.outputLength = output.outputFile.length();
     place.outputCrc = output.outputFile.crc();
     place.lastRow = output.lastRow;
     place.lostHits = output.lostHits;
     place.lostHitsLength = output.lostHitsFile.isOpen() ? output.lostHitsFile.length() : 0;
     place.reportLength = m_run.refresh.reportFile.isOpen() ? m_run.refresh.reportFile.length() : 0;
+    if (output.lostHitsFile.isOpen())
+        place.lostHitsCrc = output.lostHitsFile.crc();
+    if (m_run.refresh.reportFile.isOpen())
+        place.reportCrc = m_run.refresh.reportFile.crc();
+    place.passing = m_run.place.list.passing.has_value();
+    place.previousReadFrom = m_run.refresh.active ? m_run.refresh.previousPath : QString();
     return place;
 }
 

@@ -74,10 +74,20 @@ private:
     bool clearOutputPath(const QString &path);
 
     // A refresh from the previous file (HarvestRefresh.cpp).
+    // The file last month is read from, for the previous file the user
+    // chose: a stopped refresh into that file itself left it unfinished, and
+    // last month is then the copy kept at that refresh's start. None, the
+    // user told why, for the unfinished file of any other stopped run.
+    std::optional<QString> lastMonthSource(const QString &previousPath);
+    // The previous file, refused (the user told) when it cannot be read or
+    // holds no broker.
     std::optional<BrokerFile> readPreviousFile(const QString &path);
-    bool keepPreviousBeside(const QString &outputPath, QString &previousPath);
-    bool beginRefresh(std::optional<BrokerFile> previous);
-    bool goOnWithRefresh(const ResumePlace &place);
+    static QString keptPreviousPath(const QString &outputPath);
+    // A refresh into the previous file itself: last month is kept beside it
+    // first, and read from there (readFrom).
+    bool keepPreviousBeside(const QString &outputPath, const QString &previousPath, QString &readFrom);
+    bool beginRefresh(std::optional<BrokerFile> previous, const QString &readFrom);
+    bool goOnWithRefresh(const ResumePlace &place, const QList<DoneHit> &doneBefore);
     QString refreshSummary() const;
     QString withRefreshSummary(const QString &text) const;
     static bool sameFile(const QString &a, const QString &b);
@@ -105,6 +115,9 @@ private:
     // its place.
     SearchConditions m_runConditions;
     OutputChoices m_runChoices;
+    // The place of a stopped run that Start did not go on with: its output
+    // is unfinished, whatever the new run does.
+    std::optional<ResumePlace> m_stoppedRun;
     // A completed run whose place could be neither removed nor emptied: it
     // is not offered again.
     bool m_placeCompleted = false;

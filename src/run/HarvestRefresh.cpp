@@ -5,36 +5,17 @@
 #include "crawl/LostHits.h"
 #include "extract/PageText.h"
 #include "extract/RowChanges.h"
-#include "platform/AnsiCodePage.h"
 #include "platform/Prompts.h"
 #include "run/RunMessages.h"
+#include "run/WrittenLists.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 using namespace RunMessages;
 
 namespace {
-
-// The first `length` bytes of a file the stopped run wrote: what its place
-// counts.
-QByteArray writtenPart(const QString &path, qint64 length)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.read(length) : QByteArray();
-}
-
-// The fields of each line of a list the program wrote; a line that does not
-// read as one (the empty one after the last line end) is passed over.
-QList<QStringList> csvLines(const QByteArray &bytes)
-{
-    QList<QStringList> lines;
-    for (const QByteArray &line : bytes.split('\n')) {
-        if (std::optional<QStringList> fields = parseCsvLine(fromAnsi(line.trimmed())))
-            lines << std::move(*fields);
-    }
-    return lines;
-}
 
 int linesOfKind(const QList<QStringList> &report, const QString &kind)
 {
@@ -46,23 +27,6 @@ int linesOfKind(const QList<QStringList> &report, const QString &kind)
     return count;
 }
 
-// The hits the earlier part of the run read, its rows and its lost hits,
-// count as listed.
-void markReadHitsListed(RunRefresh &refresh, const ResumePlace &place)
-{
-    const QByteArray rows = writtenPart(place.outputPath, place.outputLength);
-    if (const std::optional<BrokerFile> written = readBrokerList(rows).file) {
-        for (const BrokerRow &row : written->rows)
-            refresh.markListed({row[Column::LicenseKey], row[Column::OfficeName]});
-    }
-    if (place.lostHitsLength == 0)
-        return;
-    for (const QStringList &fields : csvLines(writtenPart(lostHitsPath(place.outputPath), place.lostHitsLength))) {
-        if (fields.size() >= 4)
-            refresh.markListed({fields.at(2), fields.at(3)});
-    }
-}
-
 } // namespace
 
 bool Harvest::sameFile(const QString &a, const QString &b)
@@ -72,34 +36,73 @@ bool Harvest::sameFile(const QString &a, const QString &b)
     return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
 }
 
+std::optional<QString> Harvest::lastMonthSource(const QString &previousPath)
+{
+    const std::optional<ResumePlace> &stopped = m_stoppedRun;
+    if (!stopped || !sameFile(stopped->outputPath, previousPath))
+        return previousPath;
+    // A place kept before the file read was recorded names it as the
+    // previous file.
+    const QString readFrom = stopped->previousReadFrom.isEmpty() ? stopped->choices.previousPath
+                                                                 : stopped->previousReadFrom;
+    const QString kept = keptPreviousPath(previousPath);
+    if (stopped->choices.refresh && sameFile(readFrom, kept))
+        return kept;
+    m_prompts.messageBox(previousFileUnfinished(previousPath), ErrorTitle, MessageFlags::Information);
+    return std::nullopt;
+}
+
 std::optional<BrokerFile> Harvest::readPreviousFile(const QString &path)
 {
     BrokerFileReading reading = readBrokerFile(path);
-    if (!reading.file)
+    if (!reading.file) {
         m_prompts.messageBox(previousFileUnreadable(path, reading.error), ErrorTitle, MessageFlags::Information);
+        return std::nullopt;
+    }
+    // Every broker of it would be reported gone.
+    if (reading.file->rows.isEmpty()) {
+        m_prompts.messageBox(previousFileEmpty(path), ErrorTitle, MessageFlags::Information);
+        return std::nullopt;
+    }
     return std::move(reading.file);
 }
 
-bool Harvest::keepPreviousBeside(const QString &outputPath, QString &previousPath)
+QString Harvest::keptPreviousPath(const QString &outputPath)
 {
-    const QString kept = siblingPath(outputPath, QStringLiteral("_前回.csv"));
-    QFile::remove(kept);
+    return siblingPath(outputPath, QStringLiteral("_前回.csv"));
+}
+
+bool Harvest::keepPreviousBeside(const QString &outputPath, const QString &previousPath, QString &readFrom)
+{
+    const QString kept = keptPreviousPath(outputPath);
+    // Already last month's: kept when a refresh into the file began.
+    if (sameFile(readFrom, kept))
+        return true;
+    // Written whole under another name, then put in place: a failure leaves
+    // the copy there was.
     QFile previous(previousPath);
-    if (!previous.copy(kept)) {
-        m_prompts.messageBox(previousNotKept(kept, previous.errorString()), ErrorTitle, MessageFlags::Information);
+    QSaveFile copy(kept);
+    if (!previous.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly)) {
+        const QString reason = previous.isOpen() ? copy.errorString() : previous.errorString();
+        m_prompts.messageBox(previousNotKept(kept, reason), ErrorTitle, MessageFlags::Information);
         return false;
     }
-    previousPath = kept;
+    const QByteArray bytes = previous.readAll();
+    if (copy.write(bytes) != bytes.size() || !copy.commit()) {
+        m_prompts.messageBox(previousNotKept(kept, copy.errorString()), ErrorTitle, MessageFlags::Information);
+        return false;
+    }
+    readFrom = kept;
     return true;
 }
 
-bool Harvest::beginRefresh(std::optional<BrokerFile> previous)
+bool Harvest::beginRefresh(std::optional<BrokerFile> previous, const QString &readFrom)
 {
     RunRefresh &refresh = m_run.refresh;
     refresh.reportFile.close();
     refresh.active = previous.has_value();
     refresh.fetchAll = m_runChoices.fetchAll;
-    refresh.previousPath = m_runChoices.previousPath;
+    refresh.previousPath = readFrom;
     refresh.reportPath = changeReportPath(m_run.output.outputPath);
     // A report beside the file belongs to the run that wrote it.
     QFile::remove(refresh.reportPath);
@@ -116,10 +119,10 @@ bool Harvest::beginRefresh(std::optional<BrokerFile> previous)
     return false;
 }
 
-// A resumed refresh reads its previous file again and goes on with its
-// report; the hits the earlier part of the run read (its rows and its lost
-// hits) count as listed.
-bool Harvest::goOnWithRefresh(const ResumePlace &place)
+// A resumed refresh reads last month again and goes on with its report; the
+// hits the earlier part of the run read (its rows and its lost hits) count as
+// listed.
+bool Harvest::goOnWithRefresh(const ResumePlace &place, const QList<DoneHit> &doneBefore)
 {
     RunRefresh &refresh = m_run.refresh;
     refresh.reportFile.close();
@@ -127,17 +130,19 @@ bool Harvest::goOnWithRefresh(const ResumePlace &place)
     refresh.reportPath = changeReportPath(place.outputPath);
     if (!refresh.active)
         return true;
-    BrokerFileReading reading = readBrokerFile(place.choices.previousPath);
+    const QString readFrom = place.previousReadFrom.isEmpty() ? place.choices.previousPath : place.previousReadFrom;
+    BrokerFileReading reading = readBrokerFile(readFrom);
     if (!reading.file)
-        return m_run.output.fail(place.choices.previousPath, reading.error);
+        return m_run.output.fail(readFrom, reading.error);
     refresh.begin(std::move(*reading.file));
     refresh.fetchAll = place.choices.fetchAll;
-    refresh.previousPath = place.choices.previousPath;
+    refresh.previousPath = readFrom;
     refresh.listReadWhole = !place.conditions.countTicked;
     if (!refresh.reportFile.openToAppend(refresh.reportPath, place.reportLength))
         return m_run.output.fail(refresh.reportPath, refresh.reportFile.errorString());
 
-    markReadHitsListed(refresh, place);
+    for (const DoneHit &hit : doneBefore)
+        refresh.markListed(hit);
     const QList<QStringList> reported = csvLines(writtenPart(refresh.reportPath, place.reportLength));
     refresh.added = linesOfKind(reported, ChangeKind::Added);
     refresh.changed = linesOfKind(reported, ChangeKind::Changed);
@@ -149,5 +154,7 @@ QString Harvest::refreshSummary() const
     const RunRefresh &refresh = m_run.refresh;
     if (!refresh.active)
         return QString();
+    if (!refresh.listReadWhole)
+        return changeSummaryWithoutGone(refresh.added, refresh.changed, refresh.reportPath);
     return changeSummary(refresh.added, refresh.changed, refresh.gone, refresh.reportPath);
 }

@@ -11,6 +11,7 @@
 #include "platform/Prompts.h"
 #include "platform/Trimmed.h"
 #include "run/RunMessages.h"
+#include "run/WrittenLists.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -40,19 +41,33 @@ bool hasCsvExtension(const QString &path)
     return path.mid(dot).compare(QLatin1String(".csv"), Qt::CaseInsensitive) == 0;
 }
 
-// The output is as the stopped run left it: its bytes up to the place are
-// those the run wrote. Behind them may stand rows the run wrote after its
-// last place was kept (a crash, a power cut that lost the newest place);
-// they are cut and read again. The lists beside it are at least as long as
-// the place says.
-bool filesAsLeft(const ResumePlace &place)
+// A list beside the output is as the stopped run left it: at least as long
+// as the place says, and (where the place has its CRC) with the same bytes up
+// to there. A list the place counts nothing of may be missing.
+bool listAsLeft(const QString &path, qint64 length, const std::optional<quint32> &crc)
+{
+    if (length == 0)
+        return true;
+    return QFileInfo(path).size() >= length && (!crc || fileStartsWith(path, length, *crc));
+}
+
+// The file of the stopped run that is no longer as it left it, if any. The
+// output's bytes up to the place must be those the run wrote; behind them may
+// stand rows the run wrote after its last place was kept (a crash, a power
+// cut that lost the newest place): they are cut and read again.
+std::optional<QString> fileChangedSince(const ResumePlace &place)
 {
     const QFileInfo output(place.outputPath);
     if (!output.isFile() || output.size() < place.outputLength
         || !fileStartsWith(place.outputPath, place.outputLength, place.outputCrc))
-        return false;
-    return (place.lostHitsLength == 0 || QFileInfo(lostHitsPath(place.outputPath)).size() >= place.lostHitsLength)
-        && (place.reportLength == 0 || QFileInfo(changeReportPath(place.outputPath)).size() >= place.reportLength);
+        return place.outputPath;
+    const QString lost = lostHitsPath(place.outputPath);
+    if (!listAsLeft(lost, place.lostHitsLength, place.lostHitsCrc))
+        return lost;
+    const QString report = changeReportPath(place.outputPath);
+    if (!listAsLeft(report, place.reportLength, place.reportCrc))
+        return report;
+    return std::nullopt;
 }
 
 } // namespace
@@ -70,17 +85,22 @@ void Harvest::btnActionClick()
     }
     if (!readStartPosition(conditions))
         return;
-    OutputChoices choices = m_view.outputChoices();
+    const OutputChoices choices = m_view.outputChoices();
     std::optional<BrokerFile> previous;
-    if (choices.refresh && !(previous = readPreviousFile(choices.previousPath)))
-        return;
+    QString readFrom;
+    if (choices.refresh) {
+        const std::optional<QString> source = lastMonthSource(choices.previousPath);
+        if (!source || !(previous = readPreviousFile(*source)))
+            return;
+        readFrom = *source;
+    }
     const std::optional<QString> outputPath = askOutputPath();
     if (!outputPath)
         return;
     // The previous file itself as the output: its content is read from a copy
     // kept beside it.
     if (previous && sameFile(*outputPath, choices.previousPath)
-        && !keepPreviousBeside(*outputPath, choices.previousPath))
+        && !keepPreviousBeside(*outputPath, choices.previousPath, readFrom))
         return;
     if (!clearOutputPath(*outputPath))
         return;
@@ -97,7 +117,7 @@ void Harvest::btnActionClick()
     }
     // The lists beside the file belong to the run that wrote them.
     QFile::remove(lostHitsPath(m_run.output.outputPath));
-    if (!beginRefresh(std::move(previous))) {
+    if (!beginRefresh(std::move(previous), readFrom)) {
         unlockAfterFailedStart();
         return;
     }
@@ -110,6 +130,7 @@ void Harvest::btnActionClick()
 bool Harvest::offerResume()
 {
     const std::optional<ResumePlace> place = loadPlace();
+    m_stoppedRun = place;
     if (!place)
         return false;
     const QStringList areas = tickedAreas(place->conditions.areaTicked);
@@ -127,10 +148,10 @@ bool Harvest::offerResume()
         return true;
     m_view.setConditions(place->conditions);
     m_view.setOutputChoices(place->choices);
-    if (!filesAsLeft(*place)) {
+    if (const std::optional<QString> changed = fileChangedSince(*place)) {
         // Left as it stands; the user may start a new run into a file of
         // their choice.
-        m_prompts.messageBox(resumeOutputChanged(place->outputPath), ResumeTitle, MessageFlags::Warning);
+        m_prompts.messageBox(resumeOutputChanged(*changed), ResumeTitle, MessageFlags::Warning);
         return false;
     }
     resume(*place);
@@ -159,10 +180,14 @@ bool Harvest::resume(const ResumePlace &place)
 {
     m_run.place.areaQueue = tickedAreas(place.conditions.areaTicked);
     m_run.place.startPosition = 0;
-    // Before its first hit ended the run still stood at its start position.
-    if (place.areaIndex == 0 && place.hitsDone == 0 && !readStartPosition(place.conditions))
+    // The first prefecture is read from its start position, also when the
+    // list is read again from there.
+    if (place.areaIndex == 0 && !readStartPosition(place.conditions))
         return false;
     m_run.output.begin(place.outputPath);
+    const QList<DoneHit> doneBefore = hitsDoneBefore(place);
+    for (const DoneHit &hit : doneBefore)
+        countDone(m_run.output.doneHits, hit);
     m_run.output.lostHits = place.lostHits;
     m_run.output.lastRow = place.lastRow;
     m_run.output.gaijiToCharacters = place.choices.gaijiToCharacters;
@@ -171,7 +196,7 @@ bool Harvest::resume(const ResumePlace &place)
 
     lockForRun();
     // Whatever followed the last whole row is cut off, in every file.
-    if (!openFilesToGoOn(place) || !goOnWithRefresh(place)) {
+    if (!openFilesToGoOn(place) || !goOnWithRefresh(place, doneBefore)) {
         m_run.output.outputFile.close();
         m_run.output.lostHitsFile.close();
         unlockAfterFailedStart();
@@ -306,9 +331,15 @@ void Harvest::beginCrawl(int areaIndex, const ResumePlace *resumed)
     place.areaIndex = areaIndex;
     place.resetArea();
     if (resumed && resumed->hitsDone > 0) {
-        place.hitsDone = resumed->hitsDone;
-        place.lastDone = resumed->lastHit;
-        place.seek = Seek{true, resumed->hitsDone, resumed->lastHit, 0};
+        place.list.hitsDone = resumed->hitsDone;
+        place.list.lastDone = resumed->lastHit;
+        place.list.seekAfter(resumed->hitsDone, resumed->lastHit);
+    }
+    // A reading from the start that stopped begins again: what it passed is
+    // done, and passes again.
+    if (resumed && resumed->passing) {
+        place.list.passing = m_run.output.doneHits;
+        place.list.seekAfter(place.firstHitOfArea() - 1, std::nullopt);
     }
     m_run.busyWaits = busyWaitSeconds();
     checkPlaceCanBeKept();

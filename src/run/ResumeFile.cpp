@@ -97,6 +97,16 @@ public:
         return m_ok ? int(value) : 0;
     }
 
+    // Keys a place kept by an earlier release lacks: their default when absent.
+    std::optional<quint32> optionalCrc(const char *key)
+    {
+        if (!m_object.contains(QLatin1String(key)))
+            return std::nullopt;
+        return quint32(count(key, 0xFFFFFFFFu));
+    }
+    bool optionalFlag(const char *key) { return m_object.contains(QLatin1String(key)) && flag(key); }
+    QString optionalText(const char *key) { return m_object.contains(QLatin1String(key)) ? text(key) : QString(); }
+
     std::optional<DoneHit> hit(const char *key)
     {
         const QJsonValue value = m_object.value(QLatin1String(key));
@@ -170,6 +180,10 @@ std::optional<ResumePlace> placeFrom(const QJsonObject &object)
     place.lostHits = int(json.count("lostHits"));
     place.lostHitsLength = json.count("lostHitsLength", std::numeric_limits<qint64>::max() / 2);
     place.reportLength = json.count("reportLength", std::numeric_limits<qint64>::max() / 2);
+    place.lostHitsCrc = json.optionalCrc("lostHitsCrc");
+    place.reportCrc = json.optionalCrc("reportCrc");
+    place.passing = json.optionalFlag("passing");
+    place.previousReadFrom = json.optionalText("previousReadFrom");
     if (!ok || !json.ok())
         return std::nullopt;
     return place;
@@ -208,7 +222,7 @@ ResumeFile::Loaded ResumeFile::setAside() const
 
 bool ResumeFile::save(const ResumePlace &place, QString *error) const
 {
-    const QJsonObject json = {
+    QJsonObject json = {
         {QStringLiteral("version"), Version},
         {QStringLiteral("output"), place.outputPath},
         {QStringLiteral("conditions"), toJson(place.conditions)},
@@ -222,7 +236,13 @@ bool ResumeFile::save(const ResumePlace &place, QString *error) const
         {QStringLiteral("lostHits"), place.lostHits},
         {QStringLiteral("lostHitsLength"), double(place.lostHitsLength)},
         {QStringLiteral("reportLength"), double(place.reportLength)},
+        {QStringLiteral("passing"), place.passing},
+        {QStringLiteral("previousReadFrom"), place.previousReadFrom},
     };
+    if (place.lostHitsCrc)
+        json.insert(QStringLiteral("lostHitsCrc"), double(*place.lostHitsCrc));
+    if (place.reportCrc)
+        json.insert(QStringLiteral("reportCrc"), double(*place.reportCrc));
     QSaveFile file(m_path);
     const QByteArray bytes = QJsonDocument(json).toJson(QJsonDocument::Indented);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())

@@ -23,6 +23,18 @@ struct ResumePlace
     int lostHits = 0;               // hits listed as lost so far
     qint64 lostHitsLength = 0;      // bytes of their list; 0 when there is none
     qint64 reportLength = 0;        // bytes of a refresh's change report so far
+    // CRC-32 of the bytes of the lists beside the output; none in a place
+    // kept before they were recorded, whose lists are checked by length only.
+    std::optional<quint32> lostHitsCrc;
+    std::optional<quint32> reportCrc;
+    // The prefecture at areaIndex is read again from its start, the hits done
+    // passing (see ListPlace::passing).
+    bool passing = false;
+    // The file a refresh reads last month from: the previous file the user
+    // chose (choices.previousPath), or the copy kept beside the output when
+    // the refresh writes into that file itself. Empty for a place kept
+    // before it was recorded: then choices.previousPath.
+    QString previousReadFrom;
 };
 
 // The place of the run under way, kept in "resume.json" in the db folder

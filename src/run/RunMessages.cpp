@@ -41,10 +41,30 @@ QString previousFileUnreadable(const QString &path, const QString &reason)
         .arg(native(path), reason);
 }
 
+QString previousFileUnfinished(const QString &path)
+{
+    return QStringLiteral("前回の結果ファイルは、取得を中断したままのファイルです。完了した一覧を選んでください。\n%1")
+        .arg(native(path));
+}
+
+QString previousFileEmpty(const QString &path)
+{
+    return QStringLiteral("前回の結果ファイルに業者が1件もないため、更新を始められませんでした。\n%1")
+        .arg(native(path));
+}
+
 QString previousNotKept(const QString &keptPath, const QString &reason)
 {
     return QStringLiteral("前回の結果を控えとして保存できないため、更新を始められませんでした。\n%1\n（%2）")
         .arg(native(keptPath), reason);
+}
+
+QString changeSummaryWithoutGone(int added, int changed, const QString &reportPath)
+{
+    return QStringLiteral("前回から 新規 %1件、変更 %2件。開始位置を指定したため、消滅は判定していません。一覧: %3")
+        .arg(added)
+        .arg(changed)
+        .arg(native(reportPath));
 }
 
 QString changeSummary(int added, int changed, int gone, const QString &reportPath)
@@ -67,8 +87,8 @@ QString resumeQuestion(const QString &outputPath, const QString &prefecture, int
 
 QString resumeOutputChanged(const QString &outputPath)
 {
-    return QStringLiteral("前回の保存先のファイルが、取得を中断したあとに変更されているか見つからないため、"
-                          "続きを書き込めません。\n%1\nファイルはそのまま残してあります。"
+    return QStringLiteral("前回の保存先のファイル（またはその横の一覧）が、取得を中断したあとに変更されているか"
+                          "見つからないため、続きを書き込めません。\n%1\nファイルはそのまま残してあります。"
                           "新しい保存先を指定すると、最初から取得できます。")
         .arg(native(outputPath));
 }

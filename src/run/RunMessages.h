@@ -28,10 +28,16 @@ QString completedWithLostHits(int lostHits, const QString &listPath, bool rowsWr
 
 // The previous file of a refresh could not be read: why, and on which line.
 QString previousFileUnreadable(const QString &path, const QString &reason);
+// The previous file chosen is the unfinished output of a stopped run.
+QString previousFileUnfinished(const QString &path);
+// The previous file holds no broker: every one would be reported gone.
+QString previousFileEmpty(const QString &path);
 // The previous file, chosen as the output too, could not be kept beside it.
 QString previousNotKept(const QString &keptPath, const QString &reason);
 // What a refresh found: the sentence the end message adds.
 QString changeSummary(int added, int changed, int gone, const QString &reportPath);
+// The same for a run from a start position, which cannot tell what is gone.
+QString changeSummaryWithoutGone(int added, int changed, const QString &reportPath);
 
 // The question before Start of a run that did not complete.
 QString resumeQuestion(const QString &outputPath, const QString &prefecture, int hitsDone);

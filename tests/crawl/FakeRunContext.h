@@ -98,7 +98,7 @@ public:
     qint64 clockMs() const override { return nowMs; }
     void armTick(int ms) override { tickInMs = ms; }
     void disarmTick() override { tickInMs = 0; }
-    void placeReached() override { places << qMakePair(state.place.areaIndex, state.place.detailCount); }
+    void placeReached() override { places << qMakePair(state.place.areaIndex, state.place.list.detailCount); }
 
     // The clock moves on to the tick armed, which then comes.
     void tick()

@@ -126,7 +126,7 @@ struct TodaysRegister
                     html = CrawlPages::searchPage();
                     break;
                 case CrawlState::ResultPage:
-                    html = resultPage(ctx.run().place.requestedResultPage);
+                    html = resultPage(ctx.run().place.list.requestedResultPage);
                     break;
                 case CrawlState::OfficePage:
                     asked << key;

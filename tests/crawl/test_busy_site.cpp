@@ -71,7 +71,7 @@ TEST(BusySite, WaitsGrowAndTheRunGivesUpOnlyAfterTheLast)
         ctx.browser1.completeNavigation(true);
     EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::SiteUnreachable});
     EXPECT_EQ(ctx.state.stopCode, StopCode::SiteUnreachable);
-    EXPECT_EQ(ctx.state.place.hitsDone, 0) << "the hit is tried again when the run goes on";
+    EXPECT_EQ(ctx.state.place.list.hitsDone, 0) << "the hit is tried again when the run goes on";
 }
 
 TEST(BusySite, ThePageThatComesAfterAWaitGoesOnAndTheNextStretchStartsWithTheFirstWait)

@@ -58,11 +58,11 @@ enum class Expect { Nothing, FormFilled, ResultRead, OfficeRead, OverviewRead };
 void prepare(FakeRunContext &ctx, CrawlState state)
 {
     ctx.state.crawlState = state;
-    ctx.state.place.requestedResultPage = 1;
+    ctx.state.place.list.requestedResultPage = 1;
     ctx.state.place.areaQueue = QStringList{QStringLiteral("12")};
     ctx.state.place.licenseQueue = QStringList{QStringLiteral("13012345")};
     ctx.state.place.hitSummaries = {HitSummary{QStringLiteral("東京都知事"), QStringLiteral("本店"), std::nullopt}};
-    ctx.state.place.detailCount = 6; // no page copies
+    ctx.state.place.list.detailCount = 6; // no page copies
 }
 
 TEST(Capture, ScriptResultsGoToTheStepOfTheState)

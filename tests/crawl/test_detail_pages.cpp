@@ -21,7 +21,7 @@ QBuffer *startTwoBrokers(FakeRunContext &ctx, const QStringList &areaQueue)
     ctx.state.place.areaQueue = areaQueue;
     // The search form has been sent for the first prefecture.
     ctx.state.crawlState = CrawlState::ResultPage;
-    ctx.state.place.requestedResultPage = 1;
+    ctx.state.place.list.requestedResultPage = 1;
     ctx.state.place.areaName = QStringLiteral("東京都");
     auto buffer = std::make_unique<QBuffer>();
     buffer->open(QIODevice::WriteOnly);
@@ -62,7 +62,7 @@ TEST(DetailPages, CompletePagesGoBrokerByBroker)
 
     deliver(ctx, CrawlPages::overviewPage(true));
     EXPECT_EQ(ctx.state.crawlState, CrawlState::OfficePage);
-    EXPECT_EQ(ctx.state.place.detailCount, 2);
+    EXPECT_EQ(ctx.state.place.list.detailCount, 2);
     EXPECT_FALSE(ctx.state.place.officeRows);
     EXPECT_EQ(ctx.state.output.rowsWritten, 1);
     EXPECT_EQ(lineCount(*csv), 1);
@@ -146,7 +146,7 @@ TEST(DetailPages, IncompletePagesAreReloadedAtMostTwice)
         EXPECT_EQ(lineCount(*csv), c.rows);
         // Counters and progress once per broker, however often a page loads;
         // the status line tells of each reload.
-        EXPECT_EQ(ctx.state.place.detailCount, 2);
+        EXPECT_EQ(ctx.state.place.list.detailCount, 2);
         const QStringList reloads = ctx.window.statusHistory.filter(QStringLiteral("再読み込み中"));
         EXPECT_EQ(reloads.size(), c.pages.size() - 4);
         if (!reloads.isEmpty()) {

@@ -95,7 +95,7 @@ struct SiteScript
                 continue;
             }
             const QString key = ctx.state.place.currentKey();
-            const int page = ctx.state.place.requestedResultPage;
+            const int page = ctx.state.place.list.requestedResultPage;
             QString html = answer ? answer(state, key, page) : QString();
             if (html.isEmpty())
                 html = siteAnswer(state, key, page);
@@ -135,78 +135,85 @@ QByteArray lostHitsBytes(const FakeRunContext &ctx)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A resumed run had done hit 70 (its key and office kept with the place);
-// meanwhile the register changed.
-TEST(ResumeByHit, TheRunGoesOnAfterTheLastHitItHadDone)
+QStringList hitKeys(int first, int last)
 {
-    const Register before = Register::numbered(120);
+    QStringList keys;
+    for (int n = first; n <= last; ++n)
+        keys << hitKey(n);
+    return keys;
+}
+
+// A resumed run had done the first hits of `before` (their rows are in the
+// output, the last of them kept with the place); meanwhile the register
+// changed to `now`. Whatever moved, every hit of the list that is not in the
+// output gets its row after the place, none twice.
+TEST(ResumeByHit, TheRunFindsItsPlaceWhereverTheListMovedIt)
+{
     struct Case
     {
         const char *name;
+        Register before;
+        int done; // hits of `before` the stopped run had done
         Register now;
-        QStringList firstKeys; // the first rows the resumed run writes
-        QList<int> pagesAsked; // result pages chosen in the selector
-        bool note;
+        QStringList written; // the rows the resumed run writes, in order
+        bool note;           // the status line says the hit was not found
     };
-    Register gainedBefore = before;
-    gainedBefore.keys.insert(10, QStringLiteral("13900001"));
-    Register gainedOnTheBoundary = before;
-    for (int k = 0; k < 31; ++k)
-        gainedOnTheBoundary.keys.insert(0, QStringLiteral("139%1").arg(k, 5, 10, QLatin1Char('0')));
-    Register lostBefore = before;
-    lostBefore.keys.removeAt(3);
-    Register goneItself = before;
-    goneItself.keys.removeAt(69);
+    const Register hundredTwenty = Register::numbered(120);
+    const Register threeHundred = Register::numbered(300);
+    auto changed = [](Register r, const std::function<void(QStringList &)> &change) {
+        change(r.keys);
+        return r;
+    };
+    auto gained = [](int count) {
+        return [count](QStringList &keys) {
+            for (int k = 0; k < count; ++k)
+                keys.insert(0, QStringLiteral("139%1").arg(k, 5, 10, QLatin1Char('0')));
+        };
+    };
+    auto lost = [](int first, int last) {
+        return [first, last](QStringList &keys) { keys.remove(first - 1, last - first + 1); };
+    };
+    const QStringList gainedKeys = changed(Register(), gained(110)).keys;
+    Register twice = hundredTwenty;
+    twice.keys.insert(70, hitKey(70)); // two offices of one name, hits 70 and 71
     const Case cases[] = {
-        {"Unchanged", before, {hitKey(71), hitKey(72)}, {2}, false},
-        {"ALicenceGainedBeforeIt", gainedBefore, {hitKey(71), hitKey(72)}, {2}, false},
-        // Hit 70 moved to the next page.
-        {"ThirtyOneGainedBeforeIt", gainedOnTheBoundary, {hitKey(71), hitKey(72)}, {2, 3}, false},
-        {"ALicenceLostBeforeIt", lostBefore, {hitKey(71), hitKey(72)}, {2}, false},
-        // Gone from the list: the run goes on at hit 71 of the new list.
-        {"ItIsGone", goneItself, {hitKey(72), hitKey(73)}, {2, 3, 2}, true},
+        {"Unchanged", hundredTwenty, 70, hundredTwenty, hitKeys(71, 120), false},
+        {"ALicenceGainedBeforeIt", hundredTwenty, 70, changed(hundredTwenty, gained(1)), hitKeys(71, 120), false},
+        // Hit 70 stands on the next page.
+        {"MovedForwardAPage", hundredTwenty, 70, changed(hundredTwenty, gained(31)), hitKeys(71, 120), false},
+        // Hit 70 stands on the page before.
+        {"MovedBackAPage", hundredTwenty, 70, changed(hundredTwenty, lost(1, 25)), hitKeys(71, 120), false},
+        // Hit 200 stood on page 4 and stands on page 1 of 3: the list is read
+        // from the start, the hits done pass.
+        {"MovedBackMoreThanAPage", threeHundred, 200, changed(threeHundred, lost(1, 170)), hitKeys(201, 300), true},
+        // Hit 70 stands on page 4: the gained hits are read too.
+        {"MovedForwardMoreThanAPage", hundredTwenty, 70, changed(hundredTwenty, gained(110)),
+         gainedKeys + hitKeys(71, 120), true},
+        {"ItIsGone", hundredTwenty, 70, changed(hundredTwenty, lost(70, 70)), hitKeys(71, 120), true},
+        // Hit 110 stood on page 3; the list has one page now.
+        {"TheListShrankBelowItsPage", hundredTwenty, 110, changed(hundredTwenty, lost(1, 80)), hitKeys(111, 120),
+         false},
+        {"ADuplicateIdOneDone", twice, 70, twice, QStringList{hitKey(70)} + hitKeys(71, 120), false},
+        {"ADuplicateIdBothDone", twice, 71, twice, hitKeys(71, 120), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         FakeRunContext ctx;
         QBuffer *csv = memoryOutput(ctx);
         ctx.state.place.areaQueue = QStringList{QStringLiteral("12")};
-        ctx.state.place.hitsDone = 70;
-        ctx.state.place.lastDone = DoneHit{hitKey(70), QStringLiteral("本店")};
-        ctx.state.place.seek = Seek{true, 70, ctx.state.place.lastDone, 0};
+        for (int k = 0; k < c.done; ++k)
+            countDone(ctx.state.output.doneHits, DoneHit{c.before.keys.at(k), QStringLiteral("本店")});
+        const DoneHit last{c.before.keys.at(c.done - 1), QStringLiteral("本店")};
+        ctx.state.place.list.markDone(c.done, last);
+        ctx.state.place.list.seekAfter(c.done, last);
         startCrawl(ctx);
-        SiteScript{ctx, c.now, {}}.run([&] { return rowKeys(*csv).size() >= 2; });
+        SiteScript{ctx, c.now, {}}.run();
 
-        EXPECT_EQ(rowKeys(*csv).mid(0, 2), c.firstKeys);
-        QList<int> asked;
-        for (const QString &script : ctx.browser1.scripts) {
-            if (script.contains(QLatin1String("pageListNo1")))
-                asked << script.section(QLatin1Char('\''), 3, 3).toInt();
-        }
-        EXPECT_EQ(asked, c.pagesAsked);
-        EXPECT_EQ(ctx.window.status.contains(QStringLiteral("前回の業者が一覧にないため71件目から再開")), c.note)
+        EXPECT_EQ(rowKeys(*csv), c.written);
+        EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::None});
+        EXPECT_EQ(ctx.window.status.contains(QStringLiteral("前回の業者が一覧にないため")), c.note)
             << ctx.window.status.toStdString();
     }
-}
-
-TEST(ResumeByHit, NoHitIsWrittenTwiceAndNoneAfterThePlaceSkipped)
-{
-    Register now = Register::numbered(120);
-    now.keys.insert(10, QStringLiteral("13900001"));
-    FakeRunContext ctx;
-    QBuffer *csv = memoryOutput(ctx);
-    ctx.state.place.areaQueue = QStringList{QStringLiteral("12")};
-    ctx.state.place.hitsDone = 70;
-    ctx.state.place.lastDone = DoneHit{hitKey(70), QStringLiteral("本店")};
-    ctx.state.place.seek = Seek{true, 70, ctx.state.place.lastDone, 0};
-    startCrawl(ctx);
-    SiteScript{ctx, now, {}}.run();
-
-    QStringList expected;
-    for (int n = 71; n <= 120; ++n)
-        expected << hitKey(n);
-    EXPECT_EQ(rowKeys(*csv), expected);
-    EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::None});
 }
 
 // A page captured after a stop was asked for is not read: the run ends at
@@ -247,7 +254,7 @@ TEST(StopDuringAPage, TheHitStaysUndone)
         EXPECT_TRUE(rowKeys(*csv).isEmpty());
         EXPECT_TRUE(ctx.state.health.pendingLost.isEmpty());
         EXPECT_TRUE(lostHitsBytes(ctx).isEmpty());
-        EXPECT_EQ(ctx.state.place.hitsDone, 0);
+        EXPECT_EQ(ctx.state.place.list.hitsDone, 0);
     }
 }
 
@@ -301,7 +308,7 @@ TEST(BusySite, APageThatKeepsFailingEndsTheRunAfterTheLastWait)
 
     EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::SiteUnreachable});
     EXPECT_EQ(rowKeys(*csv).size(), 50) << "the rows before it are kept";
-    EXPECT_EQ(ctx.state.place.hitsDone, 50) << "and the place after them";
+    EXPECT_EQ(ctx.state.place.list.hitsDone, 50) << "and the place after them";
     EXPECT_EQ(waits.size(), 2);
 }
 
@@ -346,7 +353,7 @@ TEST(BusySite, ABrokerWhosePagesTheSiteNeverShowsIsListedAndTheRunGoesOn)
             EXPECT_EQ(ctx.state.output.lostHits, 1);
         } else {
             EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::SiteUnreachable});
-            EXPECT_EQ(ctx.state.place.hitsDone, 2) << "the broker is tried again when the run goes on";
+            EXPECT_EQ(ctx.state.place.list.hitsDone, 2) << "the broker is tried again when the run goes on";
             EXPECT_TRUE(lostHitsBytes(ctx).isEmpty());
         }
     }
@@ -370,7 +377,7 @@ TEST(BusySite, AnOutageOfEveryBrokersPageEndsTheRunAndLosesNone)
     EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::SiteUnreachable});
     EXPECT_EQ(rowKeys(*csv).size(), 5);
     EXPECT_TRUE(lostHitsBytes(ctx).isEmpty());
-    EXPECT_EQ(ctx.state.place.hitsDone, 5) << "the run goes on at hit 6";
+    EXPECT_EQ(ctx.state.place.list.hitsDone, 5) << "the run goes on at hit 6";
 }
 
 // "No data" for a later page, or for the search again of a prefecture whose

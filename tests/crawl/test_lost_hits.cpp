@@ -76,7 +76,7 @@ TEST(LostHits, AnOverviewWithoutLicenceIsListedOnceARowFollows)
     EXPECT_EQ(ctx.browser2.navigations.last(),
               QStringLiteral("https://site.test/ZIZORO/tkJimusyo.do?sv_licenseNo=") + hitKey(2));
     EXPECT_TRUE(lostHitsBytes(ctx).isEmpty());
-    EXPECT_EQ(ctx.state.place.hitsDone, 0) << "a stop now would try it again";
+    EXPECT_EQ(ctx.state.place.list.hitsDone, 0) << "a stop now would try it again";
 
     showPage(ctx.browser2, CrawlPages::officePage(QStringLiteral("本店")));
     showPage(ctx.browser2, CrawlPages::overviewPage(true));
@@ -87,7 +87,7 @@ TEST(LostHits, AnOverviewWithoutLicenceIsListedOnceARowFollows)
             + csvLine({QStringLiteral("東京都"), QStringLiteral("1"), hitKey(1), QStringLiteral("本店"), Reason}));
     EXPECT_EQ(ctx.state.output.lostHits, 1);
     EXPECT_TRUE(ctx.state.output.rowsWritten);
-    EXPECT_EQ(ctx.state.place.hitsDone, 2);
+    EXPECT_EQ(ctx.state.place.list.hitsDone, 2);
     EXPECT_EQ(ctx.places.last(), qMakePair(0, 2));
 }
 
@@ -142,7 +142,7 @@ TEST(LostHits, TwentyInARowAreTheSiteFailingAndAreTriedAgain)
     EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::None});
     EXPECT_EQ(ctx.state.output.lostHits, 0);
     EXPECT_TRUE(lostHitsBytes(ctx).isEmpty());
-    EXPECT_EQ(ctx.state.place.hitsDone, 30);
+    EXPECT_EQ(ctx.state.place.list.hitsDone, 30);
 }
 
 TEST(LostHits, ALineThatCannotBeWrittenEndsTheRun)

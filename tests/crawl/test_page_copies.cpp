@@ -22,7 +22,7 @@ protected:
     void keepWithCount(int detailCount)
     {
         ctx.copyFolder = dir.path();
-        ctx.state.place.detailCount = detailCount;
+        ctx.state.place.list.detailCount = detailCount;
         keepPageCopy(ctx, splitPageLines(page));
     }
 
@@ -65,7 +65,7 @@ TEST_F(PageCopyTest, NoCopyOutsideOneToFive)
 
 TEST_F(PageCopyTest, AnUnwritableFolderIsToldOnceAndTheRunGoesOn)
 {
-    ctx.state.place.detailCount = 1;
+    ctx.state.place.list.detailCount = 1;
     ctx.copyFolder = u"/nonexistent-folder/db"_s;
     keepPageCopy(ctx, splitPageLines(page));
     keepPageCopy(ctx, splitPageLines(page));

@@ -47,7 +47,7 @@ void prepare(FakeRunContext &ctx)
 {
     // The search form has just been sent.
     ctx.state.crawlState = CrawlState::ResultPage;
-    ctx.state.place.requestedResultPage = 1;
+    ctx.state.place.list.requestedResultPage = 1;
     ctx.state.place.areaQueue = QStringList{QStringLiteral("12"), QStringLiteral("13")};
     ctx.state.place.areaName = QStringLiteral("東京都");
     ctx.state.place.licenseQueue = QStringList{QStringLiteral("old")};
@@ -69,7 +69,7 @@ TEST(ResultList, TwoHitsStartTheFirstBroker)
               (QStringList{QStringLiteral("東京都知事,本店, 新宿"), QStringLiteral("国土交通大臣,大阪支店")}));
     EXPECT_EQ(ctx.state.place.hitCount, 1234);
     EXPECT_EQ(ctx.state.place.queueIndex, 0);
-    EXPECT_EQ(ctx.state.place.detailCount, 1);
+    EXPECT_EQ(ctx.state.place.list.detailCount, 1);
     EXPECT_EQ(ctx.state.health.retryCount, 0);
     EXPECT_FALSE(ctx.state.place.officeRows);
     EXPECT_EQ(ctx.state.crawlState, CrawlState::OfficePage);
@@ -299,7 +299,7 @@ TEST(ResultList, StatusLine)
 {
     FakeRunContext ctx;
     ctx.state.place.areaName = QStringLiteral("東京都");
-    ctx.state.place.detailCount = 3;
+    ctx.state.place.list.detailCount = 3;
     ctx.state.place.hitCount = 120;
 
     showProgress(ctx);

@@ -71,7 +71,7 @@ TEST(ResultPages, EveryPageOfThePrefectureFromTheStartPosition)
         ctx.copyFolder = copies.path();
         ctx.state.place.startPosition = c.startPosition;
         if (c.resumeHit > 0)
-            ctx.state.place.seek = Seek{true, c.resumeHit, std::nullopt, 0};
+            ctx.state.place.list.seek = Seek{true, c.resumeHit, std::nullopt, {}};
         auto buffer = std::make_unique<QBuffer>();
         buffer->open(QIODevice::WriteOnly);
         const QBuffer *csv = buffer.get();
@@ -86,9 +86,9 @@ TEST(ResultPages, EveryPageOfThePrefectureFromTheStartPosition)
         for (int guard = 0; guard < 1000 && ctx.finishCodes.isEmpty(); ++guard) {
             ASSERT_TRUE(ctx.timeoutArmed);
             if (ctx.state.crawlState == CrawlState::ResultPage) {
-                ASSERT_EQ(ctx.browser1.scripts.last(), pageChangeScript(ctx.state.place.resultPage));
-                changes << ctx.state.place.resultPage;
-                showPage(ctx.browser1, listPage(c.hits, c.selector, ctx.state.place.resultPage));
+                ASSERT_EQ(ctx.browser1.scripts.last(), pageChangeScript(ctx.state.place.list.resultPage));
+                changes << ctx.state.place.list.resultPage;
+                showPage(ctx.browser1, listPage(c.hits, c.selector, ctx.state.place.list.resultPage));
             } else if (ctx.state.crawlState == CrawlState::OfficePage) {
                 statuses << ctx.window.status;
                 showPage(ctx.browser2, CrawlPages::officePage(QStringLiteral("本店")));
@@ -136,12 +136,12 @@ TEST(ResultPages, AReloadedResultPageIsReachedAgainThroughTheSearch)
 
     // The search answers with page 1; its hits were read already.
     EXPECT_EQ(ctx.browser1.scripts.last(), ToPage2);
-    EXPECT_EQ(ctx.state.place.detailCount, 50);
+    EXPECT_EQ(ctx.state.place.list.detailCount, 50);
     EXPECT_EQ(ctx.browser2.navigations.size(), 100);
 
     showPage(ctx.browser1, listPage(120, true, 2));
 
-    EXPECT_EQ(ctx.state.place.detailCount, 51);
+    EXPECT_EQ(ctx.state.place.list.detailCount, 51);
     EXPECT_EQ(ctx.state.health.searchRetryCount, 0);
     EXPECT_EQ(ctx.browser2.navigations.last(),
               QStringLiteral("https://site.test/ZIZORO/tkJimusyo.do?sv_licenseNo=") + hitKey(51));
@@ -167,7 +167,7 @@ TEST(ResultPages, TheStartPositionCountsForTheFirstPrefectureOnly)
 
     // The second prefecture is read from its first hit.
     EXPECT_EQ(ctx.state.crawlState, CrawlState::OfficePage);
-    EXPECT_EQ(ctx.state.place.detailCount, 1);
+    EXPECT_EQ(ctx.state.place.list.detailCount, 1);
     EXPECT_EQ(ctx.browser2.navigations.last(),
               QStringLiteral("https://site.test/ZIZORO/tkJimusyo.do?sv_licenseNo=") + hitKey(1));
 }

@@ -191,7 +191,7 @@ void awaitSecondList(FakeRunContext &ctx)
 {
     ctx.state.place.areaQueue = QStringList{QStringLiteral("0"), QStringLiteral("12"), QStringLiteral("46")};
     ctx.state.place.areaIndex = 1;
-    ctx.state.place.detailCount = 120;
+    ctx.state.place.list.detailCount = 120;
     ctx.state.crawlState = CrawlState::ResultPage;
 }
 
@@ -222,7 +222,7 @@ TEST(AdvanceArea, StartsTheNextPrefecture)
 
         EXPECT_EQ(ctx.state.place.areaIndex, 2);
         EXPECT_EQ(ctx.state.place.hitCount, 0);
-        EXPECT_EQ(ctx.state.place.detailCount, 0);
+        EXPECT_EQ(ctx.state.place.list.detailCount, 0);
         EXPECT_EQ(ctx.state.crawlState, CrawlState::SearchPage);
         EXPECT_EQ(ctx.window.progress, 3);
         EXPECT_EQ(ctx.window.taskbarValue, c.taskbar ? 3 : 2);
@@ -251,8 +251,8 @@ TEST(AdvanceArea, EndsTheRunAfterTheLastPrefecture)
         ctx.state.place.areaIndex = 1;
         ctx.state.place.licenseQueue = QStringList{QStringLiteral("13000001")};
         ctx.state.place.hitSummaries = {HitSummary{QStringLiteral("東京都知事"), QStringLiteral("本店"), std::nullopt}};
-        ctx.state.place.resultPage = 1;
-        ctx.state.place.resultPageCount = 1;
+        ctx.state.place.list.resultPage = 1;
+        ctx.state.place.list.resultPageCount = 1;
         ctx.state.health.retryCount = 2;
         ctx.state.crawlState = CrawlState::OverviewPage;
         ctx.state.stopCode = c.stopCode;

@@ -95,7 +95,7 @@ TEST_F(ResumeTest, NoForgetsThePlaceAndStartsAnew)
 
     EXPECT_EQ(prompts.proposedNames.size(), dialogs + 1) << "the file is asked for";
     EXPECT_EQ(harvest.run().output.outputPath, path(QStringLiteral("other.csv")));
-    EXPECT_FALSE(harvest.run().place.seek.active);
+    EXPECT_FALSE(harvest.run().place.list.seek.active);
 }
 
 TEST_F(ResumeTest, AnOutputGoneOrShorterIsSaidPlainlyAndTheRunStartsAnew)
@@ -128,10 +128,9 @@ TEST_F(ResumeTest, AnOutputGoneOrShorterIsSaidPlainlyAndTheRunStartsAnew)
 
         ASSERT_GE(prompts.shown.size(), 2);
         EXPECT_EQ(prompts.shown[1].title, QStringLiteral("再開確認"));
-        EXPECT_TRUE(prompts.shown[1].text.startsWith(
-            QStringLiteral("前回の保存先のファイルが、取得を中断したあとに変更されているか見つからない")));
+        EXPECT_TRUE(prompts.shown[1].text.contains(QStringLiteral("取得を中断したあとに変更されているか見つからない")));
         EXPECT_EQ(harvest.run().output.outputPath, path(QStringLiteral("again.csv")));
-        EXPECT_FALSE(harvest.run().place.seek.active);
+        EXPECT_FALSE(harvest.run().place.list.seek.active);
         harvest.finishRun(StopCode::Cancel);
         // Each case starts without a place to go on from.
         QFile::remove(resumeFile());

@@ -228,7 +228,7 @@ TEST_F(ResumeCheckTest, AResumedRunWithRowsEndsWithTheOfferToOpenTheFile)
     EXPECT_EQ(browser2.navigations.size(), 6) << "no broker is read again";
 }
 
-TEST_F(ResumeCheckTest, AResumeThatCannotOpenItsFilesSaysSoInResumeWords)
+TEST_F(ResumeCheckTest, AListBesideTheFileChangedAfterTheStopIsSaidInResumeWords)
 {
     tick({12});
     startRun(QStringLiteral("list.csv"));
@@ -236,7 +236,8 @@ TEST_F(ResumeCheckTest, AResumeThatCannotOpenItsFilesSaysSoInResumeWords)
     serveHit(false);
     serveHit();
     cancelTwice();
-    // The list of lost hits has become a folder.
+    // The list of lost hits has become a folder: it is not as the run left
+    // it, and nothing is written.
     const QString lost = lostHitsPath(path(QStringLiteral("list.csv")));
     ASSERT_TRUE(QFile::remove(lost));
     ASSERT_TRUE(QDir().mkpath(lost));
@@ -247,8 +248,8 @@ TEST_F(ResumeCheckTest, AResumeThatCannotOpenItsFilesSaysSoInResumeWords)
 
     ASSERT_EQ(prompts.shown.size(), 2);
     EXPECT_EQ(prompts.shown[1].title, QStringLiteral("再開確認"));
-    EXPECT_TRUE(prompts.shown[1].text.startsWith(QStringLiteral("前回の続きを書き込むファイルを開けない")));
-    EXPECT_TRUE(prompts.shown[1].text.contains(lost));
+    EXPECT_TRUE(prompts.shown[1].text.contains(QStringLiteral("取得を中断したあとに変更されているか見つからない")));
+    EXPECT_TRUE(prompts.shown[1].text.contains(QDir::toNativeSeparators(lost)));
     EXPECT_FALSE(view.locked);
     EXPECT_TRUE(QFileInfo::exists(resumeFile()));
 }
