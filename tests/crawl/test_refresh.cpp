@@ -5,6 +5,7 @@
 
 #include "crawl/HarvestRun.h"
 #include "extract/BrokerFile.h"
+#include "extract/CsvFile.h"
 #include "extract/RowChanges.h"
 #include "platform/AnsiCodePage.h"
 
@@ -211,6 +212,93 @@ TEST(Refresh, TheGaijiChoiceAloneChangesNothing)
 
     EXPECT_EQ(refresh.file().rows.at(1)[Column::TradeName], QStringLiteral("見本塚不動産"));
     EXPECT_TRUE(refresh.reportLines().isEmpty());
+}
+
+// A previous file of the given rows, as the program writes it.
+BrokerFile previousFile(const QList<BrokerRow> &rows)
+{
+    CsvFile file;
+    QBuffer *bytes = attachBuffer(file);
+    file.writeLine(csvHeader());
+    for (const BrokerRow &row : rows)
+        file.writeRow(row);
+    return *readBrokerList(bytes->data()).file;
+}
+
+// The site moved its pages since the previous file was written: 詳細ページURL
+// is the site's, so no row changed, and every row points where the site is
+// today.
+TEST(Refresh, TheOverviewAddressFollowsTheSite)
+{
+    const TodaysRegister site = TodaysRegister::numbered(60);
+    const BrokerFile april = fullRun(site);
+    QList<BrokerRow> moved = april.rows;
+    for (BrokerRow &row : moved)
+        row[Column::DetailAddress] = QStringLiteral("https://old.test/OLD/tkGaiyo.do?sv_licenseNo=")
+            + row[Column::LicenseKey];
+    for (const bool fetchAll : {false, true}) {
+        SCOPED_TRACE(fetchAll ? "FetchAll" : "FromThePreviousFile");
+        TokyoRun refresh(previousFile(moved), fetchAll);
+        site.serve(refresh.ctx);
+
+        EXPECT_EQ(refresh.file().rows, april.rows);
+        EXPECT_TRUE(refresh.reportLines().isEmpty());
+    }
+}
+
+// Rows of one id: a licence with two offices of one name, or a row the
+// previous file holds twice. Each hit is served its own row, and none is
+// reported gone or changed.
+TEST(Refresh, RowsOfOneIdGiveNoFalseChange)
+{
+    TodaysRegister twoOffices = TodaysRegister::numbered(20);
+    twoOffices.brokers[11].key = twoOffices.brokers[10].key;
+    twoOffices.brokers[11].tradeName = twoOffices.brokers[10].tradeName;
+    twoOffices.brokers[11].representative = twoOffices.brokers[10].representative;
+    twoOffices.brokers[11].address = QStringLiteral("東京都八王子市1丁目");
+    const TodaysRegister plain = TodaysRegister::numbered(20);
+    struct Case
+    {
+        const char *name;
+        TodaysRegister site;
+        bool rowTwice;
+    };
+    const Case cases[] = {
+        {"TwoOfficesOfOneName", twoOffices, false},
+        {"ARowTwiceInThePreviousFile", plain, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<BrokerRow> rows = fullRun(c.site).rows;
+        if (c.rowTwice)
+            rows.insert(5, rows.at(5));
+        TokyoRun refresh(previousFile(rows));
+        c.site.serve(refresh.ctx);
+
+        EXPECT_TRUE(refresh.reportLines().isEmpty());
+        EXPECT_EQ(refresh.file().rows.size(), 20);
+    }
+}
+
+// The site said once that nothing matches for a prefecture the previous file
+// holds: asked again, its list gives the refresh of a site that never said it.
+TEST(Refresh, OneEmptyAnswerIsAskedAgainBeforeEveryRowIsGone)
+{
+    const TodaysRegister site = TodaysRegister::numbered(60);
+    const BrokerFile april = fullRun(site);
+    TokyoRun refresh(april);
+    int emptyAnswers = 0;
+    site.serve(refresh.ctx, [&](CrawlState state, const QString &) {
+        if (state != CrawlState::ResultPage || emptyAnswers > 0)
+            return QString();
+        ++emptyAnswers;
+        return QStringLiteral("<html lang=\"ja\">\n<input id=\"kenCode\">\n"
+                              "<div id=\"messageText\">該当するデータが存在しません。</div>\n</html>");
+    });
+
+    EXPECT_EQ(refresh.file().rows, april.rows);
+    EXPECT_TRUE(refresh.reportLines().isEmpty());
+    EXPECT_EQ(refresh.ctx.finishCodes, QList<StopCode>{StopCode::None});
 }
 
 } // namespace

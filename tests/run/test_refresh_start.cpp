@@ -37,6 +37,16 @@ protected:
         return site.serve(harvest);
     }
 
+    // The run stops as a user stops it: キャンセル, confirmed, twice.
+    void cancelTwice()
+    {
+        for (int press = 0; press < 2; ++press) {
+            prompts.answers.enqueue(MessageAnswer::Yes);
+            harvest.btnCancelClick();
+        }
+        ASSERT_FALSE(view.locked);
+    }
+
     void writeFile(const QString &name, const QByteArray &bytes)
     {
         QFile file(path(name));
@@ -160,6 +170,91 @@ TEST_F(RefreshTest, AResumedRefreshEqualsAnUninterruptedOne)
     EXPECT_EQ(fileBytes(QStringLiteral("stopped.csv")), whole);
     EXPECT_EQ(fileBytes(QStringLiteral("stopped_変更.csv")), wholeReport);
     EXPECT_TRUE(prompts.shown.last().text.contains(QStringLiteral("前回から 新規 0件、変更 4件、消滅 1件。")));
+}
+
+// An in-place refresh of last month's file stopped after a few rows; the
+// user goes on with it, or starts anew into the same file. Last month stays
+// as it was beside the file, is read from there, and the file and the report
+// end as those of a refresh that never stopped.
+TEST_F(RefreshTest, AStoppedRefreshIntoItsPreviousFileNeverLosesLastMonth)
+{
+    TodaysRegister after = TodaysRegister::numbered(120);
+    for (int k : {5, 60, 70, 110})
+        after.brokers[k].representative = QStringLiteral("見本　次郎");
+    after.brokers.removeAt(30);
+    fullRun(TodaysRegister::numbered(120), QStringLiteral("april.csv"));
+    const QByteArray april = fileBytes(QStringLiteral("april.csv"));
+    refresh(after, QStringLiteral("april.csv"), QStringLiteral("whole.csv"));
+    const QByteArray whole = fileBytes(QStringLiteral("whole.csv"));
+    const QByteArray wholeReport = fileBytes(QStringLiteral("whole_変更.csv"));
+
+    for (const int answer : {MessageAnswer::Yes, MessageAnswer::No}) {
+        SCOPED_TRACE(answer == MessageAnswer::Yes ? "GoneOnWith" : "StartedAnew");
+        writeFile(QStringLiteral("list.csv"), april);
+        QFile::remove(path(QStringLiteral("list_前回.csv")));
+        prompts.shown.clear();
+        view.choices.refresh = true;
+        view.choices.previousPath = path(QStringLiteral("list.csv"));
+        startRun(QStringLiteral("list.csv"));
+        after.serve(harvest, {}, [&] { return harvest.run().refresh.changed == 2; });
+        cancelTwice();
+        ASSERT_EQ(fileBytes(QStringLiteral("list_前回.csv")), april);
+
+        prompts.answers.enqueue(answer);
+        if (answer == MessageAnswer::No)
+            prompts.saveNames.enqueue(path(QStringLiteral("list.csv")));
+        harvest.btnActionClick();
+        const QStringList asked = after.serve(harvest);
+
+        EXPECT_EQ(fileBytes(QStringLiteral("list_前回.csv")), april);
+        EXPECT_EQ(fileBytes(QStringLiteral("list.csv")), whole);
+        EXPECT_EQ(fileBytes(QStringLiteral("list_変更.csv")), wholeReport);
+        EXPECT_EQ(view.choices.previousPath, path(QStringLiteral("list.csv")));
+        if (answer == MessageAnswer::No)
+            EXPECT_EQ(asked, (QStringList{hitKey(6), hitKey(61), hitKey(71), hitKey(111)}));
+        EXPECT_TRUE(prompts.shown.last().text.contains(QStringLiteral("前回から 新規 0件、変更 4件、消滅 1件。")));
+    }
+}
+
+// The unfinished file of a stopped run that was no refresh into it, or a
+// file that holds no broker, is no last month: nothing starts.
+TEST_F(RefreshTest, NoUnfinishedOrEmptyFileIsTakenForLastMonth)
+{
+    fullRun(TodaysRegister::numbered(3), QStringLiteral("april.csv"));
+    const QByteArray april = fileBytes(QStringLiteral("april.csv"));
+    const QByteArray header = april.left(april.indexOf('\n') + 1);
+    writeFile(QStringLiteral("empty.csv"), header);
+    tick({12});
+    startRun(QStringLiteral("stopped.csv"));
+    TodaysRegister::numbered(120).serve(harvest, {}, [&] { return harvest.run().place.list.hitsDone == 3; });
+    cancelTwice();
+    struct Case
+    {
+        const char *name;
+        QString previous;
+        QString says;
+    };
+    const Case cases[] = {
+        {"NoBroker", QStringLiteral("empty.csv"), QStringLiteral("業者が1件もない")},
+        {"TheFileOfAStoppedRun", QStringLiteral("stopped.csv"), QStringLiteral("取得を中断したままのファイル")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.shown.clear();
+        view.choices.refresh = true;
+        view.choices.previousPath = path(c.previous);
+        prompts.answers.enqueue(MessageAnswer::No);
+        prompts.saveNames.enqueue(path(QStringLiteral("may.csv")));
+        harvest.btnActionClick();
+        prompts.saveNames.clear();
+
+        ASSERT_EQ(prompts.shown.size(), 2);
+        EXPECT_EQ(prompts.shown[1].title, QStringLiteral("Error"));
+        EXPECT_TRUE(prompts.shown[1].text.contains(path(c.previous)));
+        EXPECT_TRUE(prompts.shown[1].text.contains(c.says)) << prompts.shown[1].text.toStdString();
+        EXPECT_FALSE(view.locked);
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("may.csv"))));
+    }
 }
 
 } // namespace

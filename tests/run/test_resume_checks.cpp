@@ -230,28 +230,54 @@ TEST_F(ResumeCheckTest, AResumedRunWithRowsEndsWithTheOfferToOpenTheFile)
 
 TEST_F(ResumeCheckTest, AListBesideTheFileChangedAfterTheStopIsSaidInResumeWords)
 {
-    tick({12});
-    startRun(QStringLiteral("list.csv"));
-    serveList();
-    serveHit(false);
-    serveHit();
-    cancelTwice();
-    // The list of lost hits has become a folder: it is not as the run left
-    // it, and nothing is written.
     const QString lost = lostHitsPath(path(QStringLiteral("list.csv")));
-    ASSERT_TRUE(QFile::remove(lost));
-    ASSERT_TRUE(QDir().mkpath(lost));
-    prompts.shown.clear();
+    struct Case
+    {
+        const char *name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"ABytechanged",
+         [&] {
+             QFile file(lost);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             QByteArray bytes = file.readAll();
+             bytes[bytes.size() - 3] = 'X';
+             file.seek(0);
+             file.write(bytes);
+         }},
+        {"AFolderNow",
+         [&] {
+             ASSERT_TRUE(QFile::remove(lost));
+             ASSERT_TRUE(QDir().mkpath(lost));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(lost).removeRecursively();
+        QFile::remove(resumeFile());
+        tick({12});
+        startRun(QStringLiteral("list.csv"));
+        serveList();
+        serveHit(false);
+        serveHit();
+        cancelTwice();
+        c.change();
+        const QByteArray before = fileBytes(QStringLiteral("list.csv"));
+        prompts.shown.clear();
 
-    prompts.answers.enqueue(MessageAnswer::Yes);
-    harvest.btnActionClick();
+        prompts.answers.enqueue(MessageAnswer::Yes);
+        harvest.btnActionClick();
 
-    ASSERT_EQ(prompts.shown.size(), 2);
-    EXPECT_EQ(prompts.shown[1].title, QStringLiteral("再開確認"));
-    EXPECT_TRUE(prompts.shown[1].text.contains(QStringLiteral("取得を中断したあとに変更されているか見つからない")));
-    EXPECT_TRUE(prompts.shown[1].text.contains(QDir::toNativeSeparators(lost)));
-    EXPECT_FALSE(view.locked);
-    EXPECT_TRUE(QFileInfo::exists(resumeFile()));
+        // Left as it stands, and nothing is written.
+        ASSERT_EQ(prompts.shown.size(), 2);
+        EXPECT_EQ(prompts.shown[1].title, QStringLiteral("再開確認"));
+        EXPECT_TRUE(prompts.shown[1].text.contains(QStringLiteral("取得を中断したあとに変更されているか見つからない")));
+        EXPECT_TRUE(prompts.shown[1].text.contains(QDir::toNativeSeparators(lost)));
+        EXPECT_EQ(fileBytes(QStringLiteral("list.csv")), before);
+        EXPECT_TRUE(QFileInfo::exists(resumeFile()));
+        harvest.finishRun(StopCode::Cancel);
+    }
 }
 
 TEST_F(ResumeCheckTest, TheListOfLostHitsGoesOnAtItsRecordedLength)
