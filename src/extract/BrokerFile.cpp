@@ -7,6 +7,22 @@
 
 namespace {
 
+// The end of the record that begins at `at`: its first line feed outside a
+// quoted field, for a value may hold a line feed of its own (the writer keeps
+// it inside the field's quotes). -1 when there is none.
+template <typename Text, typename Char>
+qsizetype recordEnd(const Text &text, qsizetype at, Char lineFeed, Char quote)
+{
+    bool quoted = false;
+    for (qsizetype k = at; k < text.size(); ++k) {
+        if (text[k] == quote)
+            quoted = !quoted;
+        else if (text[k] == lineFeed && !quoted)
+            return k;
+    }
+    return -1;
+}
+
 BrokerFileReading failure(const QString &error, int line = 0)
 {
     return {std::nullopt, error, line};
@@ -25,7 +41,7 @@ BrokerFileReading firstLineNotCp932(const QByteArray &body, int firstRowNumber)
     qsizetype at = 0;
     while (at < body.size()) {
         ++lineNumber;
-        qsizetype end = body.indexOf('\n', at);
+        qsizetype end = recordEnd(body, at, '\n', '"');
         if (end < 0)
             end = body.size();
         if (!fromAnsiExactly(body.mid(at, end - at)))
@@ -58,6 +74,20 @@ std::optional<qsizetype> readField(QStringView line, qsizetype at, QString &fiel
 }
 
 } // namespace
+
+QList<QByteArray> csvRecords(const QByteArray &bytes)
+{
+    QList<QByteArray> records;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        qsizetype end = recordEnd(bytes, at, '\n', '"');
+        if (end < 0)
+            end = bytes.size();
+        records << bytes.mid(at, end - at);
+        at = end + 1;
+    }
+    return records;
+}
 
 std::optional<QStringList> parseCsvLine(QStringView line)
 {
@@ -96,14 +126,17 @@ BrokerFileReading readBrokerList(const QByteArray &bytes)
     int lineNumber = 1;
     while (at < body.size()) {
         ++lineNumber;
-        const qsizetype end = body.indexOf('\n', at);
+        const qsizetype end = recordEnd(body, at, '\n', '"');
+        // A quote left open runs to the end of the file.
+        if (end < 0 && body.count('"') % 2 != 0)
+            return lineFailure(lineNumber, QStringLiteral("を読み取れません（19 の項目が \" で囲まれていません）。"));
         if (end < 0 || end == at || body[end - 1] != '\r')
             return lineFailure(lineNumber, QStringLiteral("の改行が CR LF ではありません。"));
         const QByteArray line = body.mid(at, end + 1 - at);
         at = end + 1;
         if (!text)
             return firstLineNotCp932(body, 1);
-        const qsizetype textEnd = text->indexOf(u'\n', textAt);
+        const qsizetype textEnd = recordEnd(QStringView(*text), textAt, QChar(u'\n'), QChar(u'"'));
         const QStringView lineText = QStringView(*text).mid(textAt, textEnd - 1 - textAt);
         textAt = textEnd + 1;
         const std::optional<QStringList> fields = parseCsvLine(lineText);

@@ -26,10 +26,15 @@ struct BrokerFileReading
 
 // Reads a file as the program writes it: CP932, the header line first, then
 // rows of 19 fields, every field in double quotes (a quote inside doubled),
-// every line ended by CR LF.
+// every line ended by CR LF. A line feed inside a field's quotes is the
+// field's: a value of a page may hold one, and it is kept as it was read.
 BrokerFileReading readBrokerFile(const QString &path);
 BrokerFileReading readBrokerList(const QByteArray &bytes);
 
 // The fields of one line in the file's quoting, or none when the line is not
 // quoted so.
 std::optional<QStringList> parseCsvLine(QStringView line);
+
+// The records of a file in the program's quoting, split at each line feed
+// outside a field's quotes, without it.
+QList<QByteArray> csvRecords(const QByteArray &bytes);

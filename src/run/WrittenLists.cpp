@@ -17,7 +17,7 @@ QByteArray writtenPart(const QString &path, qint64 length)
 QList<QStringList> csvLines(const QByteArray &bytes)
 {
     QList<QStringList> lines;
-    for (const QByteArray &line : bytes.split('\n')) {
+    for (const QByteArray &line : csvRecords(bytes)) {
         if (std::optional<QStringList> fields = parseCsvLine(fromAnsi(line.trimmed())))
             lines << std::move(*fields);
     }

@@ -20,6 +20,8 @@ BrokerRow sampleRow(const QString &key)
     row[Column::TradeName] = u"株式会社\"見本\", 不動産"_s;
     row[Column::OfficeAddress] = QString();
     row[Column::TradeNameReading] = QString(QChar(0xE45F)) + u"本"_s; // a gaiji, kept as its user-defined bytes
+    // A value of a page may hold a line feed: it stays the field's.
+    row[Column::Validity] = u"平成10年4月1日\n（旧）"_s;
     return row;
 }
 
@@ -49,7 +51,7 @@ TEST(BrokerFile, ReadsBackWhatTheProgramWrote)
     ASSERT_EQ(reading.file->rows.size(), 2);
     EXPECT_EQ(reading.file->rows[0], sampleRow(u"13000001"_s));
     EXPECT_EQ(reading.file->rows[1], sampleRow(u"13000002"_s));
-    const QList<QByteArray> lines = fileOf({sampleRow(u"13000001"_s), sampleRow(u"13000002"_s)}).split('\n');
+    const QList<QByteArray> lines = csvRecords(fileOf({sampleRow(u"13000001"_s), sampleRow(u"13000002"_s)}));
     EXPECT_EQ(reading.file->lines[1], lines[2] + '\n');
     EXPECT_TRUE(reading.file->lines[0].endsWith("\"\r\n"));
 }
