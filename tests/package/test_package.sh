@@ -31,13 +31,17 @@ debs=("$scratch"/pack/permore_*.deb)
 deb=${debs[0]}
 echo "package: $(basename "$deb")"
 
-# Lintian finds no error; its warnings show in the log and may stay.
+# Lintian finds no error and no warning; its notes show in the log.
 lintian_code=0
 lintian_report=$(lintian --fail-on none "$deb" 2>&1) || lintian_code=$?
 echo "lintian:"
 echo "$lintian_report"
 [ $lintian_code -eq 0 ] || fail "lintian ended with $lintian_code"
-! grep -q '^E: ' <<<"$lintian_report" || fail "lintian reports errors"
+! grep -q '^[EW]: ' <<<"$lintian_report" || fail "lintian reports errors or warnings"
+
+# No maintainer script: the monthly timer stays off until a user enables it.
+scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E '(pre|post)(inst|rm)$' || true)
+[ -z "$scripts" ] || fail "the package has maintainer scripts: $scripts"
 
 # Dependencies: the Qt libraries found by dpkg-shlibdeps, and what the
 # program loads at run time without linking it.
@@ -52,6 +56,8 @@ done
 # site, a db folder).
 expected_files=$(sort <<'LIST'
 ./usr/bin/permore
+./usr/lib/systemd/user/permore-monthly.service
+./usr/lib/systemd/user/permore-monthly.timer
 ./usr/share/applications/permore.desktop
 ./usr/share/doc/permore/README.md
 ./usr/share/doc/permore/changelog.gz
@@ -68,6 +74,7 @@ expected_files=$(sort <<'LIST'
 ./usr/share/icons/hicolor/48x48/apps/permore.png
 ./usr/share/icons/hicolor/64x64/apps/permore.png
 ./usr/share/icons/hicolor/scalable/apps/permore.svg
+./usr/share/man/man1/permore.1.gz
 LIST
 )
 packed_files=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort)
@@ -85,6 +92,32 @@ for size in 16 32 48 64 128 256; do
   dimensions=$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*256+$4 "x" $7*256+$8}')
   [ "$dimensions" = "${size}x${size}" ] || fail "$png is $dimensions"
 done
+
+# The manual page carries the package's version.
+version=$(dpkg-deb -f "$deb" Version)
+zcat "$root/usr/share/man/man1/permore.1.gz" | grep -q "^\.TH PERMORE 1 .* \"permore $version\"" \
+  || fail "the manual page is not the one of version $version"
+
+# The units as systemd reads them. Their program and manual page are the
+# ones in the package: ExecStart points into the scratch root, and man looks
+# there alone. Any message, even one systemd only ignores, is a fault.
+units=$root/usr/lib/systemd/user
+grep -qxF 'ExecStart=/usr/bin/permore --batch --monthly' "$units/permore-monthly.service" \
+  || fail "the service does not start permore --batch --monthly"
+if command -v systemd-analyze >/dev/null; then
+  mkdir -p "$scratch/units" "$scratch/runtime"
+  chmod 700 "$scratch/runtime"
+  for unit in permore-monthly.service permore-monthly.timer; do
+    sed "s|/usr/bin/permore|$root/usr/bin/permore|" "$units/$unit" >"$scratch/units/$unit"
+  done
+  verify_code=0
+  verify_report=$(XDG_RUNTIME_DIR="$scratch/runtime" MANPATH="$root/usr/share/man" \
+    systemd-analyze --user verify "$scratch/units/permore-monthly.service" "$scratch/units/permore-monthly.timer" 2>&1) \
+    || verify_code=$?
+  [ $verify_code -eq 0 ] && [ -z "$verify_report" ] || fail "systemd-analyze verify ($verify_code): $verify_report"
+else
+  echo "systemd-analyze is not installed: the units are not verified"
+fi
 
 entry=$root/usr/share/applications/permore.desktop
 report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
