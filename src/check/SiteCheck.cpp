@@ -272,7 +272,7 @@ void SiteCheck::readResultList(const QStringList &lines, PageKind kind, PageRepo
     report.layout = layoutLabel(m_layout2026);
     const QString count = list.hitCount ? QString::number(*list.hitCount) : QStringLiteral("？");
     report.lines << QStringLiteral(
-                        "検索結果 / hits: %1件、%2ページ（このページに%3件） / %1 hits, %2 pages (%3 on this page)")
+                        "検索結果 / hits: %1件、%2ページ（このページに%3件） / hits %1, pages %2, on this page %3")
                         .arg(count)
                         .arg(list.selectorPages > 0 ? list.selectorPages : pagesForHits(list.hitCount.value_or(0)))
                         .arg(list.hits.size());

@@ -120,7 +120,7 @@ TEST_F(SiteCheckTest, EveryPageAsExpected)
                   u"アドレス / address: "_s + site.searchPage() + u"（検索ボタン / the search button）"_s,
                   u"種類 / kind: 検索結果の一覧 / result list"_s,
                   u"画面の形 / layout: 設計時の画面 / the design's layout"_s,
-                  u"検索結果 / hits: 2件、1ページ（このページに2件） / 2 hits, 1 pages (2 on this page)"_s,
+                  u"検索結果 / hits: 2件、1ページ（このページに2件） / hits 2, pages 1, on this page 2"_s,
                   u"1件目の行 / the first hit's row: 業者 / broker: 13012345（本店）"_s,
                   u"  読めた項目 / read: 業者ID、免許行政庁、事業所名"_s,
                   u"  空の項目 / empty: なし / none"_s,
