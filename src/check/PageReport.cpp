@@ -7,6 +7,14 @@ QString namesOr(const QStringList &names)
     return names.isEmpty() ? QStringLiteral("なし / none") : names.join(QStringLiteral("、"));
 }
 
+QString verdictLabel(const PageReport &report)
+{
+    if (report.siteFailing)
+        return QStringLiteral("サイトの不調 / the site failing");
+    return report.asExpected ? QStringLiteral("想定どおり / as expected")
+                             : QStringLiteral("想定と違います / not as expected");
+}
+
 } // namespace
 
 QString pageKindLabel(PageKind kind)
@@ -59,9 +67,6 @@ void printPageReport(QTextStream &out, int number, const PageReport &report)
         out << line << '\n';
     if (!report.copyPath.isEmpty())
         out << QStringLiteral("控え / saved as: ") << report.copyPath << '\n';
-    out << QStringLiteral("判定 / verdict: ")
-        << (report.asExpected ? QStringLiteral("想定どおり / as expected")
-                              : QStringLiteral("想定と違います / not as expected"))
-        << '\n';
+    out << QStringLiteral("判定 / verdict: ") << verdictLabel(report) << '\n';
     out.flush();
 }

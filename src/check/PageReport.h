@@ -28,6 +28,9 @@ struct PageReport
     QStringList lines;            // what was read, one line each
     QString copyPath;             // where the page was saved; empty: not saved
     bool asExpected = false;
+    // The site's failure page: the page is asked for again, and only when
+    // it never comes does the check end, with the site out of reach.
+    bool siteFailing = false;
 };
 
 // The kind of a page in the block's words.

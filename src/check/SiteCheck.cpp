@@ -210,7 +210,8 @@ void SiteCheck::report(PageReport &report, const QStringList &lines)
         else
             report.lines << QStringLiteral("控えを保存できませんでした / not saved: ") + error;
     }
-    if (!report.asExpected)
+    // A failure page is the site's health, which the reloads settle.
+    if (!report.asExpected && !report.siteFailing)
         m_allAsExpected = false;
     printPageReport(m_out, m_pagesReported, report);
 }
@@ -224,6 +225,7 @@ void SiteCheck::pageCame(const QString &page)
     pageReport.address = stepAddress();
     pageReport.kind = kind;
     if (kind == PageKind::SiteFailure) {
+        pageReport.siteFailing = true;
         report(pageReport, lines);
         m_ctx.pause();
         pageLost(QStringLiteral("サイトのエラー画面です / the site failed"));

@@ -288,11 +288,17 @@ TEST_F(SiteCheckTest, SiteUnreachable)
 TEST_F(SiteCheckTest, PageThatComesOnAReloadIsRead)
 {
     serveAll({CrawlPages::searchPage(), LoadFails, CrawlPages::searchPage(), CrawlPages::resultPage()},
-             {LoadFails, CrawlPages::officePage(u"本店"_s), CrawlPages::overviewPage(true),
+             {LoadFails, CrawlPages::officePage(u"本店"_s), SystemError, CrawlPages::overviewPage(true),
               CrawlPages::officePage(u"本店"_s), CrawlPages::overviewPage(true)});
 
     EXPECT_EQ(check.outcome(), CheckOutcome::AsExpected) << printed.toStdString();
     EXPECT_EQ(browser1.navigations, (QStringList{site.searchPage(), site.searchPage()}));
+    // The failure page is kept and told, and the page asked for again.
+    EXPECT_TRUE(block(5).contains(u"判定 / verdict: サイトの不調 / the site failing"_s)) << printed.toStdString();
+    EXPECT_EQ(browser2.navigations.mid(2, 3),
+              (QStringList{site.overviewPage(u"13012345"_s), site.overviewPage(u"13012345"_s),
+                           site.officePage(u"13054321"_s)}));
+    EXPECT_EQ(savedFiles().size(), 8);
 }
 
 TEST_F(SiteCheckTest, PageTimeOutCountsAsALoadThatFailed)
