@@ -109,6 +109,10 @@ TEST_F(SiteCheckE2e, SiteCopyAsItIsReadsAsExpected)
         EXPECT_EQ(requestsFor(SitePage::Result), 1);
         EXPECT_EQ(requestsFor(SitePage::Office), CheckedHits);
         EXPECT_EQ(requestsFor(SitePage::Overview), CheckedHits);
+        // Paced as a run: the run's pause comes between any two requests.
+        const QList<SiteRequest> requests = site->requests();
+        for (qsizetype i = 1; i < requests.size(); ++i)
+            EXPECT_GE(requests.at(i).arrivedMs - requests.at(i - 1).arrivedMs, 500) << "request " << i + 1;
         // Every page read is kept, in the data folder's db.
         const QString folder = savedFolder();
         EXPECT_EQ(QFileInfo(folder).dir().absolutePath(), QDir(data.filePath(u"db"_s)).absolutePath());
