@@ -12,6 +12,15 @@ void navigationCompleted(RunContext &ctx, BrowserId id)
     arrive(ctx, id, browserOf(ctx, id).lastNavigationFailed() ? Arrival::LoadFailed : Arrival::Loaded);
 }
 
+void scriptDelivered(RunContext &ctx, BrowserId id, const QString &resultAsJson)
+{
+    const std::optional<QString> page = capturedPage(resultAsJson);
+    if (page)
+        arrive(ctx, id, Arrival::Captured, *page);
+}
+
+} // namespace
+
 // The capture is the page's whole markup as one encodeURI string, which JSON
 // never needs to escape: decoded, it runs from "<html" to "</html>" inside the
 // JSON quotes. The results of the other scripts never look like that, whenever
@@ -27,15 +36,6 @@ std::optional<QString> capturedPage(const QString &resultAsJson)
         return std::nullopt;
     return page;
 }
-
-void scriptDelivered(RunContext &ctx, BrowserId id, const QString &resultAsJson)
-{
-    const std::optional<QString> page = capturedPage(resultAsJson);
-    if (page)
-        arrive(ctx, id, Arrival::Captured, *page);
-}
-
-} // namespace
 
 void webBrowser1NavigationCompleted(RunContext &ctx)
 {

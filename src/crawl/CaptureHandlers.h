@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class RunContext;
 
 // The events of both browsers, of the page time-out and of the wait for a
@@ -18,6 +20,10 @@ void webBrowser2NavigationCompleted(RunContext &ctx);
 // here, whenever they arrive.
 void webBrowser1ExecuteScript(RunContext &ctx, const QString &resultAsJson);
 void webBrowser2ExecuteScript(RunContext &ctx, const QString &resultAsJson);
+
+// The page in a script result, when the result is the capture of a page
+// (captureScript, decoded); none for the results of the other scripts.
+std::optional<QString> capturedPage(const QString &resultAsJson);
 
 // The page or script result last asked for has not come in time.
 void pageTimedOut(RunContext &ctx);

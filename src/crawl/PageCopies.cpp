@@ -10,23 +10,21 @@ namespace {
 
 constexpr int PageCopyLimit = 5;
 
-// Writes the copy; the reason when it could not be written.
-QString writePageCopy(const QString &folder, int detailCount, const QStringList &lines)
+} // namespace
+
+QString writePageCopy(const QString &path, const QStringList &lines)
 {
     QString text;
     for (const QString &line : lines) {
         text += line;
         text += u"\r\n";
     }
-    const QString number = QStringLiteral("%1").arg(detailCount, 3, 10, QLatin1Char('0'));
-    QFile file(folder + QStringLiteral("/file_") + number + QStringLiteral(".txt"));
+    QFile file(path);
     const QByteArray bytes = toAnsi(text);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         return file.fileName() + QStringLiteral(": ") + file.errorString();
     return QString();
 }
-
-} // namespace
 
 void keepPageCopy(RunContext &ctx, const QStringList &lines)
 {
@@ -34,7 +32,8 @@ void keepPageCopy(RunContext &ctx, const QStringList &lines)
     const int detailCount = ctx.run().place.list.detailCount;
     if (folder.isEmpty() || detailCount < 1 || detailCount > PageCopyLimit)
         return;
-    const QString error = writePageCopy(folder, detailCount, lines);
+    const QString number = QStringLiteral("%1").arg(detailCount, 3, 10, QLatin1Char('0'));
+    const QString error = writePageCopy(folder + QStringLiteral("/file_") + number + QStringLiteral(".txt"), lines);
     RunOutput &output = ctx.run().output;
     if (error.isEmpty() || output.pageCopyFailureShown)
         return;

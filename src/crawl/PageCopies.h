@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 class RunContext;
@@ -9,3 +10,7 @@ class RunContext;
 // ended by CR LF, CP932), for looking into a run. It is a help only: a copy
 // that cannot be written is skipped, and told once in the status line.
 void keepPageCopy(RunContext &ctx, const QStringList &lines);
+
+// Writes a page copy in that form to the file at path; the reason when it
+// could not be written, else empty.
+QString writePageCopy(const QString &path, const QStringList &lines);

@@ -52,6 +52,8 @@ const char *faultName(Fault fault)
         return "NoData";
     case Fault::ZeroHits:
         return "ZeroHits";
+    case Fault::RowsOnOneLine:
+        return "RowsOnOneLine";
     }
     return "?";
 }

@@ -36,6 +36,9 @@ enum class Fault {
     // Status 200, the complete page asked for, with a script in its head whose
     // text holds "システムエラーが発生しました": a sound page, not a failure.
     ErrorPhraseInScript,
+    // Status 200, the complete page asked for with each table row written on
+    // one line, as the site would serve it after a change of its markup.
+    RowsOnOneLine,
 };
 
 const char *faultName(Fault fault);

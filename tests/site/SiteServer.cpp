@@ -82,6 +82,26 @@ Answer firewallRejection(int requestNumber)
             false};
 }
 
+// A page with each table row on one line: the cells of a row, and the lines
+// within them, follow each other without the breaks the site puts there. The
+// bytes matched are ASCII, which CP932 never uses inside a character.
+QByteArray rowsOnOneLine(const QByteArray &page)
+{
+    QByteArray joined;
+    bool inRow = false;
+    for (const QByteArray &line : page.split('\n')) {
+        const QByteArray text = line.trimmed();
+        if (text.startsWith("<tr"))
+            inRow = true;
+        joined += inRow ? text : line + '\n';
+        if (inRow && text.startsWith("</tr")) {
+            inRow = false;
+            joined += '\n';
+        }
+    }
+    return joined;
+}
+
 // Ends the connection that carries a request without answering it. The
 // library hands a handler no socket, so the socket is found by its two ports.
 void closeConnection(int localPort, int remotePort)
@@ -247,6 +267,11 @@ Answer SiteServer::Impl::faultyAnswer(const SiteData &data, const SiteRequest &e
         return {200, data.noDataPage(), false};
     case Fault::ZeroHits:
         return {200, SiteResultPage::renderZeroHits(data, entry.formBytes), false};
+    case Fault::RowsOnOneLine: {
+        Answer sound = answer(data, entry, broker, loads, true);
+        sound.body = rowsOnOneLine(sound.body);
+        return sound;
+    }
     case Fault::ErrorPhraseInScript: {
         Answer sound = answer(data, entry, broker, loads, true);
         const qsizetype headEnd = sound.body.indexOf("</head>");

@@ -266,6 +266,12 @@ TEST_F(SiteTest, FaultsHitTheMatchingRequestsOnly)
         {"SearchFormAgain", Fault::SearchFormAgain, 200, false, false, {}, true},
         {"NoData", Fault::NoData, 200, false, false, {noData}, true},
         {"ErrorPhraseInScript", Fault::ErrorPhraseInScript, 200, true, true, {script}},
+        {"RowsOnOneLine",
+         Fault::RowsOnOneLine,
+         200,
+         false,
+         true,
+         {QStringLiteral("<tr><th class=\"w20\">免許証番号</th><td")}},
     };
     server->setFaultDelayMs(3000);
     const std::string path = "/ZIZORO/tkGaiyo.do?sv_licenseNo=" + SiteCases::emptyLists.toStdString();

@@ -1,0 +1,49 @@
+#include "check/CheckContext.h"
+
+#include "platform/BuildSettings.h"
+
+#include <QThread>
+
+CheckContext::CheckContext(Browser &browser1, Browser &browser2)
+    : m_browser1(browser1)
+    , m_browser2(browser2)
+{
+    m_pageTimer.setSingleShot(true);
+    m_clock.start();
+}
+
+void CheckContext::setPrefecture(int index, const QString &name)
+{
+    m_prefectureIndex = index;
+    m_prefectureName = name;
+    m_run.place.areaQueue = QStringList{QString::number(index)};
+    m_run.place.areaIndex = 0;
+}
+
+void CheckContext::pause()
+{
+    if (m_run.pauseMs > 0)
+        QThread::msleep(static_cast<unsigned long>(m_run.pauseMs));
+}
+
+void CheckContext::armPageTimeout()
+{
+    m_pageTimer.start(pageTimeoutMs());
+}
+
+// The window's conditions as they stand when nothing is typed or chosen,
+// with only the checked prefecture ticked: every broker of it, in the site's
+// default order.
+SearchConditions CheckContext::conditions() const
+{
+    SearchConditions conditions;
+    conditions.areaTicked = QVector<bool>(m_prefectureIndex + 1, false);
+    if (m_prefectureIndex >= 0)
+        conditions.areaTicked[m_prefectureIndex] = true;
+    return conditions;
+}
+
+QString CheckContext::areaItemText(int index) const
+{
+    return index == m_prefectureIndex ? m_prefectureName : QString();
+}

@@ -1,0 +1,170 @@
+#include "SiteCases2026.h"
+#include "SiteServer.h"
+#include "support/EnvironmentGuard.h"
+
+#include "check/CheckSite.h"
+#include "check/SiteCheck.h"
+#include "platform/WebEngineBrowser.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The site check with real browsers against the local copy of the site, as
+// the command line runs it: its own event loop, the run's pause.
+class SiteCheckE2e : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        site = new SiteServer();
+        ASSERT_TRUE(site->start());
+        siteAddress.emplace("PERMORE_SITE_BASE_ADDRESS", site->baseAddress().toUtf8());
+    }
+
+    static void TearDownTestSuite()
+    {
+        site->stop();
+        delete site;
+        site = nullptr;
+        siteAddress.reset();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(data.isValid());
+        ASSERT_TRUE(QDir(data.path()).mkdir(u"db"_s));
+        site->clearFaults();
+        site->clearRequests();
+        site->resetLoadCounts();
+    }
+
+    int check(const QString &prefecture)
+    {
+        printed.clear();
+        WebEngineBrowser browser1;
+        WebEngineBrowser browser2;
+        QTextStream out(&printed);
+        return checkSite(prefecture, browser1, browser2, out, data.path());
+    }
+
+    // The folder the check named for its pages.
+    QString savedFolder() const
+    {
+        const QString label = u"ページの保存先 / pages saved in: "_s;
+        for (const QString &line : printed.split(u'\n')) {
+            if (line.startsWith(label))
+                return line.mid(label.size());
+        }
+        return QString();
+    }
+
+    int requestsFor(SitePage page) const
+    {
+        int count = 0;
+        for (const SiteRequest &request : site->requests())
+            count += request.page == page;
+        return count;
+    }
+
+    static SiteServer *site;
+    static std::optional<EnvironmentGuard> siteAddress;
+    QTemporaryDir data;
+    QString printed;
+};
+
+SiteServer *SiteCheckE2e::site = nullptr;
+std::optional<EnvironmentGuard> SiteCheckE2e::siteAddress;
+
+TEST_F(SiteCheckE2e, SiteCopyAsItIsReadsAsExpected)
+{
+    struct Case
+    {
+        const char *name;
+        QString prefecture;
+        QString layout;
+    };
+    const Case cases[] = {
+        {"DesignsLayout", u"東京都"_s, u"画面の形 / layout: 設計時の画面"_s},
+        // 福岡県 by its code, served in the markup of 2026.
+        {"TodaysLayout", SiteCases2026::prefecture, u"画面の形 / layout: 2026年の画面"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        site->clearRequests();
+
+        EXPECT_EQ(check(c.prefecture), int(CheckOutcome::AsExpected)) << printed.toStdString();
+
+        EXPECT_EQ(printed.count(c.layout), 1 + 2 * CheckedHits) << printed.toStdString();
+        EXPECT_EQ(requestsFor(SitePage::Search), 1);
+        EXPECT_EQ(requestsFor(SitePage::Result), 1);
+        EXPECT_EQ(requestsFor(SitePage::Office), CheckedHits);
+        EXPECT_EQ(requestsFor(SitePage::Overview), CheckedHits);
+        // Paced as a run: the run's pause comes between any two requests.
+        const QList<SiteRequest> requests = site->requests();
+        for (qsizetype i = 1; i < requests.size(); ++i)
+            EXPECT_GE(requests.at(i).arrivedMs - requests.at(i - 1).arrivedMs, 500) << "request " << i + 1;
+        // Every page read is kept, in the data folder's db.
+        const QString folder = savedFolder();
+        EXPECT_EQ(QFileInfo(folder).dir().absolutePath(), QDir(data.filePath(u"db"_s)).absolutePath());
+        const QFileInfoList saved = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
+        ASSERT_EQ(saved.size(), 2 + 2 * CheckedHits);
+        for (const QFileInfo &file : saved)
+            EXPECT_GT(file.size(), 500) << file.fileName().toStdString();
+        EXPECT_EQ(saved.last().fileName(), u"08_3件目_概要.txt"_s);
+    }
+}
+
+TEST_F(SiteCheckE2e, ChangedPageIsNotAsExpected)
+{
+    struct Case
+    {
+        const char *name;
+        SitePage page;
+        Fault fault;
+    };
+    const Case cases[] = {
+        {"OfficePageAnswersTheSearchForm", SitePage::Office, Fault::SearchFormAgain},
+        {"OfficePageInAnotherMarkup", SitePage::Office, Fault::RowsOnOneLine},
+        {"OverviewPageInAnotherMarkup", SitePage::Overview, Fault::RowsOnOneLine},
+        {"OverviewPageWithoutItsContent", SitePage::Overview, Fault::Incomplete},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        site->clearFaults();
+        site->clearRequests();
+        FaultMatch second;
+        second.page = c.page;
+        site->setFault(second, Fault::None, 1);
+        site->setFault(second, c.fault, 1);
+
+        EXPECT_EQ(check(u"東京都"_s), int(CheckOutcome::NotAsExpected)) << printed.toStdString();
+
+        // Only the second broker's page was changed; the check read on.
+        EXPECT_EQ(printed.count(u"判定 / verdict: 想定と違います / not as expected"_s), 1) << printed.toStdString();
+        EXPECT_EQ(requestsFor(SitePage::Overview), CheckedHits);
+        EXPECT_EQ(QDir(savedFolder()).entryList(QDir::Files).size(), 2 + 2 * CheckedHits);
+    }
+}
+
+TEST_F(SiteCheckE2e, SiteDownIsUnreachable)
+{
+    site->setOutage(Fault::Http503, 120000);
+
+    EXPECT_EQ(check(u"東京都"_s), int(CheckOutcome::SiteUnreachable)) << printed.toStdString();
+
+    // The search page is asked for three times, as a run asks for it.
+    EXPECT_EQ(requestsFor(SitePage::Search), 3);
+    site->clearFaults();
+}
+
+} // namespace
