@@ -4,6 +4,7 @@
 
 #include "extract/OfficeExtract.h"
 #include "extract/OverviewExtract.h"
+#include "extract/PageKind.h"
 #include "extract/PageText.h"
 
 #include <benchmark/benchmark.h>
@@ -171,6 +172,52 @@ void BM_ExtractOffice30(benchmark::State &state)
         benchmark::DoNotOptimize(extractOffice(page, office));
 }
 BENCHMARK(BM_ExtractOffice30);
+
+// A result page of 50 hits, in today's layout.
+QString resultPage()
+{
+    QString page = pageHead(u"検索結果"_s);
+    page += u"<div class=\"result clr\">\n<p style=\"float : left ;\">検索結果：26906件\n<br />\n"
+            u"1件目～50件目までを表示\n</div>\n<table>\n<tr class=\"trev\">\n"_s;
+    for (int k = 1; k <= 50; ++k) {
+        const QString number = QString::number(k).rightJustified(6, u'0');
+        page += u"<tr>\n\t<td style=\"text-align:right;\">"_s + QString::number(k)
+            + u"</td>\n\t<td style=\"text-align:left;\">東京都</td>\n\t<td title=\"licenseNo\">(1)第"_s + number
+            + u"号</td>\n\t<td><a href=\"javascript:void(0);\" onclick=\"js_ShowDetail('13"_s + number
+            + u"')\">株式会社　見本不動産</a></td>\n\t<td>見本　太郎</td>\n\t<td>本店</td>\n"
+              u"\t<td>東京都千代田区千代田１－１</td>\n</tr>\n"_s;
+    }
+    return page + u"</table>\n</body></html>"_s;
+}
+
+// Every captured page is classified before it is read.
+void classified(benchmark::State &state, const QString &page, PageKind kind)
+{
+    const QStringList lines = splitPageLines(page);
+    if (classifyPage(lines) != kind)
+        state.SkipWithError("the generated page is of another kind");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(classifyPage(lines));
+    state.counters["lines"] = double(lines.size());
+}
+
+void BM_ClassifyOverview(benchmark::State &state)
+{
+    classified(state, overviewPage(), PageKind::OverviewPage);
+}
+BENCHMARK(BM_ClassifyOverview);
+
+void BM_ClassifyOffice30(benchmark::State &state)
+{
+    classified(state, officePage(30), PageKind::OfficePage);
+}
+BENCHMARK(BM_ClassifyOffice30);
+
+void BM_ClassifyResultList(benchmark::State &state)
+{
+    classified(state, resultPage(), PageKind::ResultList);
+}
+BENCHMARK(BM_ClassifyResultList);
 
 // A damaged overview page: 8,000 cells naming the "兼業" list, none of whose
 // tables is ever closed, then two entries. The row still has to come in well

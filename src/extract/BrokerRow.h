@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <array>
+#include <bitset>
 
 // The 19 fields of a broker's row, in the order of the file's columns.
 enum class Column {
@@ -29,6 +30,9 @@ enum class Column {
 };
 
 constexpr int ColumnCount = 19;
+
+// Some of the columns, each marked by its place in the row.
+using ColumnSet = std::bitset<ColumnCount>;
 
 // The name of a column in the header line.
 QString columnName(Column column);

@@ -76,28 +76,52 @@ QString collectList(const QStringList &lines, qsizetype i)
     return trimmed(list);
 }
 
+// The column a line of the page names: a label cell, or the cell that
+// names one of the two lists below it.
+std::optional<Column> columnNamedBy(QStringView line)
+{
+    if (line.startsWith(u"<th"))
+        return labelColumn(stripTags(line.toString()));
+    if (!line.startsWith(u"<td"))
+        return std::nullopt;
+    const QString cell = stripTags(line.toString());
+    if (cell == u"兼業")
+        return Column::SideBusinesses;
+    if (cell == u"所属団体")
+        return Column::Organisations;
+    return std::nullopt;
+}
+
+// Calls named(i, column) for each line i that names a column, in the page's
+// order. The "所属団体" list is the page's last part: nothing below it is
+// read.
+template <typename Named>
+void forEachNamingLine(const QStringList &lines, Named named)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const std::optional<Column> column = columnNamedBy(trimmedView(lines[i]));
+        if (!column)
+            continue;
+        named(i, *column);
+        if (*column == Column::Organisations)
+            return;
+    }
+}
+
 // A later "兼業" cell's list replaces an earlier one's, so only the last
 // cell's list is collected, once the scan is over: a damaged page with
 // thousands of such cells is still read in one pass.
 void scanPage(const QStringList &lines, BrokerRow &row)
 {
-    const qsizetype count = lines.size();
     qsizetype sideBusinesses = -1;
-    for (qsizetype i = 0; i < count; ++i) {
-        const QStringView line = trimmedView(lines[i]);
-        if (line.startsWith(u"<th")) {
-            if (const std::optional<Column> column = labelColumn(stripTags(line.toString())))
-                readLabelledValue(lines, i, *column, row);
-        } else if (line.startsWith(u"<td")) {
-            const QString cell = stripTags(line.toString());
-            if (cell == u"兼業") {
-                sideBusinesses = i;
-            } else if (cell == u"所属団体") {
-                row[Column::Organisations] = collectList(lines, i);
-                break;
-            }
-        }
-    }
+    forEachNamingLine(lines, [&](qsizetype i, Column column) {
+        if (column == Column::SideBusinesses)
+            sideBusinesses = i;
+        else if (column == Column::Organisations)
+            row[column] = collectList(lines, i);
+        else
+            readLabelledValue(lines, i, column, row);
+    });
     if (sideBusinesses >= 0)
         row[Column::SideBusinesses] = collectList(lines, sideBusinesses);
 }
@@ -136,4 +160,22 @@ BrokerRow extractOverview(const OverviewInput &input)
     scanPage(input.lines, row);
     applyOffice(input, row);
     return row;
+}
+
+ColumnSet labelledColumns()
+{
+    ColumnSet columns;
+    for (const Column column :
+         {Column::LicenseNumber, Column::Validity, Column::Kind, Column::FirstLicence, Column::TradeName,
+          Column::Representative, Column::OfficeAddress, Column::Telephone, Column::GuaranteeAssociation,
+          Column::Capital, Column::SideBusinesses, Column::Organisations})
+        columns.set(size_t(column));
+    return columns;
+}
+
+ColumnSet labelsFound(const QStringList &lines)
+{
+    ColumnSet found;
+    forEachNamingLine(lines, [&](qsizetype, Column column) { found.set(size_t(column)); });
+    return found;
 }

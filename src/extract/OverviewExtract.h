@@ -23,3 +23,12 @@ struct OverviewInput
 // row is complete when it has a licence number (Column::LicenseNumber);
 // without one the page lacked its content.
 BrokerRow extractOverview(const OverviewInput &input);
+
+// The columns an overview page names by a label of their own: the ten
+// labelled values and the 兼業 and 所属団体 lists.
+ColumnSet labelledColumns();
+
+// The labelled columns whose label the overview page shows where
+// extractOverview reads it. A label the site renamed is missing here on
+// every page, and its column would stay empty without a word.
+ColumnSet labelsFound(const QStringList &lines);

@@ -26,9 +26,11 @@ bool saysNothingMatched(const QStringList &lines)
 
 } // namespace
 
-PageKind classifyPage(const QStringList &lines)
+PageKind classifyPage(const QStringList &page)
 {
-    if (isSiteFailurePage(lines))
+    // A script may carry any phrase of any page, the form's or an error's.
+    const QStringList lines = linesOutsideScripts(page);
+    if (isSiteFailureText(lines))
         return PageKind::SiteFailure;
     if (listsAHit(lines))
         return PageKind::ResultList;

@@ -73,6 +73,52 @@ qsizetype readItem(QStringView text, qsizetype pos, QChar delimiter, QString &it
     }
 }
 
+// Where a script element opens at or after `from`, or -1. The browser writes
+// the page's tag names in lower case; "<scripts" or "<script-x" is no script.
+// Every line of every page is searched, so this is one plain pass.
+qsizetype scriptOpening(QStringView line, qsizetype from)
+{
+    constexpr QStringView opening = u"<script";
+    const char16_t *text = line.utf16();
+    const qsizetype last = line.size() - opening.size();
+    for (qsizetype at = from; at <= last; ++at) {
+        if (text[at] != u'<' || text[at + 1] != u's' || line.mid(at, opening.size()) != opening)
+            continue;
+        const qsizetype after = at + opening.size();
+        if (after == line.size() || line[after] == u'>' || line[after] == u'/' || line[after].isSpace())
+            return at;
+    }
+    return -1;
+}
+
+// The parts of a line outside script elements; inScript says whether the
+// line starts inside one and is left saying whether it ends inside one.
+QString outsideScripts(QStringView line, bool &inScript)
+{
+    constexpr QStringView closing = u"</script>";
+    QString kept;
+    qsizetype at = 0;
+    while (at < line.size()) {
+        if (inScript) {
+            const qsizetype close = line.indexOf(closing, at);
+            if (close < 0)
+                break;
+            at = close + closing.size();
+            inScript = false;
+            continue;
+        }
+        const qsizetype open = scriptOpening(line, at);
+        if (open < 0) {
+            kept += line.mid(at);
+            break;
+        }
+        kept += line.mid(at, open - at);
+        at = open;
+        inScript = true;
+    }
+    return kept;
+}
+
 } // namespace
 
 std::optional<QString> decodeCapture(const QString &resultAsJson)
@@ -132,6 +178,20 @@ QStringList splitDelimited(const QString &text, QChar delimiter)
 QStringList splitPageLines(const QString &pageText)
 {
     return splitDelimited(pageText, u'\n');
+}
+
+QStringList linesOutsideScripts(const QStringList &lines)
+{
+    // The list is shared with the page's until a line changes, and the lines
+    // outside scripts are shared still: most of a page costs one search.
+    QStringList kept = lines;
+    bool inScript = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!inScript && scriptOpening(lines[i], 0) < 0)
+            continue;
+        kept[i] = outsideScripts(lines[i], inScript);
+    }
+    return kept;
 }
 
 bool anyLineContains(const QStringList &lines, QStringView text)

@@ -21,6 +21,13 @@ QStringList splitPageLines(const QString &pageText);
 // split at commas this way).
 QStringList splitDelimited(const QString &text, QChar delimiter);
 
+// The page's lines with its script elements left out, tags and all, line
+// for line: a line inside a script becomes empty, so every line keeps its
+// place. A script runs from "<script" to its "</script>", over any number of
+// lines, or to the page's end when it is never closed. Text a script holds
+// is no text of the page, so what a page is must be told from these lines.
+QStringList linesOutsideScripts(const QStringList &lines);
+
 // Whether any of a page's lines holds the text.
 bool anyLineContains(const QStringList &lines, QStringView text);
 

@@ -54,15 +54,32 @@ bool isFirewallRefusal(const QStringList &lines)
         && anyLineContains(lines, u"history.back()") && !holdsData(lines);
 }
 
+// One search over the page for both the title and the heading.
+bool saysGatewayTimeOut(const QStringList &lines)
+{
+    constexpr QStringView words = u"504 Gateway Time-out";
+    for (const QString &line : lines) {
+        if (line.contains(words)
+            && (line.contains(u"<title>504 Gateway Time-out</title>")
+                || line.contains(u"<h1>504 Gateway Time-out</h1>")))
+            return true;
+    }
+    return false;
+}
+
 bool isGatewayTimeOut(const QStringList &lines)
 {
-    return anyLineContains(lines, u"<title>504 Gateway Time-out</title>")
-        || anyLineContains(lines, u"<h1>504 Gateway Time-out</h1>");
+    return saysGatewayTimeOut(lines) && !holdsData(lines);
 }
 
 } // namespace
 
 bool isSiteFailurePage(const QStringList &lines)
+{
+    return isSiteFailureText(linesOutsideScripts(lines));
+}
+
+bool isSiteFailureText(const QStringList &lines)
 {
     return isSystemErrorPage(lines) || isFirewallRefusal(lines) || isGatewayTimeOut(lines);
 }

@@ -76,6 +76,19 @@ QString changeSummary(int added, int changed, int gone, const QString &reportPat
         .arg(native(reportPath));
 }
 
+QString labelsNeverFound(const ColumnSet &missing)
+{
+    QStringList names;
+    for (int k = 0; k < ColumnCount; ++k) {
+        if (missing.test(size_t(k)))
+            names << columnName(Column(k));
+    }
+    if (names.isEmpty())
+        return QString();
+    return QStringLiteral("次の項目はどの業者の概要ページにもありませんでした（サイトの変更かもしれません）：")
+        + names.join(QStringLiteral("、"));
+}
+
 QString resumeQuestion(const QString &outputPath, const QString &prefecture, int hitsDone)
 {
     const QString place = hitsDone > 0 ? QStringLiteral("%1の%2件目まで取得済み").arg(prefecture).arg(hitsDone)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "extract/BrokerRow.h"
+
 #include <QString>
 
 // The texts of the message boxes of a run.
@@ -38,6 +40,11 @@ QString previousNotKept(const QString &keptPath, const QString &reason);
 QString changeSummary(int added, int changed, int gone, const QString &reportPath);
 // The same for a run from a start position, which cannot tell what is gone.
 QString changeSummaryWithoutGone(int added, int changed, const QString &reportPath);
+
+// The labelled columns that no overview page of the run showed, by their
+// names in the file: the sentence the end message adds, empty when none is
+// missing.
+QString labelsNeverFound(const ColumnSet &missing);
 
 // The question before Start of a run that did not complete.
 QString resumeQuestion(const QString &outputPath, const QString &prefecture, int hitsDone);

@@ -298,4 +298,89 @@ TEST(ExtractOverview, ListWithoutCloseRunsToSecondToLastLine)
     EXPECT_EQ(extractOverview(inputFor(page))[Column::SideBusinesses], u"a、b"_s);
 }
 
+// The labelled part of an overview page as the site serves it today.
+QStringList overviewLines2026()
+{
+    return {
+        u"<table class=\"re_summ\">"_s,
+        u"\t<th>免許証番号</th>"_s,
+        u"\t<td>東京都知事免許　(17)第000001号</td>"_s,
+        u"\t<th>免許の有効期間</th>"_s,
+        u"\t<td>R05年04月27日からR10年04月26日まで</td>"_s,
+        u"\t<th>法人・個人の別</th>"_s,
+        u"\t<td>法人</td>"_s,
+        u"\t<th>最初の免許年月日</th>"_s,
+        u"\t<td>S40年04月26日</td>"_s,
+        u"\t<th>商号又は名称</th>"_s,
+        u"\t<td><p class=\"phonetic\">ｶﾌﾞｼｷｶﾞｲｼﾔ　ﾐﾎﾝﾌﾄﾞｳｻﾝ</p>株式会社　見本不動産</td>"_s,
+        u"\t<th>代表者の氏名<br>([]内は旧姓)</th>"_s,
+        u"\t<td><p class=\"phonetic\">ﾐﾎﾝ　ﾀﾛｳ</p>見本　太郎</td>"_s,
+        u"\t<th>主たる事務所の<br />所在地</th>"_s,
+        u"\t<td>東京都千代田区霞が関２－１－３</td>"_s,
+        u"\t<th style=\"width : 100px;\">電話番号</th>"_s,
+        u"\t<td>03-0000-0001</td>"_s,
+        u"\t<th style=\"width : 180px;\">加入している<br />宅地建物取引業保証協会</th>"_s,
+        u"\t<td style=\"width : 290px;\">"_s,
+        u"\t\t（公社）全国宅地建物取引業保証協会"_s,
+        u"\t</td>"_s,
+        u"\t<th>免許申請時の資本金</th>"_s,
+        u"\t<td>1,000万円</td>"_s,
+        u"</table>"_s,
+        u"<table class=\"re_summ6\">"_s,
+        u"\t<td>兼業</td>"_s,
+        u"</table>"_s,
+        u"<table class=\"re_summ7\">"_s,
+        u"\t<td>所属団体</td>"_s,
+        u"</table>"_s,
+    };
+}
+
+ColumnSet columnsOf(std::initializer_list<Column> columns)
+{
+    ColumnSet set;
+    for (const Column column : columns)
+        set.set(size_t(column));
+    return set;
+}
+
+// What the run reports of a page: the labelled columns it lacks.
+TEST(LabelsFound, NamesTheLabelledColumnsAPageLacks)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList lines;
+        ColumnSet missing;
+    };
+    const auto without = [](QStringList lines, const QString &line) {
+        lines.removeOne(line);
+        return lines;
+    };
+    const auto renamed = [](QStringList lines, const QString &from, const QString &to) {
+        lines.replace(lines.indexOf(from), to);
+        return lines;
+    };
+    QStringList telephoneLast = without(overviewLines(), u"  <th>電話番号</th>"_s);
+    telephoneLast.insert(telephoneLast.size() - 1, u"<th>電話番号</th>"_s);
+    const Case cases[] = {
+        {"EveryLabel", overviewLines(), {}},
+        {"EveryLabel2026", overviewLines2026(), {}},
+        {"NoCapital", without(overviewLines(), u"  <th>免許申請時の資本金</th>"_s), columnsOf({Column::Capital})},
+        {"CapitalRenamed2026",
+         renamed(overviewLines2026(), u"\t<th>免許申請時の資本金</th>"_s, u"\t<th>免許申請時の資本金額</th>"_s),
+         columnsOf({Column::Capital})},
+        {"ListsRenamed2026",
+         renamed(renamed(overviewLines2026(), u"\t<td>兼業</td>"_s, u"\t<td>兼業の種類</td>"_s),
+                 u"\t<td>所属団体</td>"_s, u"\t<th>所属団体</th>"_s),
+         columnsOf({Column::SideBusinesses, Column::Organisations})},
+        // Below the 所属団体 list nothing is read, so a label there is none.
+        {"LabelBelowTheLastList", telephoneLast, columnsOf({Column::Telephone})},
+        {"NoPage", {}, labelledColumns()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(labelledColumns() & ~labelsFound(c.lines), c.missing);
+    }
+}
+
 } // namespace

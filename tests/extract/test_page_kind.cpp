@@ -52,18 +52,85 @@ TEST(PageKind, EachPageIsOneKind)
          PageKind::SiteFailure},
         {"Firewall", kFirewall, PageKind::SiteFailure},
         {"Gateway", u"<center><h1>504 Gateway Time-out</h1></center>"_s, PageKind::SiteFailure},
+        {"GatewayTitle", u"<head><title>504 Gateway Time-out</title></head>"_s, PageKind::SiteFailure},
         // Sound pages that carry the phrases are what they are.
         {"ResultListWithThePhraseInAScript", kErrorScript + kResultRow, PageKind::ResultList},
         {"OverviewPageWithThePhraseInAScript", kErrorScript + kOverview, PageKind::OverviewPage},
         {"OfficePageWithThePhraseInAScript", kErrorScript + kOfficeRow, PageKind::OfficePage},
         {"ThePhraseAsTextOfAPage", u"<p>システムエラーが発生しました</p>"_s, PageKind::Other},
         {"TheInformationElementOverATable", kSystemError + u"\n"_s + kOverview, PageKind::OverviewPage},
+        {"TheGatewaysHeadingOverAList", u"<h1>504 Gateway Time-out</h1>\n"_s + kResultRow, PageKind::ResultList},
         {"TheFirewallsWordsInALongPage", kFirewall + QString(5000, u' '), PageKind::Other},
         {"Empty", QString(), PageKind::Other},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(classifyPage(linesOf(c.body)), c.kind);
+    }
+}
+
+// The overview page as the site serves it today: labels indented by a tab,
+// readings in the name cells.
+const QString kOverview2026 =
+    u"<table class=\"re_summ\">\n<tr>\n\t<th>免許証番号</th>\n\t<td>東京都知事免許　(17)第000001号</td>\n</tr>\n"
+    u"<tr>\n\t<th>商号又は名称</th>\n"
+    u"\t<td><p class=\"phonetic\">ｶﾌﾞｼｷｶﾞｲｼﾔ　ﾐﾎﾝﾌﾄﾞｳｻﾝ</p>株式会社　見本不動産</td>\n</tr>\n</table>"_s;
+
+// Each phrase that tells a kind of page, as a script of a sound page may
+// carry it: the script's opening tag and its code.
+struct PhraseScript
+{
+    const char *name;
+    QString opening;
+    QString code;
+
+    QString script() const { return opening + code + u"</script>"_s; }
+};
+
+const PhraseScript kPhraseScripts[] = {
+    {"SystemError", u"<script type=\"text/javascript\">"_s,
+     u"\nfunction showError() {\n  document.getElementById('information').innerHTML =\n"
+     u"    '<div id=\"information_body\">システムエラーが発生しました</div>';\n}\n"_s},
+    {"Firewall", u"<script>"_s,
+     u"var refusal = \"The requested URL was rejected.<br><a href='javascript:history.back();'>[Go Back]</a>\";"_s},
+    {"GatewayTitle", u"<script\n  type=\"text/javascript\">"_s,
+     u"\nvar late = '<title>504 Gateway Time-out</title>';\n"_s},
+    {"GatewayHeading", u"<script>"_s, u"var late = '<h1>504 Gateway Time-out</h1>';"_s},
+    {"NoData", u"<script type=\"text/javascript\">"_s, u"\nvar noData = \"該当するデータが存在しません。\";\n"_s},
+    {"SearchForm", u"<script language=\"JavaScript\">"_s, u"\ndocument.write('<select id=\"kenCode\"></select>');\n"_s},
+};
+
+TEST(PageKind, NoPhraseInAScriptChangesAKind)
+{
+    struct Case
+    {
+        const char *name;
+        QString body;
+        PageKind kind;
+    };
+    const Case pages[] = {
+        {"ResultList", u"<div class=\"result clr\">\n検索結果：1件\n</div>\n"_s + kResultRow, PageKind::ResultList},
+        {"OverviewPage", kOverview, PageKind::OverviewPage},
+        {"OverviewPage2026", kOverview2026, PageKind::OverviewPage},
+        {"OfficePage", kOfficeRow, PageKind::OfficePage},
+        {"SearchForm", kForm, PageKind::SearchForm},
+        {"Notice", u"<p class=\"notice\">ただいまアクセスが集中しております。</p>"_s, PageKind::Other},
+    };
+    QString allScripts;
+    QString unclosedScript = u"<script>"_s;
+    for (const PhraseScript &phrase : kPhraseScripts) {
+        allScripts += phrase.script() + u"\n"_s;
+        unclosedScript += u"\n"_s + phrase.code;
+    }
+    for (const Case &page : pages) {
+        SCOPED_TRACE(page.name);
+        for (const PhraseScript &phrase : kPhraseScripts) {
+            SCOPED_TRACE(phrase.name);
+            EXPECT_EQ(classifyPage(linesOf(phrase.script() + u"\n"_s + page.body)), page.kind);
+        }
+        EXPECT_EQ(classifyPage(linesOf(allScripts + page.body)), page.kind) << "every script before the page";
+        EXPECT_EQ(classifyPage(linesOf(page.body + u"\n"_s + unclosedScript)), page.kind)
+            << "one unclosed script after the page";
     }
 }
 

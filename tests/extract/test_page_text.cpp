@@ -78,4 +78,34 @@ TEST(PageText, SplitDelimitedReadsQuotedCommas)
     EXPECT_EQ(splitDelimited(u"\"a,b\",c,,"_s, u','), expected);
 }
 
+TEST(LinesOutsideScripts, LeavesOutScriptsLineForLine)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList lines;
+        QStringList kept;
+    };
+    const Case cases[] = {
+        {"NoScript", {u"<p>a</p>"_s, u"b"_s}, {u"<p>a</p>"_s, u"b"_s}},
+        {"ScriptWithinALine", {u"a<script>var t = 'x';</script>b"_s, u"c"_s}, {u"ab"_s, u"c"_s}},
+        {"ScriptOverLines",
+         {u"a<script type=\"text/javascript\">"_s, u"id=\"kenCode\""_s, u"</script>b"_s, u"c"_s},
+         {u"a"_s, QString(), u"b"_s, u"c"_s}},
+        {"OpeningTagOverLines", {u"<script"_s, u"  src=\"x.js\">x</script><p>"_s}, {QString(), u"<p>"_s}},
+        {"SeveralScripts",
+         {u"<script>1</script>a<script src=\"b.js\"></script>b<script>"_s, u"2"_s, u"</script>"_s},
+         {u"ab"_s, QString(), QString()}},
+        {"UnclosedRunsToTheEnd", {u"a<script>"_s, u"<th>x</th>"_s, u"</div>"_s}, {u"a"_s, QString(), QString()}},
+        {"OpeningTagsWithinAScript", {u"<script>document.write('<script src=x.js>')</script>a"_s}, {u"a"_s}},
+        {"OtherElementsStay",
+         {u"<scripts>a</scripts><noscript>b</noscript>"_s},
+         {u"<scripts>a</scripts><noscript>b</noscript>"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(linesOutsideScripts(c.lines), c.kept);
+    }
+}
+
 } // namespace
