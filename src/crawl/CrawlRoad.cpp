@@ -755,11 +755,18 @@ PageOutcome officeOutcome(RunContext &ctx, const QStringList &lines)
     }
 }
 
+// Only the broker's overview page gives a row; a list, the form, an office
+// page or a notice in its place holds none.
 PageOutcome overviewOutcome(RunContext &ctx, const QStringList &lines)
 {
-    if (classifyPage(lines) == PageKind::SiteFailure)
+    switch (classifyPage(lines)) {
+    case PageKind::SiteFailure:
         return PageOutcome::SiteFailed;
-    return readOverviewPage(ctx, lines);
+    case PageKind::OverviewPage:
+        return readOverviewPage(ctx, lines);
+    default:
+        return PageOutcome::Incomplete;
+    }
 }
 
 void officePageCaptured(RunContext &ctx, const QString &page)

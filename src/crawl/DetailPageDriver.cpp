@@ -25,6 +25,8 @@ PageOutcome readOverviewPage(RunContext &ctx, const QStringList &lines)
     const BrokerRow read = extractOverview({lines, run.place.currentHit(), run.place.officeRows, ctx.site()});
     if (read[Column::LicenseNumber].isEmpty())
         return PageOutcome::Incomplete;
+    run.output.overviewLabels |= labelsFound(lines);
+    ++run.output.overviewPagesRead;
     const BrokerRow row = run.output.asWritten(read);
     if (!run.output.outputFile.writeRow(row)) {
         run.output.fail(run.output.outputPath, run.output.outputFile.errorString());

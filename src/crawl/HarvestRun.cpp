@@ -22,6 +22,8 @@ void RunOutput::begin(const QString &path)
     lostHits = 0;
     lastRow.reset();
     doneHits.clear();
+    overviewLabels.reset();
+    overviewPagesRead = 0;
     failedPath.clear();
     failedReason.clear();
     pageCopyFailureShown = false;

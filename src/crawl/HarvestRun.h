@@ -157,6 +157,10 @@ struct RunOutput
     QString placeWarning;
     // The site's gaiji are written as their ordinary characters.
     bool gaijiToCharacters = true;
+    // The labelled columns the overview pages read so far had, and how many
+    // were read: a label no page had was renamed or dropped by the site.
+    ColumnSet overviewLabels;
+    int overviewPagesRead = 0;
 
     // A run begins to write to path: nothing written or lost yet.
     void begin(const QString &path);

@@ -3,6 +3,7 @@
 #include "crawl/CaptureHandlers.h"
 #include "crawl/CrawlRoad.h"
 #include "crawl/LostHits.h"
+#include "extract/OverviewExtract.h"
 #include "platform/Browser.h"
 #include "platform/BuildSettings.h"
 #include "platform/Prompts.h"
@@ -170,16 +171,25 @@ void Harvest::reportCompletedRun()
         return;
     }
     if (!m_run.output.rowsWritten) {
-        m_prompts.messageBox(withRefreshSummary(NothingFound), QStringLiteral("検索終了"), MessageFlags::Information);
+        m_prompts.messageBox(withRunSummary(NothingFound), QStringLiteral("検索終了"), MessageFlags::Information);
         return;
     }
-    offerToOpenFile(withRefreshSummary(Completed), MessageFlags::ClosingQuestion);
+    offerToOpenFile(withRunSummary(Completed), MessageFlags::ClosingQuestion);
 }
 
 // The end message of a refresh says what changed, after its first line.
-QString Harvest::withRefreshSummary(const QString &text) const
+QString Harvest::withRunSummary(const QString &text) const
 {
-    const QString summary = refreshSummary();
+    QStringList sentences;
+    if (const QString refresh = refreshSummary(); !refresh.isEmpty())
+        sentences << refresh;
+    // Only a run that read overview pages can tell a label that none had.
+    const RunOutput &output = m_run.output;
+    if (output.overviewPagesRead > 0) {
+        if (const QString labels = labelsNeverFound(labelledColumns() & ~output.overviewLabels); !labels.isEmpty())
+            sentences << labels;
+    }
+    const QString summary = sentences.join(QLatin1Char('\n'));
     if (summary.isEmpty())
         return text;
     const int lineEnd = text.indexOf(QLatin1Char('\n'));
@@ -204,7 +214,7 @@ void Harvest::offerToOpenFile(const QString &text, unsigned flags)
 // and where they are listed.
 void Harvest::reportLostHits()
 {
-    const QString text = withRefreshSummary(
+    const QString text = withRunSummary(
         completedWithLostHits(m_run.output.lostHits, lostHitsPath(m_run.output.outputPath), m_run.output.rowsWritten));
     if (m_run.output.rowsWritten)
         offerToOpenFile(text, MessageFlags::WarningQuestion);

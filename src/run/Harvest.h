@@ -89,7 +89,9 @@ private:
     bool beginRefresh(std::optional<BrokerFile> previous, const QString &readFrom);
     bool goOnWithRefresh(const ResumePlace &place, const QList<DoneHit> &doneBefore);
     QString refreshSummary() const;
-    QString withRefreshSummary(const QString &text) const;
+    // The end message with what the run found beside its rows: what a
+    // refresh found changed, and the labels no overview page had.
+    QString withRunSummary(const QString &text) const;
     static bool sameFile(const QString &a, const QString &b);
     bool createOutput();
     void lockForRun();
