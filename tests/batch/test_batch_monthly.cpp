@@ -38,8 +38,8 @@ TEST_F(MonthlyFolder, AMonthLaterTheListIsRefreshedFromLastMonths)
     const int hits = int(site->data().hitsIn(SiteCases2026::prefecture).size());
 
     // Last month's list, a full run.
-    const Outcome first = run({QStringLiteral("--prefectures"), QStringLiteral("40"), QStringLiteral("--output"),
-                               lastMonth});
+    const Outcome first = run(
+        {QStringLiteral("--prefectures"), QStringLiteral("40"), QStringLiteral("--output"), lastMonth});
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_TRUE(first.out.contains(QStringLiteral("書き込んだ行: %1件").arg(hits))) << first.out.toStdString();
     const QByteArray lastMonthBytes = bytesOf(lastMonth);

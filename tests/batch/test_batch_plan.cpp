@@ -122,9 +122,9 @@ TEST_F(Plan, ThisMonthsListDoneStoppedOrLeftHalfway)
 TEST_F(Plan, SettingsAreTheWindowsAndOptionsOverrideThem)
 {
     writeBytes(path(QStringLiteral("db/prm.ini")),
-               "[Config]\r\nArea=10\r\nLicense=5\r\nSort=1\r\nName=ABC\r\n[Update]\r\nEnabled=1\r\nPrevious=" +
-                   path(QStringLiteral("april.csv")).toUtf8() + "\r\n[Monthly]\r\nFolder=" +
-                   path(QStringLiteral("lists")).toUtf8() + "\r\n");
+               "[Config]\r\nArea=10\r\nLicense=5\r\nSort=1\r\nName=ABC\r\n[Update]\r\nEnabled=1\r\nPrevious="
+                   + path(QStringLiteral("april.csv")).toUtf8()
+                   + "\r\n[Monthly]\r\nFolder=" + path(QStringLiteral("lists")).toUtf8() + "\r\n");
     writeList(path(QStringLiteral("april.csv")));
     BatchOptions options;
     options.outputPath = path(QStringLiteral("may"));

@@ -24,23 +24,37 @@ TEST(CommandLine, ModesAndRefusals)
         {"Help", {QStringLiteral("--batch"), QStringLiteral("--help")}, Mode::Help, {}},
         {"Version", {QStringLiteral("--version")}, Mode::Version, {}},
         {"Batch", {QStringLiteral("--batch"), QStringLiteral("--output"), QStringLiteral("a.csv")}, Mode::Batch, {}},
-        {"MonthlyWithItsFolder", {QStringLiteral("--batch"), QStringLiteral("--monthly"), QStringLiteral("/m")},
-         Mode::Batch, {}},
+        {"MonthlyWithItsFolder",
+         {QStringLiteral("--batch"), QStringLiteral("--monthly"), QStringLiteral("/m")},
+         Mode::Batch,
+         {}},
         {"ResumeNeedsNoOutput", {QStringLiteral("--batch"), QStringLiteral("--resume")}, Mode::Batch, {}},
-        {"UnknownOption", {QStringLiteral("--batch"), QStringLiteral("--monthy")}, Mode::Invalid,
+        {"UnknownOption",
+         {QStringLiteral("--batch"), QStringLiteral("--monthy")},
+         Mode::Invalid,
          QStringLiteral("--monthy")},
-        {"MissingValue", {QStringLiteral("--batch"), QStringLiteral("--output")}, Mode::Invalid,
+        {"MissingValue",
+         {QStringLiteral("--batch"), QStringLiteral("--output")},
+         Mode::Invalid,
          QStringLiteral("--output")},
         {"BatchOptionWithoutBatch", {QStringLiteral("--monthly")}, Mode::Invalid, QStringLiteral("--monthly")},
         {"ArgumentWithoutBatch", {QStringLiteral("list.csv")}, Mode::Invalid, QStringLiteral("list.csv")},
-        {"ResumeWithNew", {QStringLiteral("--batch"), QStringLiteral("--resume"), QStringLiteral("--new")},
-         Mode::Invalid, QStringLiteral("--new")},
-        {"OutputWithMonthly", {QStringLiteral("--batch"), QStringLiteral("--monthly"), QStringLiteral("--output"),
-                               QStringLiteral("a.csv")}, Mode::Invalid, QStringLiteral("--output")},
-        {"TwoMonthlyFolders", {QStringLiteral("--batch"), QStringLiteral("--monthly"), QStringLiteral("/a"),
-                               QStringLiteral("/b")}, Mode::Invalid, QStringLiteral("/b")},
-        {"FolderWithoutMonthly", {QStringLiteral("--batch"), QStringLiteral("--output"), QStringLiteral("a.csv"),
-                                  QStringLiteral("/m")}, Mode::Invalid, QStringLiteral("/m")},
+        {"ResumeWithNew",
+         {QStringLiteral("--batch"), QStringLiteral("--resume"), QStringLiteral("--new")},
+         Mode::Invalid,
+         QStringLiteral("--new")},
+        {"OutputWithMonthly",
+         {QStringLiteral("--batch"), QStringLiteral("--monthly"), QStringLiteral("--output"), QStringLiteral("a.csv")},
+         Mode::Invalid,
+         QStringLiteral("--output")},
+        {"TwoMonthlyFolders",
+         {QStringLiteral("--batch"), QStringLiteral("--monthly"), QStringLiteral("/a"), QStringLiteral("/b")},
+         Mode::Invalid,
+         QStringLiteral("/b")},
+        {"FolderWithoutMonthly",
+         {QStringLiteral("--batch"), QStringLiteral("--output"), QStringLiteral("a.csv"), QStringLiteral("/m")},
+         Mode::Invalid,
+         QStringLiteral("/m")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,10 +67,10 @@ TEST(CommandLine, ModesAndRefusals)
 
 TEST(CommandLine, OptionsReadAsGiven)
 {
-    const CommandLine commandLine =
-        parsed({QStringLiteral("--batch"), QStringLiteral("--prefectures"), QStringLiteral("13, 14"),
-                QStringLiteral("--prefectures"), QStringLiteral("大阪府"), QStringLiteral("--monthly"),
-                QStringLiteral("--fetch-all"), QStringLiteral("/lists")});
+    const CommandLine commandLine = parsed({QStringLiteral("--batch"), QStringLiteral("--prefectures"),
+                                            QStringLiteral("13, 14"), QStringLiteral("--prefectures"),
+                                            QStringLiteral("大阪府"), QStringLiteral("--monthly"),
+                                            QStringLiteral("--fetch-all"), QStringLiteral("/lists")});
     ASSERT_EQ(commandLine.mode, CommandLine::Mode::Batch);
     EXPECT_EQ(commandLine.batch.prefectures,
               (QStringList{QStringLiteral("13"), QStringLiteral("14"), QStringLiteral("大阪府")}));

@@ -29,8 +29,7 @@ TEST(ProgressLine, InALogOneLineAMinuteAndOneAtEveryPrefecture)
     progress.show(QStringLiteral("神奈川県 1/2"));
     progress.show(QStringLiteral("神奈川県 2/2"));
     progress.writeLine(QStringLiteral("完了"));
-    EXPECT_EQ(QString::fromUtf8(out.written),
-              QStringLiteral("東京都 1/3\n東京都 3/3\n神奈川県 1/2\n完了\n"));
+    EXPECT_EQ(QString::fromUtf8(out.written), QStringLiteral("東京都 1/3\n東京都 3/3\n神奈川県 1/2\n完了\n"));
 }
 
 TEST(ProgressLine, OnATerminalOneLineRewritten)
