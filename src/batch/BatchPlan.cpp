@@ -5,6 +5,7 @@
 #include "extract/BrokerFile.h"
 #include "platform/Prompts.h"
 #include "run/ResumeFile.h"
+#include "run/RunMessages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -62,9 +63,15 @@ public:
         m_plan.conditions = conditionsFromSettings(m_settings, lists);
         m_plan.choices = choicesFromSettings(m_settings);
         m_plan.resumeAnswer = options.resume ? MessageAnswer::Yes : MessageAnswer::No;
-        m_place = ResumeFile(dataFolder + QStringLiteral("/db/resume.json")).load().place;
+        const ResumeFile resumeFile(dataFolder + QStringLiteral("/db/resume.json"));
+        const ResumeFile::Loaded loaded = resumeFile.load();
+        m_place = loaded.place;
+        if (!loaded.setAsidePath.isEmpty() || loaded.setAsideFailed)
+            m_note = RunMessages::resumePlaceUnreadable(resumeFile.path(), loaded.setAsidePath);
         m_lists = lists;
     }
+
+    QString note() const { return m_note; }
 
     BatchPlanning plan(const QDate &today)
     {
@@ -195,6 +202,7 @@ private:
     ControlLists m_lists;
     BatchPlan m_plan;
     std::optional<ResumePlace> m_place;
+    QString m_note;
 };
 
 } // namespace
@@ -202,5 +210,8 @@ private:
 BatchPlanning planBatch(const BatchOptions &options, const QString &dataFolder, const ControlLists &lists,
                         const QDate &today)
 {
-    return Planner(options, dataFolder, lists).plan(today);
+    Planner planner(options, dataFolder, lists);
+    BatchPlanning planning = planner.plan(today);
+    planning.note = planner.note();
+    return planning;
 }

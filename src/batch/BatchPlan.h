@@ -26,6 +26,9 @@ struct BatchPlanning
     std::optional<BatchPlan> plan;
     int exitCode = 0;
     QString message;
+    // Said on standard error whatever the outcome: a kept place that could
+    // not be read and was set aside.
+    QString note;
 };
 
 // Reads the settings and the kept place of the data folder, and checks the

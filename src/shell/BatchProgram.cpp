@@ -67,6 +67,8 @@ int runBatchProgram(int argc, char *argv[], const BatchOptions &options)
     const QString data = dataFolder(QCoreApplication::applicationDirPath());
     const ControlLists lists{prefectureNames(), licenseAuthorityItems(), sortOrderItems()};
     const BatchPlanning planning = planBatch(options, data, lists, QDate::currentDate());
+    if (!planning.note.isEmpty())
+        writeLine(stderr, planning.note);
     if (!planning.plan) {
         writeLine(planning.exitCode == BatchExit::Completed ? stdout : stderr, planning.message);
         return planning.exitCode;

@@ -154,6 +154,18 @@ TEST_F(Plan, SettingsAreTheWindowsAndOptionsOverrideThem)
     EXPECT_FALSE(planning.plan->choices.refresh);
 }
 
+TEST_F(Plan, AnUnreadablePlaceIsSetAsideAndSaid)
+{
+    writeBytes(path(QStringLiteral("db/resume.json")), "{not json");
+    BatchOptions options;
+    options.outputPath = path(QStringLiteral("out.csv"));
+    options.prefectures = {QStringLiteral("1")};
+    const BatchPlanning planning = planBatch(options, root.path(), lists, December);
+    EXPECT_TRUE(planning.plan) << "no place to go on from: a new run";
+    EXPECT_TRUE(planning.note.contains(path(QStringLiteral("db/resume.json")))) << planning.note.toStdString();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("db/resume.json"))));
+}
+
 TEST(MonthlyFolderName, SettingsThenDocumentsThenHome)
 {
     QTemporaryDir home;
