@@ -9,6 +9,18 @@ namespace {
 // Back to the start of the line, and whatever stood there cleared.
 const QByteArray RewriteLine = QByteArrayLiteral("\r\x1b[K");
 
+// The status with its figures taken out: the same for every hit of a
+// prefecture, and for every second of one wait.
+QString shapeOf(const QString &status)
+{
+    QString shape;
+    for (const QChar c : status) {
+        if (!c.isDigit())
+            shape += c;
+    }
+    return shape;
+}
+
 } // namespace
 
 ProgressLine::ProgressLine(Writer writer, bool terminal, Clock clock)
@@ -39,11 +51,14 @@ void ProgressLine::show(const QString &status)
         return;
     }
     const qint64 now = m_clock();
-    if (!m_sectionBegun && (now - m_lastWrittenMs < LogIntervalMs || status == m_lastWritten))
+    const QString shape = shapeOf(status);
+    const bool sameWork = shape == m_lastShape;
+    if (!m_sectionBegun && sameWork && (now - m_lastWrittenMs < LogIntervalMs || status == m_lastWritten))
         return;
     m_sectionBegun = false;
     m_lastWrittenMs = now;
     m_lastWritten = status;
+    m_lastShape = shape;
     m_writer(status.toUtf8() + '\n');
 }
 

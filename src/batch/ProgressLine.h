@@ -7,8 +7,10 @@
 
 // The run's status line on standard error. On a terminal it is one line
 // rewritten in place; in a log (a pipe, a file, the journal) a status is
-// written once a minute and at every new prefecture, so that a long run
-// leaves a readable trail.
+// written once a minute, at every new prefecture, and whenever the run turns
+// to something else (a wait for a busy site, a page read again): a status
+// whose words, its figures aside, differ from the last one written. So a
+// long run leaves a readable trail, its waits included.
 class ProgressLine
 {
 public:
@@ -42,4 +44,5 @@ private:
     bool m_sectionBegun = true;
     qint64 m_lastWrittenMs = 0;
     QString m_lastWritten;
+    QString m_lastShape;
 };
