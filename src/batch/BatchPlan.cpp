@@ -102,6 +102,7 @@ private:
                            QStringLiteral("--output: 中断した取得の保存先は %1 です").arg(native(m_place->outputPath)));
         // The run takes its conditions and file from the place.
         m_plan.outputPath.clear();
+        m_plan.monthly = m_options.monthly;
         return planned(m_plan);
     }
 

@@ -62,7 +62,8 @@ QString parseError(const QCommandLineParser &parser)
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty()) {
         const QString &name = unknown.first();
-        return QStringLiteral("%1%2: 不明なオプションです").arg(name.size() == 1 ? "-" : "--", name);
+        const QString dashes = name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--");
+        return QStringLiteral("%1%2: 不明なオプションです").arg(dashes, name);
     }
     return QStringLiteral("コマンドラインを読めません: %1").arg(parser.errorText());
 }
