@@ -147,6 +147,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
         commandLine.mode = CommandLine::Mode::Version;
         return commandLine;
     }
+    // Each mode is a flag, tried in turn; the options and positional
+    // arguments it takes are read by a function of its own.
     if (parser.isSet(options.batch))
         return batchCommandLine(parser, options);
     for (const QCommandLineOption &option : options.batchOnly()) {
