@@ -27,6 +27,15 @@ int pageTimeoutMs()
     return PERMORE_PAGE_TIMEOUT_MS;
 }
 
+int pagePauseMs()
+{
+    bool ok = false;
+    const int fromEnvironment = qEnvironmentVariableIntValue("PERMORE_PAUSE_MS", &ok);
+    if (ok && fromEnvironment >= 0)
+        return fromEnvironment;
+    return PERMORE_PAUSE_MS;
+}
+
 namespace {
 
 QList<int> secondsList(const QString &text)

@@ -21,3 +21,7 @@ int pageTimeoutMs();
 // failing is tried again (PERMORE_BUSY_WAITS, "30,60,120,240,480"). A list
 // that does not read as whole seconds above 0 counts as not given.
 QList<int> busyWaitSeconds();
+
+// The pause between two page loads of a run, in milliseconds, so that the
+// site is not pressed harder than a person would (PERMORE_PAUSE_MS).
+int pagePauseMs();

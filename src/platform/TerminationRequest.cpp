@@ -12,6 +12,8 @@ namespace {
 // The signal handler may only write to a descriptor; the notifier reads it
 // on the UI thread.
 int g_pipe[2] = {-1, -1};
+volatile sig_atomic_t g_signalsReceived = 0;
+volatile sig_atomic_t g_secondSignalExitCode = -1;
 
 } // namespace
 
@@ -55,8 +57,17 @@ TerminationRequest::~TerminationRequest()
     }
 }
 
+void TerminationRequest::exitOnSecondSignal(int exitCode)
+{
+    g_secondSignalExitCode = exitCode;
+}
+
 void TerminationRequest::handle(int)
 {
+    // The first stop may be waiting for a page; the user who asks again
+    // wants the process gone now. What is on the disk stays as it was.
+    if (g_secondSignalExitCode >= 0 && g_signalsReceived++ > 0)
+        ::_exit(g_secondSignalExitCode);
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(g_pipe[0], &byte, 1);
 }

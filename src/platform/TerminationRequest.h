@@ -14,6 +14,9 @@ public:
     // Catches the signals from now on; a signal that comes before the object
     // exists is delivered once it does.
     static void install();
+    // From now on a second signal ends the process at once with this code,
+    // for a process whose first signal asks for a stop that takes a while.
+    static void exitOnSecondSignal(int exitCode);
 
     explicit TerminationRequest(QObject *parent = nullptr);
     ~TerminationRequest() override;

@@ -45,6 +45,7 @@ Harvest::Harvest(Browser &browser1, Browser &browser2, RunView &view, Prompts &p
     , m_dataFolder(dataFolder)
     , m_resumeFile(dataFolder + QStringLiteral("/db/resume.json"))
 {
+    m_run.pauseMs = pagePauseMs();
     connect(&m_browser1, &Browser::NavigationCompleted, this, [this] { webBrowser1NavigationCompleted(*this); });
     connect(&m_browser2, &Browser::NavigationCompleted, this, [this] { webBrowser2NavigationCompleted(*this); });
     connect(&m_browser1, &Browser::ExecuteScriptCompleted, this,
@@ -74,8 +75,12 @@ void Harvest::btnCancelClick()
 {
     const int answer = m_prompts.messageBox(QStringLiteral("取得処理を終了します。\nよろしいですか？"),
                                             QStringLiteral("終了確認"), MessageFlags::Confirmation);
-    if (answer != MessageAnswer::Yes)
-        return;
+    if (answer == MessageAnswer::Yes)
+        stopRun();
+}
+
+void Harvest::stopRun()
+{
     if (m_run.stopCode == StopCode::Cancel) {
         stopCrawl(*this);
         finishRun(StopCode::Cancel);
@@ -161,6 +166,8 @@ void Harvest::finishRun(StopCode code)
     }
     releaseWindow();
     m_finishing = false;
+    if (!alreadyEnded)
+        emit runEnded(code);
 }
 
 void Harvest::reportCompletedRun()

@@ -34,6 +34,9 @@ public:
     void btnActionClick();
     // Cancel: the first confirmed press asks the run to end, the second ends it.
     void btnCancelClick();
+    // Cancel without the question, as a signal to the process asks: the
+    // place is kept.
+    void stopRun();
     // The main window is about to close. During a run the user is asked
     // first; false when the close is refused. Otherwise the run is told to
     // end (it ends at its next completed navigation) and its lists are
@@ -57,6 +60,9 @@ public:
     void placeReached() override;
 
 signals:
+    // The run has ended and its outcome has been shown; not for a run that
+    // ends because the window closes.
+    void runEnded(StopCode code);
     // The rows the place is about to count are on the disk; the place is
     // saved next. A test kills the program here, and after placeSaved.
     void rowsOnDisk(qint64 outputLength);

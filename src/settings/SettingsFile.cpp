@@ -22,6 +22,7 @@ namespace {
 const char *const kConfig = "Config";
 const char *const kUpdate = "Update";
 const char *const kOutput = "Output";
+const char *const kMonthly = "Monthly";
 
 QString readString(const CSimpleIniA &ini, const char *section, const char *key)
 {
@@ -109,6 +110,7 @@ std::optional<SettingsValues> loadSettingsFile(const QString &path)
     values.previousPath = readString(ini, kUpdate, "Previous");
     values.fetchAll = readBool(ini, kUpdate, "FetchAll", false);
     values.gaijiToCharacters = readBool(ini, kOutput, "Gaiji", true);
+    values.monthlyFolder = readString(ini, kMonthly, "Folder");
     return values;
 }
 

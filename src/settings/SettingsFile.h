@@ -28,6 +28,10 @@ struct SettingsValues
 
     // [Output]
     bool gaijiToCharacters = true; // "Gaiji"
+
+    // [Monthly], written by hand and read only: the folder of the monthly
+    // lists of a batch run.
+    QString monthlyFolder; // "Folder"
 };
 
 // The settings file in the data folder: "db//prm.ini" within it.

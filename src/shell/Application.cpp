@@ -2,7 +2,14 @@
 
 #include <QMessageBox>
 
+#include <cstdio>
 #include <exception>
+
+namespace {
+
+bool g_errorsAsText = false;
+
+} // namespace
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -33,7 +40,17 @@ QString Application::title()
     return QStringLiteral("ペルモア");
 }
 
+void Application::reportErrorsAsText()
+{
+    g_errorsAsText = true;
+}
+
 void Application::showException(const QString &message)
 {
+    if (g_errorsAsText) {
+        const QByteArray line = (QStringLiteral("予期しないエラーが発生しました: ") + message).toUtf8() + '\n';
+        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+        return;
+    }
     QMessageBox::critical(nullptr, title(), message);
 }

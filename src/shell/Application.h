@@ -19,5 +19,8 @@ public:
     // The program's title, "ペルモア", as its window and the error box show it.
     static QString title();
 
+    // In the standard error box, or on standard error once
+    // reportErrorsAsText has been called (a run without a screen).
     static void showException(const QString &message);
+    static void reportErrorsAsText();
 };

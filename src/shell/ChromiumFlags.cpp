@@ -5,9 +5,9 @@
 
 #include <unistd.h>
 
-void prepareChromiumFlags()
+void prepareChromiumFlags(bool withoutDisplay)
 {
-    static const QList<QByteArray> required = {
+    QList<QByteArray> required = {
         "--disable-background-timer-throttling",
         "--disable-renderer-backgrounding",
         "--disable-backgrounding-occluded-windows",
@@ -18,6 +18,8 @@ void prepareChromiumFlags()
         // still show.
         "--log-level=3",
     };
+    if (withoutDisplay)
+        required << "--disable-gpu";
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     for (const QByteArray &flag : required) {
         // A switch given in the environment keeps the value given there.

@@ -10,3 +10,21 @@ void applyLoggingRules()
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false\n"
                                                     "default.info=false"));
 }
+
+namespace {
+
+QtMessageHandler g_nextHandler = nullptr;
+
+void dropGraphicsNote(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.trimmed() == QLatin1String("No suitable graphics backend found"))
+        return;
+    g_nextHandler(type, context, message);
+}
+
+} // namespace
+
+void quietOffscreenGraphics()
+{
+    g_nextHandler = qInstallMessageHandler(dropGraphicsNote);
+}

@@ -7,3 +7,8 @@
 // show, and QT_LOGGING_RULES or a QT_LOGGING_CONF file overrides these rules
 // when the reports are wanted.
 void applyLoggingRules();
+
+// Without a display Qt WebEngine says, as an uncategorised warning, that it
+// found no graphics backend: it draws nothing there and needs none. That one
+// goes; every other message passes.
+void quietOffscreenGraphics();

@@ -1,58 +1,50 @@
-#include "platform/DataFolder.h"
-#include "platform/QtPrompts.h"
-#include "platform/SingleInstance.h"
-#include "platform/TerminationRequest.h"
-#include "platform/WebEngineBrowser.h"
-#include "shell/Application.h"
-#include "shell/ChromiumFlags.h"
-#include "shell/LoggingRules.h"
-#include "shell/uniLogin.h"
-#include "shell/uniZizoro.h"
+#include "batch/BatchExit.h"
+#include "batch/CommandLine.h"
+#include "shell/BatchProgram.h"
+#include "shell/CheckSiteProgram.h"
+#include "shell/WindowProgram.h"
 
-#include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
+#include <cstdio>
 
-#include <exception>
+namespace {
+
+QStringList argumentsOf(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+void write(std::FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    TerminationRequest::install();
-    SingleInstance instance;
-    if (!instance.claim())
-        return 1;
-
-    applyLoggingRules();
-    prepareChromiumFlags();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    Application app(argc, argv);
-    Application::setIdentity();
-    // The window shows the icon of the menu entry of an installed copy (none
-    // when run from the build folder).
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("permore")));
-    // The toolkit's own dialogs (the save dialog) speak Japanese like the rest.
-    QTranslator toolkitTexts;
-    if (toolkitTexts.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&toolkitTexts);
-
-    try {
-        QtPrompts prompts;
-        WebEngineBrowser webBrowser1;
-        WebEngineBrowser webBrowser2;
-        TFrmMain frmMain(webBrowser1, webBrowser2, prompts, dataFolder(QCoreApplication::applicationDirPath()));
-        prompts.setOwner(&frmMain);
-        TFrmLogin frmLogin(&frmMain);
-        TerminationRequest termination;
-        QObject::connect(&termination, &TerminationRequest::requested, &frmMain, &QWidget::close);
-        frmMain.show();
-        app.exec();
-    } catch (const std::exception &error) {
-        Application::showException(QString::fromLocal8Bit(error.what()));
-    } catch (...) {
-        Application::showException(QString());
+    // Read before any toolkit starts, so that --help and a usage error cost
+    // nothing of a start.
+    const CommandLine commandLine = parseCommandLine(argumentsOf(argc, argv));
+    switch (commandLine.mode) {
+    case CommandLine::Mode::Help:
+        write(stdout, helpText());
+        return 0;
+    case CommandLine::Mode::Version:
+        write(stdout, versionText());
+        return 0;
+    case CommandLine::Mode::Invalid:
+        write(stderr, commandLine.error + QStringLiteral("（permore --help で使い方を表示します）\n"));
+        return BatchExit::Usage;
+    case CommandLine::Mode::Batch:
+        return runBatchProgram(argc, argv, commandLine.batch);
+    case CommandLine::Mode::CheckSite:
+        return runCheckSiteProgram(argc, argv, commandLine.checkPrefecture);
+    case CommandLine::Mode::Window:
+        break;
     }
-    instance.release();
-    return 0;
+    return runWindowProgram(argc, argv);
 }

@@ -85,8 +85,13 @@ TEST_F(ProcessTest, SecondCopyEndsWithOneAndClosingTheIdleWindowSavesTheSettings
     start(first);
     ASSERT_TRUE(waitForLock(first));
 
+    // The second copy says that another runs, in a box that waits for the
+    // user; the session ending closes it.
     QProcess second;
     start(second);
+    EXPECT_FALSE(second.waitForFinished(3000)) << "the box is up";
+    EXPECT_FALSE(holdsInstanceLock(second));
+    ::kill(pid_t(second.processId()), SIGTERM);
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 1);

@@ -108,9 +108,14 @@ TEST_F(RefreshTest, TheEndSaysWhatChanged)
 
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown[0].title, QStringLiteral("処理確認"));
-    EXPECT_EQ(prompts.shown[0].text,
-              QStringLiteral("業者情報の取得処理が完了しました。\n前回から 新規 0件、変更 1件、消滅 1件。一覧: ")
-                  + path(QStringLiteral("may_変更.csv")) + QStringLiteral("\n保存したファイルを開きますか？"));
+    // The register's overview pages show three labels: the others are named
+    // after what changed.
+    EXPECT_TRUE(prompts.shown[0].text.startsWith(
+        QStringLiteral("業者情報の取得処理が完了しました。\n前回から 新規 0件、変更 1件、消滅 1件。一覧: ")
+        + path(QStringLiteral("may_変更.csv"))
+        + QStringLiteral("\n次の項目はどの業者の概要ページにもありませんでした")))
+        << prompts.shown[0].text.toStdString();
+    EXPECT_TRUE(prompts.shown[0].text.endsWith(QStringLiteral("\n保存したファイルを開きますか？")));
     EXPECT_EQ(fileBytes(QStringLiteral("may_変更.csv")).count('\n'), 1 + 2);
 }
 

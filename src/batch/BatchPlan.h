@@ -1,0 +1,38 @@
+#pragma once
+
+#include "batch/BatchConditions.h"
+#include "batch/CommandLine.h"
+
+#include <QDate>
+
+#include <optional>
+
+// A batch run ready to start: the conditions it puts into the run, the file
+// it names when asked, and its answer to the question whether to go on with
+// a run that stopped.
+struct BatchPlan
+{
+    SearchConditions conditions;
+    OutputChoices choices;
+    QString outputPath; // empty when the run goes on from its kept place
+    int resumeAnswer;   // MessageAnswer::Yes or No
+    bool monthly = false;
+};
+
+// The plan, or why there is none: the exit code and a line to show
+// (standard output for exit code 0, standard error otherwise).
+struct BatchPlanning
+{
+    std::optional<BatchPlan> plan;
+    int exitCode = 0;
+    QString message;
+    // Said on standard error whatever the outcome: a kept place that could
+    // not be read and was set aside.
+    QString note;
+};
+
+// Reads the settings and the kept place of the data folder, and checks the
+// files the options name, before anything is written. today: the month of
+// a monthly run.
+BatchPlanning planBatch(const BatchOptions &options, const QString &dataFolder, const ControlLists &lists,
+                        const QDate &today);

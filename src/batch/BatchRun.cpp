@@ -1,0 +1,118 @@
+#include "batch/BatchRun.h"
+
+#include "batch/BatchExit.h"
+#include "batch/DesktopNotification.h"
+#include "crawl/LostHits.h"
+#include "run/RunMessages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+namespace {
+
+void writeOut(const QString &line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+// The rows of the file, its header line aside.
+qint64 rowsIn(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    qint64 lines = 0;
+    while (!file.atEnd())
+        lines += file.read(1 << 20).count('\n');
+    return qMax<qint64>(0, lines - 1);
+}
+
+} // namespace
+
+BatchRun::BatchRun(Browser &browser1, Browser &browser2, const QString &dataFolder, const BatchPlan &plan,
+                   const QStringList &prefectures, ProgressLine progress)
+    : m_plan(plan)
+    , m_progress(std::move(progress))
+    , m_view(m_progress, prefectures)
+    , m_prompts(m_progress, plan.outputPath, plan.resumeAnswer)
+    , m_harvest(browser1, browser2, m_view, m_prompts, dataFolder)
+{
+    m_view.setConditions(plan.conditions);
+    m_view.setOutputChoices(plan.choices);
+    m_harvest.FormCreate();
+    connect(&m_harvest, &Harvest::runEnded, this, &BatchRun::runEnded);
+}
+
+int BatchRun::exec()
+{
+    m_harvest.btnActionClick();
+    // Start that locks nothing has started no run; its message has been
+    // written.
+    if (!m_view.inputsLocked())
+        return BatchExit::Files;
+    return QCoreApplication::exec();
+}
+
+void BatchRun::stop()
+{
+    if (m_view.inputsLocked())
+        m_harvest.stopRun();
+}
+
+void BatchRun::runEnded(StopCode code)
+{
+    m_progress.end();
+    const int exitCode = exitCodeOf(code);
+    if (code == StopCode::None)
+        reportCompleted();
+    else if (code == StopCode::Cancel)
+        m_progress.writeLine(QStringLiteral("取得を中断しました。--resume で続きから再開できます。"));
+    if (m_plan.monthly && code != StopCode::None)
+        notifyDesktop(QStringLiteral("毎月の一覧を作成できませんでした"),
+                      QStringLiteral("終了コード %1。続きは次の実行で再開します。").arg(exitCode));
+    QCoreApplication::exit(exitCode);
+}
+
+// What the run wrote, on standard output: the rows, the hits without a row,
+// and what a refresh found.
+void BatchRun::reportCompleted()
+{
+    const HarvestRun &run = m_harvest.run();
+    const QString output = run.output.outputPath;
+    const qint64 rows = rowsIn(output);
+    QStringList lines;
+    lines << QStringLiteral("保存先: %1").arg(QDir::toNativeSeparators(output));
+    lines << QStringLiteral("書き込んだ行: %1件").arg(rows);
+    lines << (run.output.lostHits > 0 ? QStringLiteral("未取得: %1件 一覧: %2")
+                                            .arg(run.output.lostHits)
+                                            .arg(QDir::toNativeSeparators(lostHitsPath(output)))
+                                      : QStringLiteral("未取得: 0件"));
+    if (run.refresh.active)
+        lines << RunMessages::changeSummary(run.refresh.added, run.refresh.changed, run.refresh.gone,
+                                            run.refresh.reportPath);
+    for (const QString &line : std::as_const(lines))
+        writeOut(line);
+    if (m_plan.monthly)
+        notifyDesktop(QStringLiteral("今月の一覧を作成しました"), lines.mid(1).join(QLatin1Char('\n')));
+}
+
+int BatchRun::exitCodeOf(StopCode code) const
+{
+    switch (code) {
+    case StopCode::None:
+        return BatchExit::Completed;
+    case StopCode::SiteUnreachable:
+        return BatchExit::SiteUnreachable;
+    case StopCode::OutputFailed:
+        return BatchExit::Files;
+    case StopCode::Cancel:
+    case StopCode::WindowClosing:
+        break;
+    }
+    return BatchExit::Stopped;
+}

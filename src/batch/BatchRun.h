@@ -1,0 +1,40 @@
+#pragma once
+
+#include "batch/BatchPlan.h"
+#include "batch/BatchPrompts.h"
+#include "batch/BatchView.h"
+#include "batch/ProgressLine.h"
+#include "run/Harvest.h"
+
+#include <QObject>
+
+class Browser;
+
+// One harvest run driven from the command line: Start pressed with the
+// plan's conditions, the outcome written to standard output and turned into
+// the exit code.
+class BatchRun : public QObject
+{
+    Q_OBJECT
+public:
+    BatchRun(Browser &browser1, Browser &browser2, const QString &dataFolder, const BatchPlan &plan,
+             const QStringList &prefectures, ProgressLine progress = ProgressLine::standardError());
+
+    // Starts the run and returns its exit code once it has ended (BatchExit).
+    int exec();
+    // A signal asks the run to stop as キャンセル does, the place kept.
+    void stop();
+
+    Harvest &harvest() { return m_harvest; }
+
+private:
+    void runEnded(StopCode code);
+    void reportCompleted();
+    int exitCodeOf(StopCode code) const;
+
+    BatchPlan m_plan;
+    ProgressLine m_progress;
+    BatchView m_view;
+    BatchPrompts m_prompts;
+    Harvest m_harvest;
+};

@@ -1,0 +1,87 @@
+#include "shell/BatchProgram.h"
+
+#include "batch/BatchExit.h"
+#include "batch/BatchPlan.h"
+#include "batch/BatchRun.h"
+#include "platform/DataFolder.h"
+#include "platform/SingleInstance.h"
+#include "platform/TerminationRequest.h"
+#include "platform/WebEngineBrowser.h"
+#include "shell/Application.h"
+#include "shell/ChromiumFlags.h"
+#include "shell/ConditionItems.h"
+#include "shell/LoggingRules.h"
+#include "shell/Prefectures.h"
+
+#include <QDate>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+void writeLine(std::FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+int runPlanned(const QString &data, const BatchPlan &plan, const QStringList &prefectures)
+{
+    WebEngineBrowser webBrowser1;
+    WebEngineBrowser webBrowser2;
+    BatchRun run(webBrowser1, webBrowser2, data, plan, prefectures);
+    TerminationRequest termination;
+    QObject::connect(&termination, &TerminationRequest::requested, &run, &BatchRun::stop);
+    return run.exec();
+}
+
+} // namespace
+
+int runBatchProgram(int argc, char *argv[], const BatchOptions &options)
+{
+    // No display is needed, nor used when there is one: a timer runs the
+    // program outside any session.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TerminationRequest::install();
+    TerminationRequest::exitOnSecondSignal(BatchExit::Stopped);
+    SingleInstance instance;
+    if (!instance.claim()) {
+        writeLine(
+            stderr,
+            QStringLiteral(
+                "ペルモアは既に実行中です（ウィンドウ、または別の取得）。終了するまで待ってから実行してください。"));
+        return BatchExit::Files;
+    }
+
+    applyLoggingRules();
+    quietOffscreenGraphics();
+    prepareChromiumFlags(true);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    Application app(argc, argv);
+    Application::setIdentity();
+    Application::reportErrorsAsText();
+
+    const QString data = dataFolder(QCoreApplication::applicationDirPath());
+    const ControlLists lists{prefectureNames(), licenseAuthorityItems(), sortOrderItems()};
+    const BatchPlanning planning = planBatch(options, data, lists, QDate::currentDate());
+    if (!planning.note.isEmpty())
+        writeLine(stderr, planning.note);
+    if (!planning.plan) {
+        writeLine(planning.exitCode == BatchExit::Completed ? stdout : stderr, planning.message);
+        return planning.exitCode;
+    }
+
+    int exitCode = BatchExit::Files;
+    try {
+        exitCode = runPlanned(data, *planning.plan, lists.prefectures);
+    } catch (const std::exception &error) {
+        Application::showException(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        Application::showException(QString());
+    }
+    instance.release();
+    return exitCode;
+}

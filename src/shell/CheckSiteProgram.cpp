@@ -1,0 +1,44 @@
+#include "shell/CheckSiteProgram.h"
+
+#include "check/CheckSite.h"
+#include "platform/DataFolder.h"
+#include "platform/SingleInstance.h"
+#include "platform/WebEngineBrowser.h"
+#include "shell/Application.h"
+#include "shell/ChromiumFlags.h"
+#include "shell/LoggingRules.h"
+
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+// Another copy of the program holds the lock.
+constexpr int AnotherCopyRuns = 3;
+
+} // namespace
+
+int runCheckSiteProgram(int argc, char *argv[], const QString &prefecture)
+{
+    // The check shows nothing but its report, with a display or without.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // It shares the browsers' profile with a run: one at a time.
+    SingleInstance instance;
+    if (!instance.claim()) {
+        std::fputs("ペルモアは既に実行中です。終了するまで待ってから確認してください。\n", stderr);
+        return AnotherCopyRuns;
+    }
+    applyLoggingRules();
+    quietOffscreenGraphics();
+    prepareChromiumFlags(true);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    Application app(argc, argv);
+    Application::setIdentity();
+    Application::reportErrorsAsText();
+    WebEngineBrowser webBrowser1;
+    WebEngineBrowser webBrowser2;
+    QTextStream out(stdout);
+    return checkSite(prefecture, webBrowser1, webBrowser2, out, dataFolder(QCoreApplication::applicationDirPath()));
+}

@@ -1,0 +1,81 @@
+#include "shell/WindowProgram.h"
+
+#include "platform/DataFolder.h"
+#include "platform/QtPrompts.h"
+#include "platform/SingleInstance.h"
+#include "platform/TerminationRequest.h"
+#include "platform/WebEngineBrowser.h"
+#include "shell/Application.h"
+#include "shell/ChromiumFlags.h"
+#include "shell/LoggingRules.h"
+#include "shell/uniLogin.h"
+#include "shell/uniZizoro.h"
+
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTranslator>
+
+#include <exception>
+
+namespace {
+
+// The user who starts the program while a window or a batch run is under
+// way is told why nothing else opens.
+void showAnotherCopyRuns()
+{
+    QMessageBox box(QMessageBox::Information, Application::title(),
+                    QStringLiteral("ペルモアは既に実行中です（ウィンドウ、またはコマンドラインの取得）。\n"
+                                   "同時に実行できるのは 1 つだけです。"));
+    TerminationRequest termination;
+    QObject::connect(&termination, &TerminationRequest::requested, &box, &QMessageBox::reject);
+    box.exec();
+}
+
+} // namespace
+
+int runWindowProgram(int argc, char *argv[])
+{
+    TerminationRequest::install();
+    SingleInstance instance;
+    const bool claimed = instance.claim();
+
+    applyLoggingRules();
+    prepareChromiumFlags();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    Application app(argc, argv);
+    Application::setIdentity();
+    // The window shows the icon of the menu entry of an installed copy (none
+    // when run from the build folder).
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("permore")));
+    // The toolkit's own dialogs (the save dialog) speak Japanese like the rest.
+    QTranslator toolkitTexts;
+    if (toolkitTexts.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&toolkitTexts);
+
+    if (!claimed) {
+        showAnotherCopyRuns();
+        return 1;
+    }
+
+    try {
+        QtPrompts prompts;
+        WebEngineBrowser webBrowser1;
+        WebEngineBrowser webBrowser2;
+        TFrmMain frmMain(webBrowser1, webBrowser2, prompts, dataFolder(QCoreApplication::applicationDirPath()));
+        prompts.setOwner(&frmMain);
+        TFrmLogin frmLogin(&frmMain);
+        TerminationRequest termination;
+        QObject::connect(&termination, &TerminationRequest::requested, &frmMain, &QWidget::close);
+        frmMain.show();
+        app.exec();
+    } catch (const std::exception &error) {
+        Application::showException(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        Application::showException(QString());
+    }
+    instance.release();
+    return 0;
+}

@@ -1,0 +1,129 @@
+// The monthly folder: a list a month, refreshed from the month before, and a
+// run stopped by a signal that goes on at the next start.
+
+#include "BatchProcess.h"
+#include "SiteCases2026.h"
+#include "extract/BrokerFile.h"
+#include "extract/RowChanges.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+using MonthlyFolder = BatchProcess;
+
+// The settings file of the window with only these prefectures ticked.
+void tickInSettings(const QString &settingsPath, int prefectureCode)
+{
+    QByteArray area(47, '0');
+    area[prefectureCode - 1] = '1';
+    QFile file(settingsPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Config]\r\nArea=" + area + "\r\n");
+}
+
+TEST_F(MonthlyFolder, AMonthLaterTheListIsRefreshedFromLastMonths)
+{
+    using namespace SiteCases2026::MonthLater;
+    const QString monthly = path(QStringLiteral("monthly"));
+    ASSERT_TRUE(QDir().mkpath(monthly));
+    const QString lastMonth = monthFile(monthly, -1);
+    const QString thisMonth = monthFile(monthly, 0);
+    const int hits = int(site->data().hitsIn(SiteCases2026::prefecture).size());
+
+    // Last month's list, a full run.
+    const Outcome first = run(
+        {QStringLiteral("--prefectures"), QStringLiteral("40"), QStringLiteral("--output"), lastMonth});
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.out.contains(QStringLiteral("書き込んだ行: %1件").arg(hits))) << first.out.toStdString();
+    const QByteArray lastMonthBytes = bytesOf(lastMonth);
+    const BrokerFile april = *readBrokerFile(lastMonth).file;
+
+    site->setData(SiteData(SiteCases2026::monthLater(generateBrokers())));
+    const std::unique_ptr<void, void (*)(void *)> restore(
+        site, [](void *server) { static_cast<SiteServer *>(server)->setData(SiteData()); });
+    // What a full run reads of the register now.
+    const Outcome full = run({QStringLiteral("--prefectures"), QStringLiteral("福岡県"), QStringLiteral("--output"),
+                              path(QStringLiteral("full.csv"))});
+    ASSERT_EQ(full.exitCode, 0) << full.err.toStdString();
+    const BrokerFile fullMay = *readBrokerFile(path(QStringLiteral("full.csv"))).file;
+
+    // This month's, with the prefectures the window last used.
+    tickInSettings(path(QStringLiteral("app/db/prm.ini")), 40);
+    const Outcome monthlyRun = run({QStringLiteral("--monthly"), monthly});
+    ASSERT_EQ(monthlyRun.exitCode, 0) << monthlyRun.err.toStdString();
+    EXPECT_TRUE(monthlyRun.out.contains(QStringLiteral("前回から 新規 1件、変更 3件、消滅 1件。")))
+        << monthlyRun.out.toStdString();
+    EXPECT_TRUE(monthlyRun.out.contains(QDir::toNativeSeparators(changeReportPath(thisMonth))));
+
+    // As the window's refresh writes it: the new and changed brokers read
+    // anew, every other row last month's line.
+    const BrokerFile may = *readBrokerFile(thisMonth).file;
+    ASSERT_EQ(may.rows.size(), fullMay.rows.size());
+    for (int k = 0; k < may.rows.size(); ++k) {
+        const QString key = may.rows[k][Column::LicenseKey];
+        SCOPED_TRACE(key.toStdString());
+        if (key == newLicence || key == newTradeName || key == newRepresentative) {
+            EXPECT_EQ(may.lines[k], fullMay.lines[k]);
+            continue;
+        }
+        const auto previous = std::find(april.rows.begin(), april.rows.end(), may.rows[k]);
+        ASSERT_NE(previous, april.rows.end());
+        EXPECT_EQ(may.lines[k], april.lines[int(previous - april.rows.begin())]);
+    }
+    EXPECT_TRUE(QFileInfo::exists(changeReportPath(thisMonth)));
+    EXPECT_EQ(bytesOf(lastMonth), lastMonthBytes) << "last month's list is never written";
+
+    // The month is done: a second start leaves it alone.
+    const QByteArray thisMonthBytes = bytesOf(thisMonth);
+    const Outcome again = run({QStringLiteral("--monthly"), monthly});
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_EQ(again.out.trimmed(), QStringLiteral("今月の一覧は作成済みです: %1").arg(thisMonth));
+    EXPECT_EQ(bytesOf(thisMonth), thisMonthBytes);
+}
+
+TEST_F(MonthlyFolder, ARunStoppedBySignalGoesOnToTheFileOfAnUninterruptedOne)
+{
+    site->setPageDelayMs(20);
+    const QStringList aichi = {QStringLiteral("--prefectures"), QStringLiteral("23")};
+    const Outcome whole = run(aichi + QStringList{QStringLiteral("--output"), path(QStringLiteral("whole.csv"))});
+    ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
+
+    const QString monthly = path(QStringLiteral("monthly"));
+    const QString thisMonth = monthFile(monthly, 0);
+    QProcess stopped;
+    start(stopped, aichi + QStringList{QStringLiteral("--monthly"), monthly});
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 120000 && stopped.state() == QProcess::Running && rowsIn(thisMonth) < 30)
+        QThread::msleep(10);
+    ASSERT_GE(rowsIn(thisMonth), 30) << "the run did not get going";
+    ::kill(pid_t(stopped.processId()), SIGTERM);
+    ASSERT_TRUE(stopped.waitForFinished(60000));
+    const Outcome stop = outcomeOf(stopped);
+    EXPECT_EQ(stop.status, QProcess::NormalExit);
+    EXPECT_EQ(stop.exitCode, 5) << stop.err.toStdString();
+    EXPECT_LT(rowsIn(thisMonth), rowsIn(path(QStringLiteral("whole.csv"))));
+
+    // Another run while the place is kept must say which way to go.
+    const QString other = path(QStringLiteral("other.csv"));
+    const Outcome refused = run(aichi + QStringList{QStringLiteral("--output"), other});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("--resume")) && refused.err.contains(QStringLiteral("--new")))
+        << refused.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(other));
+
+    const Outcome resumed = run({QStringLiteral("--monthly"), monthly});
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
+    EXPECT_TRUE(resumed.err.contains(QStringLiteral("続きから再開します"))) << resumed.err.toStdString();
+    EXPECT_TRUE(bytesOf(thisMonth) == bytesOf(path(QStringLiteral("whole.csv"))))
+        << "the file of a run that never stopped";
+}
+
+} // namespace
