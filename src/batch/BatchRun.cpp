@@ -107,6 +107,7 @@ int BatchRun::exitCodeOf(StopCode code) const
     case StopCode::None:
         return BatchExit::Completed;
     case StopCode::SiteUnreachable:
+    case StopCode::SiteChanged:
         return BatchExit::SiteUnreachable;
     case StopCode::OutputFailed:
         return BatchExit::Files;

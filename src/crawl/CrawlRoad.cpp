@@ -24,6 +24,16 @@ namespace {
 // the brokers.
 constexpr int LostInARowLimit = 20;
 
+// So many brokers in a row whose office page could not be used while their
+// overview page read: the run stops asking for office pages, and asks for
+// one again every OfficeTryEvery hits.
+constexpr int OfficeUnusableLimit = 3;
+constexpr int OfficeTryEvery = 100;
+
+// So many distinct brokers in a row whose overview page is a whole page of no
+// known kind, while the list answers: the site changed its pages.
+constexpr int ChangedOverviewLimit = 3;
+
 const QString OverviewWithoutLicence = QStringLiteral("概要ページに免許証番号がありません（3回読み込み）");
 
 // ---- Requests: the state is set before the browser is asked, so that every
@@ -151,6 +161,8 @@ bool rowDone(RunContext &ctx, RowSource source)
     }
     run.health.checkingBrokers = false;
     run.health.lostInARow = 0;
+    run.health.changedOverviewsInARow = 0;
+    run.health.changedOverviewKey.clear();
     siteAnswersAgain(run);
     ctx.placeReached();
     return true;
@@ -230,12 +242,30 @@ void countHit(RunContext &ctx)
     showProgress(ctx);
 }
 
-// Begins the hit at queueIndex with its office page.
+// Begins the hit at queueIndex with its office page; while office pages are
+// not asked for, with its overview page, but for one hit in OfficeTryEvery,
+// whose office page is tried once.
 void startBroker(RunContext &ctx)
 {
-    if (ctx.run().place.brokerClockFrom > 0)
-        ++ctx.run().place.hitsFetchedSinceClock;
+    HarvestRun &run = ctx.run();
+    if (run.place.brokerClockFrom > 0)
+        ++run.place.hitsFetchedSinceClock;
     countHit(ctx);
+    SiteHealth::OfficePages &office = run.health.officePages;
+    run.place.officeUnread = false;
+    office.trying = false;
+    office.waitedOnce = false;
+    if (office.skipped) {
+        if (++office.hitsSinceTry < OfficeTryEvery) {
+            run.place.officeUnread = true;
+            run.place.officeRows.reset();
+            awaitOverviewPage(ctx);
+            return;
+        }
+        office.hitsSinceTry = 0;
+        office.trying = true;
+        run.health.retryCount = MaxReloads;
+    }
     awaitOfficePage(ctx);
 }
 
@@ -478,6 +508,7 @@ void retryAfterWait(RunContext &ctx)
     // One attempt each time: a failure leads to the next wait.
     switch (run.health.retry) {
     case Retry::OfficePage:
+    case Retry::OfficePageOnce:
         run.health.retryCount = MaxReloads;
         showProgress(ctx);
         awaitOfficePage(ctx);
@@ -554,6 +585,20 @@ void waitForSite(RunContext &ctx, Retry retry)
     tickWait(ctx);
 }
 
+// A notice in place of the office page gets one wait, the first and
+// shortest, and one more try: a moment of busyness never costs a branch its
+// office. The waits for a failing site are not counted by it.
+void waitOnceForOfficePage(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    run.health.officePages.waitedOnce = true;
+    ctx.disarmPageTimeout();
+    run.health.retry = Retry::OfficePageOnce;
+    run.crawlState = CrawlState::SiteBusy;
+    run.health.waitEndsMs = ctx.clockMs() + qint64(run.busyWaits.value(0)) * 1000;
+    tickWait(ctx);
+}
+
 // ---- Failures.
 
 // The search page or the result page now wanted did not come: the search
@@ -598,9 +643,26 @@ void moveOnFromPage(RunContext &ctx)
     run.health.retryCount = 0;
 }
 
+// The office page of a hit whose overview page read: office pages that
+// cannot be used, broker after broker, are no longer asked for.
+void countOfficePage(HarvestRun &run)
+{
+    SiteHealth::OfficePages &office = run.health.officePages;
+    if (!run.place.officeUnread) {
+        office = SiteHealth::OfficePages();
+        return;
+    }
+    ++run.output.rowsWithoutOffice;
+    if (++office.unusableInARow >= OfficeUnusableLimit && !office.skipped) {
+        office.skipped = true;
+        office.hitsSinceTry = 0;
+    }
+}
+
 // The hit has its row: the run goes on.
 void hitDone(RunContext &ctx)
 {
+    countOfficePage(ctx.run());
     if (!rowDone(ctx, RowSource::Site))
         return;
     moveOnFromPage(ctx);
@@ -621,18 +683,59 @@ void hitLost(RunContext &ctx)
 
 void afterOfficePage(RunContext &ctx, PageOutcome outcome)
 {
-    if (reloadAllowed(ctx.run(), outcome)) {
+    HarvestRun &run = ctx.run();
+    const SiteHealth::OfficePages &office = run.health.officePages;
+    if (outcome != PageOutcome::Read && reloadAllowed(run, outcome)) {
         reloadDetailPage(ctx);
         return;
     }
-    if (outcome == PageOutcome::SiteFailed) {
+    // The site's failure page, or no page: the site fails, and is waited
+    // for. An office page tried again while they are skipped waits for
+    // nothing: the overview page tells whether the site is up.
+    if (outcome == PageOutcome::SiteFailed && !office.trying) {
         waitForSite(ctx, Retry::OfficePage);
         return;
     }
-    // The office page does not list the hit's office: the row is made
-    // without it.
+    if (outcome == PageOutcome::Notice && !office.trying && !office.waitedOnce) {
+        waitOnceForOfficePage(ctx);
+        return;
+    }
+    // The office page lists the hit's office; or it cannot be used: the
+    // row is made without the office's date and postal code.
+    run.place.officeUnread = outcome != PageOutcome::Read;
     moveOnFromPage(ctx);
     awaitOverviewPage(ctx);
+}
+
+// The brokers' overview pages come whole, but as pages no reader knows, while
+// the list answers: the site changed them. Waiting would not help; the run
+// ends within a few brokers, its place kept before the first of them.
+void siteChanged(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    run.health.pendingLost.clear();
+    run.health.lostInARow = 0;
+    if (!stopAsked(run))
+        run.stopCode = StopCode::SiteChanged;
+    ctx.finishRun(run.stopCode);
+}
+
+// The hit's overview page, reloads and all, is a page of no kind that holds
+// a row: lost like a page without its licence number, unless so many
+// brokers in a row answer so.
+void overviewOfNoKnownKind(RunContext &ctx)
+{
+    SiteHealth &health = ctx.run().health;
+    const QString key = ctx.run().place.currentKey();
+    if (key != health.changedOverviewKey) {
+        health.changedOverviewKey = key;
+        ++health.changedOverviewsInARow;
+    }
+    if (health.changedOverviewsInARow >= ChangedOverviewLimit) {
+        siteChanged(ctx);
+        return;
+    }
+    hitLost(ctx);
 }
 
 void afterOverviewPage(RunContext &ctx, PageOutcome outcome)
@@ -651,6 +754,9 @@ void afterOverviewPage(RunContext &ctx, PageOutcome outcome)
         break;
     case PageOutcome::Incomplete:
         hitLost(ctx);
+        break;
+    case PageOutcome::Unusable:
+        overviewOfNoKnownKind(ctx);
         break;
     default:
         waitForSite(ctx, Retry::OverviewPage);
@@ -742,21 +848,34 @@ void resultListCaptured(RunContext &ctx, const QString &page)
     }
 }
 
-// Only the site's own page of the broker is read for its office; a refusal,
-// a notice or the form in its place is the site failing.
+// Only the site's own page of the broker is read for its office. Its
+// failure page is the site failing; a notice may clear; the form, a list or
+// another page in its place cannot be used.
 PageOutcome officeOutcome(RunContext &ctx, const QStringList &lines)
 {
     switch (classifyPage(lines)) {
     case PageKind::OfficePage:
     case PageKind::OverviewPage:
         return readOfficePage(ctx, lines);
-    default:
+    case PageKind::SiteFailure:
         return PageOutcome::SiteFailed;
+    case PageKind::Other:
+        return PageOutcome::Notice;
+    default:
+        return PageOutcome::Unusable;
     }
 }
 
+void keepUnknownPage(RunContext &ctx, const QStringList &lines)
+{
+    const QString path = ctx.pageCopyFolder() + QStringLiteral("/読めない概要ページ.txt");
+    if (writePageCopy(path, lines).isEmpty())
+        ctx.run().output.unknownPagePath = path;
+}
+
 // Only the broker's overview page gives a row; a list, the form, an office
-// page or a notice in its place holds none.
+// page or a page of no known kind in its place holds none. The last such
+// page is kept, to show what the site served.
 PageOutcome overviewOutcome(RunContext &ctx, const QStringList &lines)
 {
     switch (classifyPage(lines)) {
@@ -765,7 +884,8 @@ PageOutcome overviewOutcome(RunContext &ctx, const QStringList &lines)
     case PageKind::OverviewPage:
         return readOverviewPage(ctx, lines);
     default:
-        return PageOutcome::Incomplete;
+        keepUnknownPage(ctx, lines);
+        return PageOutcome::Unusable;
     }
 }
 

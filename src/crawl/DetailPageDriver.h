@@ -10,6 +10,8 @@ enum class PageOutcome {
     Read,         // the office was found, or the row written
     Incomplete,   // the site's page, without what was looked for
     SiteFailed,   // the site's error page, a refusal, a gateway time-out
+    Notice,       // a page of no kind the state awaits, which a moment may clear (a notice)
+    Unusable,     // a page of another kind: the search form, a list, a page the readers do not know
     OutputFailed, // the row did not reach the output file
 };
 

@@ -24,6 +24,8 @@ void RunOutput::begin(const QString &path)
     doneHits.clear();
     overviewLabels.reset();
     overviewPagesRead = 0;
+    rowsWithoutOffice = 0;
+    unknownPagePath.clear();
     failedPath.clear();
     failedReason.clear();
     pageCopyFailureShown = false;

@@ -30,6 +30,7 @@ enum class StopCode {
     Cancel = 2,
     WindowClosing = 5,
     OutputFailed = 7, // a line did not reach the output or the list of lost hits
+    SiteChanged = 8,  // brokers' overview pages came whole in a form no reader knows
     SiteUnreachable = 9,
 };
 
@@ -77,6 +78,9 @@ struct RunPlace
     // The current hit's office as its office page lists it; none before the
     // page is read, or when it does not list it.
     std::optional<ListedOffice> officeRows;
+    // The current hit's office page could not be used (or was not asked
+    // for): its row goes without the office's date and postal code.
+    bool officeUnread = false;
 
     // Pace of the current prefecture, for the time left.
     qint64 brokerClockStartMs = 0; // clockMs() when its first broker started
@@ -98,10 +102,11 @@ struct RunPlace
 
 // What the run asks for again when a wait for a busy site is over.
 enum class Retry {
-    Search,       // the search, for the result page wanted
-    OfficePage,   // the current hit's office page
-    OverviewPage, // the current hit's overview page
-    Streak,       // the hits lost one after another, from the first of them
+    Search,         // the search, for the result page wanted
+    OfficePage,     // the current hit's office page
+    OfficePageOnce, // the current hit's office page, one try after a notice
+    OverviewPage,   // the current hit's overview page
+    Streak,         // the hits lost one after another, from the first of them
 };
 
 // How the site has been answering: the reloads of the page now awaited, the
@@ -122,6 +127,24 @@ struct SiteHealth
     // Brokers whose pages failed are being checked (a suspect, or a streak
     // tried again): only a row shows that the site answers again.
     bool checkingBrokers = false;
+
+    // Office pages that could not be used while the overview pages read: the
+    // site changed its office page, or stopped showing it. After a few
+    // brokers in a row the run stops asking for them, and tries one again
+    // every so many hits.
+    struct OfficePages
+    {
+        int unusableInARow = 0;  // brokers whose office page was unusable and overview page read
+        bool skipped = false;    // office pages are not asked for
+        int hitsSinceTry = 0;    // hits read without one since they were skipped or last tried
+        bool trying = false;     // the current hit's office page is the one tried again
+        bool waitedOnce = false; // the current hit's notice has had its wait
+    } officePages;
+
+    // Brokers in a row whose overview page, reloads and all, came as a page
+    // of no kind that holds a row, while the list answered: the site changed.
+    int changedOverviewsInARow = 0;
+    QString changedOverviewKey; // the broker counted last
 
     // Waiting out a busy site: the waits made since the site last answered
     // properly, and what to ask for again when the wait now under way
@@ -161,6 +184,11 @@ struct RunOutput
     // were read: a label no page had was renamed or dropped by the site.
     ColumnSet overviewLabels;
     int overviewPagesRead = 0;
+    // Rows written without their office page, which could not be read.
+    int rowsWithoutOffice = 0;
+    // A copy of the last overview page that no reader knew; told when such
+    // pages end the run.
+    QString unknownPagePath;
 
     // A run begins to write to path: nothing written or lost yet.
     void begin(const QString &path);

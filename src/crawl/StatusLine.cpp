@@ -51,13 +51,22 @@ QString timeLeft(RunContext &ctx)
                         run.place.hitCount - run.place.list.detailCount + 1);
 }
 
+// While office pages are not asked for, the rows go without the office's
+// date and postal code; the user is told so.
+QString officePagesNote(const HarvestRun &run)
+{
+    if (!run.health.officePages.skipped)
+        return QString();
+    return QStringLiteral(" ※事務所ページを読めないため、事務所の設置年月日・郵便番号なしで取得中");
+}
+
 } // namespace
 
 void showProgress(RunContext &ctx)
 {
     const HarvestRun &run = ctx.run();
     ctx.view().setStatus(statusHead(run.place.areaName) + hitCounts(run) + QStringLiteral("取得中...") + timeLeft(ctx)
-                         + run.place.note + run.output.placeWarning);
+                         + run.place.note + officePagesNote(run) + run.output.placeWarning);
 }
 
 void showSearchReload(RunContext &ctx)

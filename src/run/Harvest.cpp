@@ -26,6 +26,8 @@ QString endStatus(StopCode code)
         return QStringLiteral("サイトにアクセスできないため、取得を中止しました。");
     case StopCode::OutputFailed:
         return QStringLiteral("ファイルに書き込めないため、取得を中止しました。");
+    case StopCode::SiteChanged:
+        return QStringLiteral("業者のページを読み取れなくなったため、取得を中止しました。");
     case StopCode::Cancel:
     case StopCode::WindowClosing:
         break;
@@ -155,6 +157,10 @@ void Harvest::finishRun(StopCode code)
             m_prompts.messageBox(writeFailed(m_run.output.failedPath, m_run.output.failedReason), ErrorTitle,
                                  MessageFlags::Information);
         break;
+    case StopCode::SiteChanged:
+        if (!alreadyEnded)
+            m_prompts.messageBox(siteChanged(m_run.output.unknownPagePath), ErrorTitle, MessageFlags::Information);
+        break;
     case StopCode::WindowClosing:
         m_view.disableCancel();
         m_view.saveSettings();
@@ -192,6 +198,8 @@ QString Harvest::withRunSummary(const QString &text) const
         sentences << refresh;
     // Only a run that read overview pages can tell a label that none had.
     const RunOutput &output = m_run.output;
+    if (output.rowsWithoutOffice > 0)
+        sentences << rowsWithoutOffice(output.rowsWithoutOffice);
     if (output.overviewPagesRead > 0) {
         if (const QString labels = labelsNeverFound(labelledColumns() & ~output.overviewLabels); !labels.isEmpty())
             sentences << labels;

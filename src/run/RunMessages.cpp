@@ -41,6 +41,22 @@ QString previousFileUnreadable(const QString &path, const QString &reason)
         .arg(native(path), reason);
 }
 
+QString siteChanged(const QString &pageCopyPath)
+{
+    QString text = QStringLiteral("業者の概要ページが、ペルモアの知らない形で返るようになったため、取得を中止しました"
+                                  "（サイトが変更されたと思われます）。取得した行と中断位置は保存してあります。");
+    if (!pageCopyPath.isEmpty())
+        text += QStringLiteral("\n最後に返ったページの控え: %1").arg(native(pageCopyPath));
+    return text;
+}
+
+QString rowsWithoutOffice(int rows)
+{
+    return QStringLiteral(
+               "事務所ページから事務所を読み取れなかったため、%1件は事務所の設置年月日・郵便番号なしで書きました。")
+        .arg(rows);
+}
+
 QString previousFileUnfinished(const QString &path)
 {
     return QStringLiteral("前回の結果ファイルは、取得を中断したままのファイルです。完了した一覧を選んでください。\n%1")

@@ -4,12 +4,16 @@
 #include "CrawlDriver.h"
 
 #include "crawl/LostHits.h"
+#include "extract/BrokerFile.h"
+#include "extract/CsvFile.h"
 #include "extract/ResultListReader.h"
 #include "platform/AnsiCodePage.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -258,20 +262,26 @@ TEST(StopDuringAPage, TheHitStaysUndone)
     }
 }
 
-// Only the site's own page of the broker gives its office: anything else in
-// its place is the site failing, with reloads and waits.
-TEST(OfficePage, APageThatIsNoOfficePageIsAFailure)
+// Only the site's own page of the broker gives its office. Its failure page
+// is the site failing, with waits; a notice gets one wait, the first, and one
+// more try; the form gets none. A page that cannot be used costs the row its
+// office's date and postal code, never the row.
+TEST(OfficePage, APageThatCannotBeUsedCostsTheOfficeNotTheRow)
 {
+    const QString notice = QStringLiteral(
+        "<html lang=\"ja\"><body><p>ただいまアクセスが集中しております。</p></body></html>");
     struct Case
     {
         const char *name;
         QString page;
+        QString afterTheWait; // what the office page is after the one wait; empty: no wait
+        bool officeRead;
     };
     const Case cases[] = {
-        {"BusyNotice",
-         QStringLiteral("<html lang=\"ja\"><body><p>ただいまアクセスが集中しております。</p></body></html>")},
-        {"IdleSessionSentToTheForm", CrawlPages::searchPage()},
-        {"OneLinePage", QStringLiteral("<html><body>Service Unavailable</body></html>")},
+        {"BusyNotice", notice, notice, false},
+        {"BusyNoticeThatClears", notice, CrawlPages::officePage(QStringLiteral("本店")), true},
+        {"OneLinePage", QStringLiteral("<html><body>Service Unavailable</body></html>"), notice, false},
+        {"IdleSessionSentToTheForm", CrawlPages::searchPage(), QString(), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,11 +290,118 @@ TEST(OfficePage, APageThatIsNoOfficePageIsAFailure)
         reach(ctx, Await::OfficeNavigation);
         for (int load = 0; load < 3; ++load)
             showPage(ctx.browser2, c.page);
+        if (!c.afterTheWait.isEmpty()) {
+            ASSERT_EQ(ctx.state.crawlState, CrawlState::SiteBusy);
+            EXPECT_EQ(ctx.state.health.retry, Retry::OfficePageOnce);
+            while (ctx.state.crawlState == CrawlState::SiteBusy)
+                ctx.tick();
+            ASSERT_EQ(ctx.state.crawlState, CrawlState::OfficePage);
+            showPage(ctx.browser2, c.afterTheWait);
+        }
+        ASSERT_EQ(ctx.state.crawlState, CrawlState::OverviewPage);
+        showPage(ctx.browser2, CrawlPages::overviewPage(true));
 
-        EXPECT_EQ(ctx.state.crawlState, CrawlState::SiteBusy);
-        EXPECT_EQ(ctx.state.health.retry, Retry::OfficePage);
-        EXPECT_TRUE(rowKeys(*csv).isEmpty());
+        const std::optional<BrokerFile> file =
+            readBrokerList(toAnsi(CsvFile::formatLine(csvHeader())) + "\r\n" + csv->data()).file;
+        ASSERT_TRUE(file);
+        ASSERT_EQ(file->rows.size(), 1);
+        EXPECT_EQ(file->rows[0][Column::OfficePostalCode].isEmpty(), !c.officeRead);
+        EXPECT_EQ(ctx.state.output.rowsWithoutOffice, c.officeRead ? 0 : 1);
+        EXPECT_EQ(ctx.state.health.siteWaits, 0) << "the waits for a failing site are not touched";
     }
+}
+
+// A site failure page in place of the office page is the site failing: its
+// waits follow.
+TEST(OfficePage, TheSitesFailurePageIsWaitedFor)
+{
+    FakeRunContext ctx;
+    memoryOutput(ctx);
+    reach(ctx, Await::OfficeNavigation);
+    for (int load = 0; load < 3; ++load)
+        showPage(ctx.browser2, SystemError);
+
+    EXPECT_EQ(ctx.state.crawlState, CrawlState::SiteBusy);
+    EXPECT_EQ(ctx.state.health.retry, Retry::OfficePage);
+}
+
+// Office pages that cannot be used, broker after broker: the run stops
+// asking for them, asks for one again every hundred hits, and reads them
+// again once one reads. Every hit gets its row.
+TEST(OfficePage, OfficePagesThatCannotBeUsedAreNoLongerAskedFor)
+{
+    struct Case
+    {
+        const char *name;
+        int readableFrom; // the first hit whose office page reads again (0: none)
+        int officeRequests;
+        int rowsWithoutOffice;
+    };
+    const Case cases[] = {
+        // Three brokers with three loads each, then one try at hit 103.
+        {"AlwaysTheForm", 0, 3 * 3 + 1, 120},
+        // The try at hit 103 reads: hits 104 to 120 are read with theirs.
+        {"BackPartway", 60, 3 * 3 + 1 + 17, 102},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeRunContext ctx;
+        QBuffer *csv = memoryOutput(ctx);
+        ctx.state.place.areaQueue = QStringList{QStringLiteral("12")};
+        startCrawl(ctx);
+        int officeRequests = 0;
+        bool noteShown = false;
+        SiteScript{ctx, Register::numbered(120),
+                   [&](CrawlState state, const QString &key, int) {
+                       if (ctx.window.status.contains(QStringLiteral("事務所ページを読めないため")))
+                           noteShown = true;
+                       if (state != CrawlState::OfficePage)
+                           return QString();
+                       ++officeRequests;
+                       const bool readable = c.readableFrom > 0 && key.mid(2).toInt() >= c.readableFrom;
+                       return readable ? QString() : CrawlPages::searchPage();
+                   }}
+            .run();
+
+        EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::None});
+        EXPECT_EQ(rowKeys(*csv).size(), 120);
+        EXPECT_EQ(officeRequests, c.officeRequests);
+        EXPECT_EQ(ctx.state.output.rowsWithoutOffice, c.rowsWithoutOffice);
+        EXPECT_TRUE(noteShown);
+        EXPECT_TRUE(lostHitsBytes(ctx).isEmpty());
+    }
+}
+
+// Overview pages that come whole but as pages no reader knows, while the
+// list answers, are the site changed: the run ends after the third broker,
+// with no hit listed as lost and its place before the first of them, and the
+// last such page kept.
+TEST(OverviewPage, PagesOfAnUnknownFormEndTheRunWithinAFewBrokers)
+{
+    QTemporaryDir copies;
+    FakeRunContext ctx;
+    ctx.copyFolder = copies.path();
+    QBuffer *csv = memoryOutput(ctx);
+    ctx.state.place.areaQueue = QStringList{QStringLiteral("12")};
+    startCrawl(ctx);
+    int overviewRequests = 0;
+    SiteScript{ctx, Register::numbered(120),
+               [&](CrawlState state, const QString &key, int) {
+                   if (state != CrawlState::OverviewPage || key.mid(2).toInt() <= 5)
+                       return QString();
+                   ++overviewRequests;
+                   return QStringLiteral("<html lang=\"ja\">\n<body>\n<div class=\"gaiyo\">%1</div>\n</body>\n</html>")
+                       .arg(key);
+               }}
+        .run();
+
+    EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::SiteChanged});
+    EXPECT_EQ(rowKeys(*csv).size(), 5);
+    EXPECT_EQ(ctx.state.place.list.hitsDone, 5);
+    EXPECT_EQ(overviewRequests, 3 * 3) << "three brokers, three loads each, no wait";
+    EXPECT_TRUE(lostHitsBytes(ctx).isEmpty());
+    EXPECT_EQ(ctx.state.output.unknownPagePath, copies.filePath(QStringLiteral("読めない概要ページ.txt")));
+    EXPECT_TRUE(QFileInfo::exists(ctx.state.output.unknownPagePath));
 }
 
 // A result page N of several that the site keeps failing: the search that

@@ -137,8 +137,19 @@ TEST_F(SiteFaults, EveryRunEndsWithTheRowsThatCouldBeRead)
          {S, R, S, R},
          ok},
         {"Office500Always", O, Fault::Http500, SiteServer::Always, -2, false, {O, O, O, O, O}, {S, R, S, R}, ok},
-        // A notice in place of the office page is no office page.
-        {"OfficeBusyAlways", O, Fault::Busy, SiteServer::Always, -2, false, {O, O, O, O, O}, {S, R, S, R}, ok},
+        // A notice in place of the office page, through its reloads and one
+        // wait: the row is written without the office's date and postal code.
+        {"OfficeBusyAlways", O, Fault::Busy, SiteServer::Always, -1, true, {O, O, O, O, V}, {S, R}, ok},
+        // The form in place of the office page gets no wait.
+        {"OfficeTheSearchFormAlways",
+         O,
+         Fault::SearchFormAgain,
+         SiteServer::Always,
+         -1,
+         true,
+         {O, O, O, V},
+         {S, R},
+         ok},
         // The site itself keeps failing: the run gives up with the rows of
         // the brokers before.
         {"ResultErrorPageAlways",
