@@ -27,13 +27,19 @@ class RunContext;
 //                                           after hits: as a failure
 //                                           anything else: as a failure
 // OfficePage    browser 2: the hit's        office found -> OverviewPage         reload -> OfficePage
-//               office page                 not listed: reload -> OfficePage     (reloads used up: wait; the
-//                                           (reloads used up: -> OverviewPage,   waits used up: the list is
-//                                           the row keeps the main office, or    asked whether the site
-//                                           in today's layout the list's address answers, see SiteBusy)
-//                                           and no telephone)
-//                                           no office page at all (a notice, the
-//                                           form): as a failure
+//               office page                 not listed, or no office page (the   (reloads used up: wait; the
+//                                           form, a list, a notice, a page of no waits used up: the list is
+//                                           known kind): reload -> OfficePage    asked whether the site
+//                                           (reloads used up: a notice gets one  answers, see SiteBusy)
+//                                           wait, the first, and one more try;
+//                                           then -> OverviewPage: the row goes
+//                                           without the office's date and postal
+//                                           code, with the main office, or in
+//                                           today's layout the list's address
+//                                           and no telephone). After three such
+//                                           brokers in a row office pages are
+//                                           skipped, one tried every 100 hits
+//                                           (once, no reload, no wait)
 // OverviewPage  browser 2: the hit's        row written: next hit -> OfficePage, reload -> OverviewPage
 //               overview page               or the next result page              (reloads used up: wait; the
 //                                           -> ResultPage, or the next           waits used up: as for the
@@ -44,6 +50,11 @@ class RunContext;
 //                                           end of the prefecture follows; the
 //                                           20th lost in a row: wait, then the
 //                                           streak is read again)
+//                                           a page of another kind: reload
+//                                           (reloads used up: lost as above; the
+//                                           third broker in a row: the site
+//                                           changed, the run ends with its place
+//                                           kept, StopCode::SiteChanged)
 //                                           the row cannot be written: the run
 //                                           ends (StopCode::OutputFailed)
 // SiteBusy      nothing: the run waits      -                                    -

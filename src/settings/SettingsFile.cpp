@@ -47,6 +47,35 @@ void writeString(CSimpleIniA &ini, const char *section, const char *key, const Q
     ini.SetValue(section, key, toAnsi(value).constData());
 }
 
+// A path is written in CP932 like every value. One that CP932 cannot hold
+// exactly (「〜」, accented letters) is kept beside it as percent-encoded
+// UTF-8 under "<key>Utf8", so that it reads back exactly and the file stays
+// readable as before.
+QByteArray exactKey(const char *key)
+{
+    return QByteArray(key) + "Utf8";
+}
+
+void writePath(CSimpleIniA &ini, const char *section, const char *key, const QString &path)
+{
+    writeString(ini, section, key, path);
+    if (fromAnsi(toAnsi(path)) == path)
+        ini.Delete(section, exactKey(key).constData());
+    else
+        ini.SetValue(section, exactKey(key).constData(), path.toUtf8().toPercentEncoding().constData());
+}
+
+// The exact path, unless the CP932 value was changed by hand since: then it.
+QString readPath(const CSimpleIniA &ini, const char *section, const char *key)
+{
+    const QString written = readString(ini, section, key);
+    const char *exact = ini.GetValue(section, exactKey(key).constData(), nullptr);
+    if (!exact)
+        return written;
+    const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(QByteArray(exact)));
+    return fromAnsi(toAnsi(path)) == written ? path : written;
+}
+
 void writeInteger(CSimpleIniA &ini, const char *section, const char *key, int value)
 {
     ini.SetValue(section, key, QByteArray::number(value).constData());
@@ -107,7 +136,7 @@ std::optional<SettingsValues> loadSettingsFile(const QString &path)
     values.area = readString(ini, kConfig, "Area");
 
     values.refresh = readBool(ini, kUpdate, "Enabled", false);
-    values.previousPath = readString(ini, kUpdate, "Previous");
+    values.previousPath = readPath(ini, kUpdate, "Previous");
     values.fetchAll = readBool(ini, kUpdate, "FetchAll", false);
     values.gaijiToCharacters = readBool(ini, kOutput, "Gaiji", true);
     values.monthlyFolder = readString(ini, kMonthly, "Folder");
@@ -135,7 +164,7 @@ bool saveSettingsFile(const QString &path, const SettingsValues &values)
     writeString(ini, kConfig, "Area", values.area);
 
     writeBool(ini, kUpdate, "Enabled", values.refresh);
-    writeString(ini, kUpdate, "Previous", values.previousPath);
+    writePath(ini, kUpdate, "Previous", values.previousPath);
     writeBool(ini, kUpdate, "FetchAll", values.fetchAll);
     writeBool(ini, kOutput, "Gaiji", values.gaijiToCharacters);
 

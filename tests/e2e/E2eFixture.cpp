@@ -63,6 +63,13 @@ void E2eFixture::tickPrefectures(const QStringList &names)
     }
 }
 
+void E2eFixture::untickAll()
+{
+    auto *list = control<QListWidget>("clstArea");
+    for (int row = 0; row < list->count(); ++row)
+        list->item(row)->setCheckState(Qt::Unchecked);
+}
+
 bool E2eFixture::runToEnd(const QString &fileName, int timeoutMs)
 {
     QtPrompts::queueSaveFileName(outputPath(fileName));

@@ -29,6 +29,8 @@ protected:
     }
 
     void tickPrefectures(const QStringList &names);
+    // The window as a new start of the program shows it: nothing ticked.
+    void untickAll();
     // Presses Start with the save dialog answered, and waits for the end of
     // the run; returns false when it did not end in time.
     bool runToEnd(const QString &fileName, int timeoutMs = 240000);

@@ -5,6 +5,7 @@
 #include "extract/BrokerFile.h"
 #include "extract/RowChanges.h"
 #include "platform/AnsiCodePage.h"
+#include "support/EnvironmentGuard.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -118,6 +119,58 @@ TEST_F(Refresh, AMonthLaterOnlyTheChangedBrokersAreRead)
             || (line[0] == QStringLiteral("変更") && line[1] == newPhone
                 && line[4] == QStringLiteral("電話番号：092-000-0011→092-000-0019"));
     EXPECT_TRUE(phoneSeen);
+}
+
+// One "no data" answer for a prefecture the previous file holds is asked
+// again before it is believed; a site whose address changed gives no change
+// of 詳細ページURL, and rows taken over point at the site as it is now. Both
+// refreshes equal a refresh of the register as it is, at today's address.
+TEST_F(Refresh, NeitherAnEmptyAnswerNorAMovedSiteIsAChange)
+{
+    tickPrefectures({QStringLiteral("福岡県")});
+    QtPrompts::resetScript();
+    QtPrompts::queueAnswer(MessageAnswer::No);
+    ASSERT_TRUE(runToEnd(QStringLiteral("april.csv")));
+    const QByteArray april = fileBytes(outputPath(QStringLiteral("april.csv")));
+    struct Case
+    {
+        const char *name;
+        bool emptyOnce;
+        QByteArray base; // the site's address the refresh runs at
+    };
+    const QByteArray moved = site->baseAddress().toUtf8().replace("127.0.0.1", "localhost");
+    const Case cases[] = {
+        {"NoDataOnce", true, site->baseAddress().toUtf8()},
+        {"TheSiteMoved", false, moved},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EnvironmentGuard address("PERMORE_SITE_BASE_ADDRESS", c.base);
+        control<QCheckBox>("chkUpdate")->setChecked(false);
+        QtPrompts::resetScript();
+        QtPrompts::queueAnswer(MessageAnswer::No);
+        const QString full = QString::fromLatin1(c.name) + QStringLiteral("-full.csv");
+        ASSERT_TRUE(runToEnd(full));
+
+        site->clearFaults();
+        if (c.emptyOnce) {
+            FaultMatch match;
+            match.page = SitePage::Result;
+            match.prefectureCode = QStringLiteral("40");
+            site->setFault(match, Fault::NoData, 1);
+        }
+        chooseRefresh(QStringLiteral("april.csv"), false);
+        QtPrompts::resetScript();
+        QtPrompts::queueAnswer(MessageAnswer::No);
+        const QString refreshed = QString::fromLatin1(c.name) + QStringLiteral(".csv");
+        ASSERT_TRUE(runToEnd(refreshed));
+        site->clearFaults();
+
+        EXPECT_TRUE(fileBytes(outputPath(refreshed)) == fileBytes(outputPath(full)));
+        EXPECT_TRUE(reportOf(refreshed).isEmpty());
+        EXPECT_TRUE(QtPrompts::shownMessages().last().text.contains(QStringLiteral("新規 0件、変更 0件、消滅 0件")));
+    }
+    EXPECT_TRUE(fileBytes(outputPath(QStringLiteral("april.csv"))) == april);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QSet>
 #include <QTest>
 
 #include <memory>
@@ -99,14 +100,6 @@ protected:
         }
         return waitForEnd();
     }
-
-    // The window as a new start of the program shows it: nothing ticked.
-    void untickAll()
-    {
-        auto *list = control<QListWidget>("clstArea");
-        for (int row = 0; row < list->count(); ++row)
-            list->item(row)->setCheckState(Qt::Unchecked);
-    }
 };
 
 TEST_F(ResumedRun, AfterACancel)
@@ -193,6 +186,48 @@ TEST_F(ResumedRun, TheRegisterGainedALicenceBeforeThePlace)
     const QByteArray after = fileBytes(outputPath(QStringLiteral("gained.csv")));
     EXPECT_FALSE(rowKeys(after).contains(SiteChanges::gainedLicence));
     EXPECT_TRUE(after == whole);
+}
+
+// The register lost licences listed before the place while the run stood,
+// a few or more than a page's worth: every hit after the place is written
+// once, and the file is the file of a run that never stopped (the lost
+// licences' rows were written before the stop).
+TEST_F(ResumedRun, TheRegisterLostLicencesBeforeThePlace)
+{
+    const QByteArray whole = uninterruptedRun();
+    struct Case
+    {
+        const char *name;
+        int stopAfterRows;
+        int lostFrom; // hits of 愛知県's list, from 1, that the register loses
+        int lostTo;
+    };
+    const Case cases[] = {
+        // The last hit done moves to the page before.
+        {"AFewOnTheNextPageBack", 60, 5, 20},
+        // It moves two pages back: the list is read from its start, the hits
+        // done passing.
+        {"MoreThanAPage", 110, 10, 69},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QtPrompts::resetScript();
+        const QString fileName = QString::fromLatin1(c.name) + QStringLiteral(".csv");
+        cancelAfterRows(fileName, c.stopAfterRows);
+        QList<SiteBroker> brokers = generateBrokers();
+        const QList<SiteHit> hits = SiteData(brokers).hitsIn(QStringLiteral("23"));
+        QSet<QString> lost;
+        for (int n = c.lostFrom; n <= c.lostTo; ++n)
+            lost << hits.at(n - 1).key;
+        brokers.removeIf([&](const SiteBroker &broker) { return lost.contains(broker.key); });
+        site->setData(SiteData(brokers));
+        const std::unique_ptr<void, void (*)(void *)> restore(
+            site, [](void *server) { static_cast<SiteServer *>(server)->setData(SiteData()); });
+
+        ASSERT_TRUE(resumeToEnd());
+        EXPECT_TRUE(fileBytes(outputPath(fileName)) == whole);
+        EXPECT_FALSE(QFileInfo::exists(placeFile()));
+    }
 }
 
 // A stop asked for while a broker's overview page loads for the last time

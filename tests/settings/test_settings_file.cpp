@@ -227,6 +227,38 @@ TEST_F(SettingsFileTest, SavedValuesLoadBackUnchanged)
     EXPECT_EQ(loaded->area, values.area);
 }
 
+// A previous file's path that CP932 cannot hold exactly reads back exactly;
+// one it can hold is written as before, and a path changed by hand in the
+// file wins over the exact one kept for what was written before.
+TEST_F(SettingsFileTest, APreviousPathReadsBackExactly)
+{
+    struct Case
+    {
+        const char *name;
+        QString path;
+        bool exactKey; // "PreviousUtf8" stands in the file
+    };
+    const Case cases[] = {
+        {"Cp932", QStringLiteral("/home/営業/宅建業者一覧_2026-11.csv"), false},
+        {"WaveDash", QStringLiteral("/home/営業/4月〜6月/一覧.csv"), true},
+        {"AccentedLetters", QStringLiteral("/home/José/Résumé/一覧.csv"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsValues values;
+        values.previousPath = c.path;
+        ASSERT_TRUE(saveSettingsFile(m_path, values));
+
+        EXPECT_EQ(loadSettingsFile(m_path)->previousPath, c.path);
+        EXPECT_EQ(readFile().contains("PreviousUtf8="), c.exactKey);
+    }
+    QByteArray edited = readFile();
+    const qsizetype at = edited.indexOf("Previous=");
+    edited.replace(at, edited.indexOf("\r\n", at) - at, "Previous=/home/other.csv");
+    writeFile(edited);
+    EXPECT_EQ(loadSettingsFile(m_path)->previousPath, QStringLiteral("/home/other.csv"));
+}
+
 TEST_F(SettingsFileTest, KeysAndSectionsWrittenByHandSurviveASave)
 {
     writeFile("; kept by hand\n"
