@@ -8,9 +8,8 @@
 #include "platform/TerminationRequest.h"
 #include "platform/WebEngineBrowser.h"
 #include "shell/Application.h"
-#include "shell/ChromiumFlags.h"
 #include "shell/ConditionItems.h"
-#include "shell/LoggingRules.h"
+#include "shell/Headless.h"
 #include "shell/Prefectures.h"
 
 #include <QDate>
@@ -43,8 +42,7 @@ int runBatchProgram(int argc, char *argv[], const BatchOptions &options)
 {
     // No display is needed, nor used when there is one: a timer runs the
     // program outside any session.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useNoDisplay();
     TerminationRequest::install();
     TerminationRequest::exitOnSecondSignal(BatchExit::Stopped);
     SingleInstance instance;
@@ -56,10 +54,7 @@ int runBatchProgram(int argc, char *argv[], const BatchOptions &options)
         return BatchExit::Files;
     }
 
-    applyLoggingRules();
-    quietOffscreenGraphics();
-    prepareChromiumFlags(true);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    prepareHeadlessStart();
     Application app(argc, argv);
     Application::setIdentity();
     Application::reportErrorsAsText();

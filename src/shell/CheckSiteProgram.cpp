@@ -5,8 +5,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/WebEngineBrowser.h"
 #include "shell/Application.h"
-#include "shell/ChromiumFlags.h"
-#include "shell/LoggingRules.h"
+#include "shell/Headless.h"
 
 #include <QTextStream>
 
@@ -22,18 +21,14 @@ constexpr int AnotherCopyRuns = 3;
 int runCheckSiteProgram(int argc, char *argv[], const QString &prefecture)
 {
     // The check shows nothing but its report, with a display or without.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useNoDisplay();
     // It shares the browsers' profile with a run: one at a time.
     SingleInstance instance;
     if (!instance.claim()) {
         std::fputs("ペルモアは既に実行中です。終了するまで待ってから確認してください。\n", stderr);
         return AnotherCopyRuns;
     }
-    applyLoggingRules();
-    quietOffscreenGraphics();
-    prepareChromiumFlags(true);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    prepareHeadlessStart();
     Application app(argc, argv);
     Application::setIdentity();
     Application::reportErrorsAsText();

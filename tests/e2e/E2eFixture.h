@@ -54,3 +54,22 @@ protected:
     std::unique_ptr<TFrmMain> window;
     QStringList statusSeen;
 };
+
+// The fixture with short waits for a busy site: a site that keeps failing
+// ends a run soon, and a notice's one wait is short.
+class ShortWaitsFixture : public E2eFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        busyWaits.emplace("PERMORE_BUSY_WAITS", "1,1");
+        E2eFixture::SetUpTestSuite();
+    }
+    static void TearDownTestSuite()
+    {
+        E2eFixture::TearDownTestSuite();
+        busyWaits.reset();
+    }
+
+    static inline std::optional<EnvironmentGuard> busyWaits;
+};

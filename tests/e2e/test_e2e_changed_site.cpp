@@ -14,23 +14,9 @@
 
 namespace {
 
-class ChangedSite : public E2eFixture
+class ChangedSite : public ShortWaitsFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        // The one wait a notice gets is short here.
-        busyWaits.emplace("PERMORE_BUSY_WAITS", "1,1");
-        E2eFixture::SetUpTestSuite();
-    }
-    static void TearDownTestSuite()
-    {
-        E2eFixture::TearDownTestSuite();
-        busyWaits.reset();
-    }
-
-    static inline std::optional<EnvironmentGuard> busyWaits;
-
     // 愛知県 (120 hits over three result pages, in the design's layout) into
     // fileName, run to its end.
     QList<BrokerRow> runAichi(const QString &fileName)

@@ -19,23 +19,9 @@ namespace {
 
 // A run that stopped goes on where it stopped, and the finished file is the
 // file of a run that never stopped.
-class ResumedRun : public E2eFixture
+class ResumedRun : public ShortWaitsFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        // Short waits: a site that keeps failing ends the run soon.
-        busyWaits.emplace("PERMORE_BUSY_WAITS", "1,1");
-        E2eFixture::SetUpTestSuite();
-    }
-    static void TearDownTestSuite()
-    {
-        E2eFixture::TearDownTestSuite();
-        busyWaits.reset();
-    }
-
-    static inline std::optional<EnvironmentGuard> busyWaits;
-
     // 愛知県: 120 hits over three result pages. The file is made once.
     QByteArray uninterruptedRun()
     {
