@@ -3,6 +3,7 @@
 #include "batch/BatchExit.h"
 #include "batch/MonthlyFolder.h"
 #include "extract/BrokerFile.h"
+#include "extract/CsvFile.h"
 #include "platform/Prompts.h"
 #include "run/ResumeFile.h"
 #include "run/RunMessages.h"

@@ -1,6 +1,7 @@
 #include "batch/MonthlyFolder.h"
 
 #include "extract/BrokerFile.h"
+#include "extract/CsvFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,11 +49,4 @@ std::optional<QString> newestEarlierList(const QString &folder, const QDate &mon
             return path;
     }
     return std::nullopt;
-}
-
-bool sameExistingFile(const QString &a, const QString &b)
-{
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
 }

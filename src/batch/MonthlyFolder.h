@@ -19,6 +19,3 @@ QString monthFileName(const QDate &month);
 // of the program's files with at least one row; the file `excluded` (the
 // output of a run that stopped) is passed over.
 std::optional<QString> newestEarlierList(const QString &folder, const QDate &month, const QString &excluded);
-
-// Whether the two paths name one existing file.
-bool sameExistingFile(const QString &a, const QString &b);

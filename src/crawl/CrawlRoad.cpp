@@ -547,6 +547,18 @@ void tickWait(RunContext &ctx)
     ctx.armTick(int(toNextSecond > 0 ? toNextSecond : 1000));
 }
 
+// The run waits `seconds`, counting down in the status line, then asks for
+// what `retry` names once more.
+void waitThenRetry(RunContext &ctx, Retry retry, int seconds)
+{
+    HarvestRun &run = ctx.run();
+    ctx.disarmPageTimeout();
+    run.health.retry = retry;
+    run.crawlState = CrawlState::SiteBusy;
+    run.health.waitEndsMs = ctx.clockMs() + qint64(seconds) * 1000;
+    tickWait(ctx);
+}
+
 // The waits are used up on a broker's page. Whether only this broker's
 // pages fail or the whole site does, its result list tells: the page of the
 // list that holds the hit is asked for again, with no wait left.
@@ -577,12 +589,9 @@ void waitForSite(RunContext &ctx, Retry retry)
             siteUnreachable(ctx);
         return;
     }
-    ctx.disarmPageTimeout();
-    run.health.retry = retry;
-    run.crawlState = CrawlState::SiteBusy;
-    run.health.waitEndsMs = ctx.clockMs() + qint64(run.busyWaits.at(run.health.siteWaits)) * 1000;
+    const int seconds = run.busyWaits.at(run.health.siteWaits);
     ++run.health.siteWaits;
-    tickWait(ctx);
+    waitThenRetry(ctx, retry, seconds);
 }
 
 // A notice in place of the office page gets one wait, the first and
@@ -592,11 +601,7 @@ void waitOnceForOfficePage(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
     run.health.officePages.waitedOnce = true;
-    ctx.disarmPageTimeout();
-    run.health.retry = Retry::OfficePageOnce;
-    run.crawlState = CrawlState::SiteBusy;
-    run.health.waitEndsMs = ctx.clockMs() + qint64(run.busyWaits.value(0)) * 1000;
-    tickWait(ctx);
+    waitThenRetry(ctx, Retry::OfficePageOnce, run.busyWaits.value(0));
 }
 
 // ---- Failures.

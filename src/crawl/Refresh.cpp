@@ -68,11 +68,11 @@ bool writePreviousRow(HarvestRun &run, int row, const SiteAddresses &site)
     const BrokerRow &previous = refresh.previous.rows.at(row);
     const QString address = site.overviewPage(previous[Column::LicenseKey]);
     BrokerRow asChosen = run.output.asWritten(previous);
-    asChosen[Column::DetailAddress] = address;
-    CsvFile &output = run.output.outputFile;
     // Byte for byte, the address of the overview page where the site keeps
     // it today, unless the gaiji choice writes the row otherwise.
-    const bool asBefore = run.output.asWritten(previous) == previous;
+    const bool asBefore = asChosen == previous;
+    asChosen[Column::DetailAddress] = address;
+    CsvFile &output = run.output.outputFile;
     const bool done = asBefore ? output.writeBytes(withDetailAddress(refresh.previous.lines.at(row), address))
                                : output.writeRow(asChosen);
     return done || run.output.fail(run.output.outputPath, output.errorString());
@@ -88,20 +88,21 @@ bool reportRow(HarvestRun &run, const BrokerRow &row)
         ++refresh.added;
         return writeReportLine(run, changeReportLine(ChangeKind::Added, row));
     }
-    // Compared with the row of the hit that the list agrees with; a hit with
-    // a row that equals it has not changed.
-    std::optional<int> compared;
+    // A hit with a row that equals it has not changed; else it is compared
+    // with the first of its rows that the list agrees with, or its first.
+    std::optional<QString> changes;
+    bool agreeing = false;
     for (const int k : previous) {
-        const QString changes = rowChanges(refresh.previous.rows.at(k), row, run.output.gaijiToCharacters);
-        if (changes.isEmpty())
+        const QString changed = rowChanges(refresh.previous.rows.at(k), row, run.output.gaijiToCharacters);
+        if (changed.isEmpty())
             return true;
-        if (!compared && listAgreesWithRow(run.place.currentHit().summary, refresh.previous.rows.at(k)))
-            compared = k;
+        const bool agrees = !agreeing && listAgreesWithRow(run.place.currentHit().summary, refresh.previous.rows.at(k));
+        if (!changes || agrees)
+            changes = changed;
+        agreeing = agreeing || agrees;
     }
-    const QString changes = rowChanges(refresh.previous.rows.at(compared.value_or(previous.constFirst())), row,
-                                       run.output.gaijiToCharacters);
     ++refresh.changed;
-    return writeReportLine(run, changeReportLine(ChangeKind::Changed, row, changes));
+    return writeReportLine(run, changeReportLine(ChangeKind::Changed, row, *changes));
 }
 
 bool previousFileHoldsArea(const HarvestRun &run, const QString &prefecture)

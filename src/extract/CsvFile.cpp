@@ -4,6 +4,7 @@
 #include "platform/Crc32.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -124,6 +125,13 @@ QString siblingPath(const QString &outputPath, const QString &suffix)
     if (base.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
         base.chop(4);
     return base + suffix;
+}
+
+bool sameExistingFile(const QString &a, const QString &b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
 }
 
 bool fileStartsWith(const QString &path, qint64 length, quint32 crc)

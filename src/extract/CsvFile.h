@@ -69,6 +69,10 @@ private:
 // "宅建業者一覧_未取得.csv".
 QString siblingPath(const QString &outputPath, const QString &suffix);
 
+// Whether the two paths name one existing file (through links, and
+// whatever the spelling of the path).
+bool sameExistingFile(const QString &a, const QString &b);
+
 // Whether the first `length` bytes of the file at path have the CRC-32 crc.
 bool fileStartsWith(const QString &path, qint64 length, quint32 crc);
 

@@ -98,7 +98,6 @@ private:
     // The end message with what the run found beside its rows: what a
     // refresh found changed, and the labels no overview page had.
     QString withRunSummary(const QString &text) const;
-    static bool sameFile(const QString &a, const QString &b);
     bool createOutput();
     void lockForRun();
     void unlockAfterFailedStart();

@@ -29,24 +29,13 @@ int linesOfKind(const QList<QStringList> &report, const QString &kind)
 
 } // namespace
 
-bool Harvest::sameFile(const QString &a, const QString &b)
-{
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
-}
-
 std::optional<QString> Harvest::lastMonthSource(const QString &previousPath)
 {
     const std::optional<ResumePlace> &stopped = m_stoppedRun;
-    if (!stopped || !sameFile(stopped->outputPath, previousPath))
+    if (!stopped || !sameExistingFile(stopped->outputPath, previousPath))
         return previousPath;
-    // A place kept before the file read was recorded names it as the
-    // previous file.
-    const QString readFrom = stopped->previousReadFrom.isEmpty() ? stopped->choices.previousPath
-                                                                 : stopped->previousReadFrom;
     const QString kept = keptPreviousPath(previousPath);
-    if (stopped->choices.refresh && sameFile(readFrom, kept))
+    if (stopped->choices.refresh && sameExistingFile(stopped->lastMonthPath(), kept))
         return kept;
     m_prompts.messageBox(previousFileUnfinished(previousPath), ErrorTitle, MessageFlags::Information);
     return std::nullopt;
@@ -76,7 +65,7 @@ bool Harvest::keepPreviousBeside(const QString &outputPath, const QString &previ
 {
     const QString kept = keptPreviousPath(outputPath);
     // Already last month's: kept when a refresh into the file began.
-    if (sameFile(readFrom, kept))
+    if (sameExistingFile(readFrom, kept))
         return true;
     // Written whole under another name, then put in place: a failure leaves
     // the copy there was.
@@ -130,7 +119,7 @@ bool Harvest::goOnWithRefresh(const ResumePlace &place, const QList<DoneHit> &do
     refresh.reportPath = changeReportPath(place.outputPath);
     if (!refresh.active)
         return true;
-    const QString readFrom = place.previousReadFrom.isEmpty() ? place.choices.previousPath : place.previousReadFrom;
+    const QString readFrom = place.lastMonthPath();
     BrokerFileReading reading = readBrokerFile(readFrom);
     if (!reading.file)
         return m_run.output.fail(readFrom, reading.error);

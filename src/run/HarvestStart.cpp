@@ -99,7 +99,7 @@ void Harvest::btnActionClick()
         return;
     // The previous file itself as the output: its content is read from a copy
     // kept beside it.
-    if (previous && sameFile(*outputPath, choices.previousPath)
+    if (previous && sameExistingFile(*outputPath, choices.previousPath)
         && !keepPreviousBeside(*outputPath, choices.previousPath, readFrom))
         return;
     if (!clearOutputPath(*outputPath))

@@ -35,6 +35,8 @@ struct ResumePlace
     // the refresh writes into that file itself. Empty for a place kept
     // before it was recorded: then choices.previousPath.
     QString previousReadFrom;
+
+    QString lastMonthPath() const { return previousReadFrom.isEmpty() ? choices.previousPath : previousReadFrom; }
 };
 
 // The place of the run under way, kept in "resume.json" in the db folder

@@ -5,6 +5,7 @@
 #include "SiteCases2026.h"
 #include "extract/BrokerFile.h"
 #include "extract/RowChanges.h"
+#include "support/MonthLaterRefresh.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,7 +31,6 @@ void tickInSettings(const QString &settingsPath, int prefectureCode)
 
 TEST_F(MonthlyFolder, AMonthLaterTheListIsRefreshedFromLastMonths)
 {
-    using namespace SiteCases2026::MonthLater;
     const QString monthly = path(QStringLiteral("monthly"));
     ASSERT_TRUE(QDir().mkpath(monthly));
     const QString lastMonth = monthFile(monthly, -1);
@@ -64,19 +64,7 @@ TEST_F(MonthlyFolder, AMonthLaterTheListIsRefreshedFromLastMonths)
 
     // As the window's refresh writes it: the new and changed brokers read
     // anew, every other row last month's line.
-    const BrokerFile may = *readBrokerFile(thisMonth).file;
-    ASSERT_EQ(may.rows.size(), fullMay.rows.size());
-    for (int k = 0; k < may.rows.size(); ++k) {
-        const QString key = may.rows[k][Column::LicenseKey];
-        SCOPED_TRACE(key.toStdString());
-        if (key == newLicence || key == newTradeName || key == newRepresentative) {
-            EXPECT_EQ(may.lines[k], fullMay.lines[k]);
-            continue;
-        }
-        const auto previous = std::find(april.rows.begin(), april.rows.end(), may.rows[k]);
-        ASSERT_NE(previous, april.rows.end());
-        EXPECT_EQ(may.lines[k], april.lines[int(previous - april.rows.begin())]);
-    }
+    ASSERT_NO_FATAL_FAILURE(expectRefreshedFromLastMonth(april, fullMay, *readBrokerFile(thisMonth).file));
     EXPECT_TRUE(QFileInfo::exists(changeReportPath(thisMonth)));
     EXPECT_EQ(bytesOf(lastMonth), lastMonthBytes) << "last month's list is never written";
 

@@ -6,6 +6,7 @@
 #include "extract/RowChanges.h"
 #include "platform/AnsiCodePage.h"
 #include "support/EnvironmentGuard.h"
+#include "support/MonthLaterRefresh.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -74,21 +75,9 @@ TEST_F(Refresh, AMonthLaterOnlyTheChangedBrokersAreRead)
 
     // Only the new and the changed brokers are read.
     EXPECT_EQ(brokersRead(), (QSet<QString>{newLicence, newTradeName, newRepresentative}));
-    // Their rows are read anew; every other is the line of April, the new
-    // telephone unseen, as the list does not show it.
-    const BrokerFile may = *readBrokerFile(outputPath(QStringLiteral("may.csv"))).file;
-    ASSERT_EQ(may.rows.size(), fullMay.rows.size());
-    for (int k = 0; k < may.rows.size(); ++k) {
-        const QString key = may.rows[k][Column::LicenseKey];
-        SCOPED_TRACE(key.toStdString());
-        if (key == newLicence || key == newTradeName || key == newRepresentative) {
-            EXPECT_EQ(may.lines[k], fullMay.lines[k]);
-            continue;
-        }
-        const auto previous = std::find(april.rows.begin(), april.rows.end(), may.rows[k]);
-        EXPECT_NE(previous, april.rows.end());
-        EXPECT_EQ(may.lines[k], april.lines[int(previous - april.rows.begin())]);
-    }
+    // Their rows are read anew; every other is the line of April.
+    ASSERT_NO_FATAL_FAILURE(
+        expectRefreshedFromLastMonth(april, fullMay, *readBrokerFile(outputPath(QStringLiteral("may.csv"))).file));
 
     const QList<QStringList> report = reportOf(QStringLiteral("may.csv"));
     ASSERT_EQ(report.size(), 5);

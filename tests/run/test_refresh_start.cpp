@@ -215,8 +215,9 @@ TEST_F(RefreshTest, AStoppedRefreshIntoItsPreviousFileNeverLosesLastMonth)
         EXPECT_EQ(fileBytes(QStringLiteral("list.csv")), whole);
         EXPECT_EQ(fileBytes(QStringLiteral("list_変更.csv")), wholeReport);
         EXPECT_EQ(view.choices.previousPath, path(QStringLiteral("list.csv")));
-        if (answer == MessageAnswer::No)
+        if (answer == MessageAnswer::No) {
             EXPECT_EQ(asked, (QStringList{hitKey(6), hitKey(61), hitKey(71), hitKey(111)}));
+        }
         EXPECT_TRUE(prompts.shown.last().text.contains(QStringLiteral("前回から 新規 0件、変更 4件、消滅 1件。")));
     }
 }
