@@ -1,42 +1,30 @@
 #include "platform/SingleInstance.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-SingleInstance::SingleInstance() = default;
+SingleInstance::SingleInstance(const QString &dataFolder)
+    : m_path(lockPath(dataFolder))
+{}
 
 SingleInstance::~SingleInstance()
 {
     release();
 }
 
-QString SingleInstance::lockPath()
+QString SingleInstance::lockPath(const QString &dataFolder)
 {
-    // The user's runtime folder, as the session names it. The toolkit's own
-    // stand-in when it names none, or one that is not the user's, lies in the
-    // temporary folder all users share, where another user's file could
-    // stand in the way: the user's data folder is used then.
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!runtime.isEmpty() && !folder.isEmpty()
-        && QFileInfo(folder).canonicalFilePath() == QFileInfo(runtime).canonicalFilePath())
-        return folder + QStringLiteral("/Zizoro_Search");
-    const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    QDir().mkpath(userFolder);
-    return userFolder + QStringLiteral("/Zizoro_Search");
+    return dataFolder + QStringLiteral("/db/Zizoro_Search");
 }
 
 bool SingleInstance::claim()
 {
     if (m_fd >= 0)
         return true;
-    const QByteArray path = QFile::encodeName(lockPath());
+    const QByteArray path = QFile::encodeName(m_path);
     m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (m_fd < 0)
         return false;

@@ -2,14 +2,18 @@
 
 #include <QString>
 
-// One copy of the program per logon: an exclusive lock on a file named
-// "Zizoro_Search" in the user's runtime folder (without one, in the user's
-// data folder). The system drops the lock when the process ends, however it
+// One copy of the program for one data folder: an exclusive lock on the file
+// "Zizoro_Search" in its db folder, beside the place of a run under way and
+// the settings, which are what the lock protects. The window, every
+// command-line run and the site check take the same lock, whatever the
+// environment names as the user's runtime folder (a timer, cron or su may
+// name none). The system drops the lock when the process ends, however it
 // ends.
 class SingleInstance
 {
 public:
-    SingleInstance();
+    // dataFolder: the folder that holds "db" (see dataFolder()).
+    explicit SingleInstance(const QString &dataFolder);
     ~SingleInstance();
     SingleInstance(const SingleInstance &) = delete;
     SingleInstance &operator=(const SingleInstance &) = delete;
@@ -18,8 +22,9 @@ public:
     bool claim();
     void release();
 
-    static QString lockPath();
+    static QString lockPath(const QString &dataFolder);
 
 private:
+    QString m_path;
     int m_fd = -1;
 };

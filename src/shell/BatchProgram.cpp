@@ -3,6 +3,7 @@
 #include "batch/BatchExit.h"
 #include "batch/BatchPlan.h"
 #include "batch/BatchRun.h"
+#include "batch/DesktopNotification.h"
 #include "platform/DataFolder.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationRequest.h"
@@ -26,6 +27,14 @@ void writeLine(std::FILE *stream, const QString &text)
     std::fflush(stream);
 }
 
+// The day that names this month's list. PERMORE_TODAY (yyyy-MM-dd) stands
+// in for the system's date, for the tests of a year of monthly runs.
+QDate today()
+{
+    const QDate set = QDate::fromString(qEnvironmentVariable("PERMORE_TODAY"), Qt::ISODate);
+    return set.isValid() ? set : QDate::currentDate();
+}
+
 int runPlanned(const QString &data, const BatchPlan &plan, const QStringList &prefectures)
 {
     WebEngineBrowser webBrowser1;
@@ -45,7 +54,13 @@ int runBatchProgram(int argc, char *argv[], const BatchOptions &options)
     useNoDisplay();
     TerminationRequest::install();
     TerminationRequest::exitOnSecondSignal(BatchExit::Stopped);
-    SingleInstance instance;
+    prepareHeadlessStart();
+    Application app(argc, argv);
+    Application::setIdentity();
+    Application::reportErrorsAsText();
+
+    const QString data = dataFolder(QCoreApplication::applicationDirPath());
+    SingleInstance instance(data);
     if (!instance.claim()) {
         writeLine(
             stderr,
@@ -53,19 +68,16 @@ int runBatchProgram(int argc, char *argv[], const BatchOptions &options)
                 "ペルモアは既に実行中です（ウィンドウ、または別の取得）。終了するまで待ってから実行してください。"));
         return BatchExit::Files;
     }
-
-    prepareHeadlessStart();
-    Application app(argc, argv);
-    Application::setIdentity();
-    Application::reportErrorsAsText();
-
-    const QString data = dataFolder(QCoreApplication::applicationDirPath());
     const ControlLists lists{prefectureNames(), licenseAuthorityItems(), sortOrderItems()};
-    const BatchPlanning planning = planBatch(options, data, lists, QDate::currentDate());
+    const BatchPlanning planning = planBatch(options, data, lists, today());
     if (!planning.note.isEmpty())
         writeLine(stderr, planning.note);
     if (!planning.plan) {
         writeLine(planning.exitCode == BatchExit::Completed ? stdout : stderr, planning.message);
+        // Nobody may be at the terminal of a timer's run; a month already
+        // done needs no word.
+        if (options.monthly && planning.exitCode != BatchExit::Completed)
+            notifyDesktop(QStringLiteral("毎月の一覧を作成できませんでした"), planning.message);
         return planning.exitCode;
     }
 

@@ -22,18 +22,20 @@ int runCheckSiteProgram(int argc, char *argv[], const QString &prefecture)
 {
     // The check shows nothing but its report, with a display or without.
     useNoDisplay();
-    // It shares the browsers' profile with a run: one at a time.
-    SingleInstance instance;
-    if (!instance.claim()) {
-        std::fputs("ペルモアは既に実行中です。終了するまで待ってから確認してください。\n", stderr);
-        return AnotherCopyRuns;
-    }
     prepareHeadlessStart();
     Application app(argc, argv);
     Application::setIdentity();
     Application::reportErrorsAsText();
+    const QString data = dataFolder(QCoreApplication::applicationDirPath());
+    // It shares the browsers' profile and the db folder with a run: one at a
+    // time.
+    SingleInstance instance(data);
+    if (!instance.claim()) {
+        std::fputs("ペルモアは既に実行中です。終了するまで待ってから確認してください。\n", stderr);
+        return AnotherCopyRuns;
+    }
     WebEngineBrowser webBrowser1;
     WebEngineBrowser webBrowser2;
     QTextStream out(stdout);
-    return checkSite(prefecture, webBrowser1, webBrowser2, out, dataFolder(QCoreApplication::applicationDirPath()));
+    return checkSite(prefecture, webBrowser1, webBrowser2, out, data);
 }

@@ -38,9 +38,6 @@ void showAnotherCopyRuns()
 int runWindowProgram(int argc, char *argv[])
 {
     TerminationRequest::install();
-    SingleInstance instance;
-    const bool claimed = instance.claim();
-
     applyLoggingRules();
     prepareChromiumFlags();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -55,7 +52,9 @@ int runWindowProgram(int argc, char *argv[])
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&toolkitTexts);
 
-    if (!claimed) {
+    const QString data = dataFolder(QCoreApplication::applicationDirPath());
+    SingleInstance instance(data);
+    if (!instance.claim()) {
         showAnotherCopyRuns();
         return 1;
     }
@@ -64,7 +63,7 @@ int runWindowProgram(int argc, char *argv[])
         QtPrompts prompts;
         WebEngineBrowser webBrowser1;
         WebEngineBrowser webBrowser2;
-        TFrmMain frmMain(webBrowser1, webBrowser2, prompts, dataFolder(QCoreApplication::applicationDirPath()));
+        TFrmMain frmMain(webBrowser1, webBrowser2, prompts, data);
         prompts.setOwner(&frmMain);
         TFrmLogin frmLogin(&frmMain);
         TerminationRequest termination;

@@ -50,7 +50,7 @@ TEST_F(ExitCodes, EachCodeFromTheCaseThatGivesIt)
         const QProcessEnvironment saved = environment;
         int lock = -1;
         if (c.then == Then::HoldTheLock) {
-            lock = ::open(QFile::encodeName(path(QStringLiteral("runtime/Zizoro_Search"))).constData(),
+            lock = ::open(QFile::encodeName(path(QStringLiteral("app/db/Zizoro_Search"))).constData(),
                           O_RDWR | O_CREAT | O_CLOEXEC, 0600);
             ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
         }

@@ -47,7 +47,7 @@ protected:
     bool holdsInstanceLock(const QProcess &process) const
     {
         struct stat info = {};
-        const QByteArray lockPath = QFile::encodeName(folder.path() + QStringLiteral("/runtime/Zizoro_Search"));
+        const QByteArray lockPath = QFile::encodeName(folder.path() + QStringLiteral("/app/db/Zizoro_Search"));
         if (::stat(lockPath.constData(), &info) != 0)
             return false;
         QFile locks(QStringLiteral("/proc/locks"));
