@@ -11,4 +11,7 @@ constexpr int Files = 3;
 constexpr int SiteUnreachable = 4;
 // Stopped by SIGINT or SIGTERM; the place is kept.
 constexpr int Stopped = 5;
+// The site answers, but with pages of a form the program does not know: the
+// place is kept, and the site check tells what changed.
+constexpr int SiteChanged = 6;
 } // namespace BatchExit

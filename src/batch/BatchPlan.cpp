@@ -5,6 +5,7 @@
 #include "extract/BrokerFile.h"
 #include "extract/CsvFile.h"
 #include "platform/Prompts.h"
+#include "run/FinalNames.h"
 #include "run/ResumeFile.h"
 #include "run/RunMessages.h"
 
@@ -48,6 +49,16 @@ QString placeKeptMessage(const ResumePlace &place)
         .arg(native(place.outputPath));
 }
 
+// A monthly run finds the place of a run the window or --output started,
+// which it may neither go on with nor drop on its own.
+QString otherPlaceKeptMessage(const ResumePlace &place)
+{
+    return QStringLiteral("毎月の一覧とは別の、中断した取得があります（保存先: %1）。"
+                          "続きから再開するには permore --batch --resume を（ウィンドウでは「取得開始」で「はい」）、"
+                          "破棄して今月の一覧を作るには permore --batch --monthly --new を実行してください")
+        .arg(native(place.outputPath));
+}
+
 // The settings of the window, or its defaults where there is no file.
 SettingsValues savedSettings(const QString &dataFolder)
 {
@@ -60,11 +71,13 @@ public:
     Planner(const BatchOptions &options, const QString &dataFolder, const ControlLists &lists)
         : m_options(options)
         , m_settings(savedSettings(dataFolder))
+        , m_dataFolder(dataFolder)
+        , m_resumePath(dataFolder + QStringLiteral("/db/resume.json"))
     {
         m_plan.conditions = conditionsFromSettings(m_settings, lists);
         m_plan.choices = choicesFromSettings(m_settings);
         m_plan.resumeAnswer = options.resume ? MessageAnswer::Yes : MessageAnswer::No;
-        const ResumeFile resumeFile(dataFolder + QStringLiteral("/db/resume.json"));
+        const ResumeFile resumeFile(m_resumePath);
         const ResumeFile::Loaded loaded = resumeFile.load();
         m_place = loaded.place;
         if (!loaded.setAsidePath.isEmpty() || loaded.setAsideFailed)
@@ -130,6 +143,9 @@ private:
         return checkedConditions();
     }
 
+    // This month's list in the monthly folder: made under its working name
+    // and refreshed from the newest finished list before it; gone on with
+    // where this month's run stopped; left alone once finished.
     BatchPlanning planMonth(const QDate &today)
     {
         const QString folder = QFileInfo(monthlyFolder(m_options.monthlyFolder.isEmpty() ? m_settings.monthlyFolder
@@ -138,38 +154,129 @@ private:
         if (!QDir().mkpath(folder))
             return refused(BatchExit::Files,
                            QStringLiteral("毎月の一覧のフォルダを作れません: %1").arg(native(folder)));
-        const QString monthFile = folder + QLatin1Char('/') + monthFileName(today);
-        if (m_place && sameExistingFile(m_place->outputPath, monthFile)) {
-            if (m_options.startNew)
-                return refused(BatchExit::Files,
-                               QStringLiteral("今月の一覧は既にあり、上書きしません: %1").arg(native(monthFile)));
-            // This month's run stopped: it goes on.
-            m_plan.resumeAnswer = MessageAnswer::Yes;
-            m_plan.outputPath.clear();
-            m_plan.monthly = true;
-            return planned(m_plan);
+        m_month = {today, folder + QLatin1Char('/') + monthFileName(today),
+                   folder + QLatin1Char('/') + workingMonthFileName(today)};
+        if (m_place && isThisMonths(*m_place))
+            return planThisMonthsPlace();
+        if (m_place && isMonthly(*m_place)) {
+            setEarlierMonthAside();
+        } else if (m_place && !m_options.startNew) {
+            return refused(BatchExit::Usage, otherPlaceKeptMessage(*m_place));
         }
-        if (m_place && !m_options.startNew)
-            return refused(BatchExit::Usage, placeKeptMessage(*m_place));
-        if (QFileInfo::exists(monthFile)) {
-            if (readBrokerFile(monthFile).file)
-                return refused(BatchExit::Completed,
-                               QStringLiteral("今月の一覧は作成済みです: %1").arg(native(monthFile)));
-            return refused(BatchExit::Files,
-                           QStringLiteral("今月の一覧が途中のまま残っています。そのままにしてあります: %1")
-                               .arg(native(monthFile)));
-        }
+        if (QFileInfo::exists(m_month.finalPath))
+            return monthFinished();
         if (!QFileInfo(folder).isWritable())
             return refused(BatchExit::Files,
                            QStringLiteral("毎月の一覧のフォルダに書き込めません: %1").arg(native(folder)));
-        const std::optional<QString> previous = newestEarlierList(folder, today,
-                                                                  m_place ? m_place->outputPath : QString());
+        // A working file without a place is an unfinished month whose place
+        // went (the window started anew, say): the month is made anew.
+        const std::optional<QString> previous = newestEarlierList(folder, today);
         // The folder decides the refresh, whatever the window last used.
         m_plan.choices.refresh = previous.has_value();
         m_plan.choices.previousPath = previous.value_or(QString());
-        m_plan.outputPath = monthFile;
+        m_plan.outputPath = m_month.workingPath;
+        m_plan.finalPath = m_month.finalPath;
         m_plan.monthly = true;
         return checkedConditions();
+    }
+
+    // The place of a monthly run: its output has a month's final name to
+    // take, or, kept by an earlier release, was written under it.
+    bool isMonthly(const ResumePlace &place) const
+    {
+        return !place.finalPath.isEmpty() || monthOfList(place.outputPath).has_value();
+    }
+
+    bool isThisMonths(const ResumePlace &place) const
+    {
+        const QString finalPath = place.finalPath.isEmpty() ? place.outputPath : place.finalPath;
+        return QFileInfo(finalPath).absoluteFilePath() == m_month.finalPath;
+    }
+
+    // The month's list exists under its final name: it is done, and never
+    // written again.
+    BatchPlanning monthFinished() const
+    {
+        if (readBrokerFile(m_month.finalPath).file)
+            return refused(BatchExit::Completed,
+                           QStringLiteral("今月の一覧は作成済みです: %1").arg(native(m_month.finalPath)));
+        return refused(
+            BatchExit::Files,
+            QStringLiteral("今月の一覧の名前のファイルが、ペルモアの一覧として読めません。そのままにしてあります: %1")
+                .arg(native(m_month.finalPath)));
+    }
+
+    BatchPlanning planThisMonthsPlace()
+    {
+        const ResumeFile resumeFile(m_resumePath);
+        ResumePlace place = *m_place;
+        // A run of an earlier release wrote under the final name: its files
+        // take the working name, and the run goes on under it.
+        if (place.finalPath.isEmpty()) {
+            if (!takeWorkingNames(m_month.finalPath, m_month.workingPath))
+                return refused(BatchExit::Files,
+                               QStringLiteral("今月の一覧の名前を変えられません: %1").arg(native(m_month.finalPath)));
+            place.outputPath = m_month.workingPath;
+            place.finalPath = m_month.finalPath;
+            if (!resumeFile.save(place))
+                return refused(BatchExit::Files,
+                               QStringLiteral("中断位置を保存できません: %1").arg(native(resumeFile.path())));
+        }
+        // The run completed and began to take its final names: a power cut
+        // before its place went. What is left is done now.
+        if (finalNamesBegun(m_month.finalPath)) {
+            QString failedPath;
+            QString reason;
+            if (!takeFinalNames(place.outputPath, m_month.finalPath, &failedPath, &reason))
+                return refused(
+                    BatchExit::Files,
+                    QStringLiteral("今月の一覧の名前を変えられません: %1（%2）").arg(native(failedPath), reason));
+            resumeFile.remove();
+            return monthFinished();
+        }
+        m_plan.monthly = true;
+        m_plan.finalPath = m_month.finalPath;
+        // A working file no longer as the run left it is made anew.
+        m_plan.outputPath = m_month.workingPath;
+        m_plan.resumeAnswer = m_options.startNew ? MessageAnswer::No : MessageAnswer::Yes;
+        if (m_options.startNew)
+            return planAnewAfterPlace();
+        return planned(m_plan);
+    }
+
+    // --new for this month's stopped run: the month is made anew from the
+    // newest finished list.
+    BatchPlanning planAnewAfterPlace()
+    {
+        const std::optional<QString> previous = newestEarlierList(QFileInfo(m_month.finalPath).absolutePath(),
+                                                                  m_month.today);
+        m_plan.choices.refresh = previous.has_value();
+        m_plan.choices.previousPath = previous.value_or(QString());
+        return checkedConditions();
+    }
+
+    // An earlier month's run stopped and never went on: its place is set
+    // aside and its unfinished file keeps its working name (one of an earlier
+    // release is given it), so that it is never taken for a finished month.
+    void setEarlierMonthAside()
+    {
+        const ResumePlace &place = *m_place;
+        QString unfinished = place.outputPath;
+        if (place.finalPath.isEmpty()) {
+            const QDate month = *monthOfList(place.outputPath);
+            const QString working = QFileInfo(place.outputPath).absolutePath() + QLatin1Char('/')
+                + workingMonthFileName(month);
+            if (takeWorkingNames(place.outputPath, working))
+                unfinished = working;
+        }
+        ResumeFile(m_resumePath).setAside(QStringLiteral("前の月"));
+        const std::optional<QDate> month = monthOfList(place.finalPath.isEmpty() ? place.outputPath : place.finalPath);
+        m_plan.notes
+            << QStringLiteral(
+                   "%1の一覧は途中で止まったまま完成していません。作成中のファイルはそのまま残してあります: %2")
+                   .arg(month ? month->toString(QStringLiteral("yyyy年M月")) : QStringLiteral("前の月"),
+                        native(unfinished));
+        m_place.reset();
     }
 
     // A new run's file: its folder can be written, and an existing file is
@@ -199,8 +306,19 @@ private:
         return planned(m_plan);
     }
 
+    // This month's list: its month, its final name and its working name.
+    struct Month
+    {
+        QDate today;
+        QString finalPath;
+        QString workingPath;
+    };
+
     const BatchOptions &m_options;
     SettingsValues m_settings;
+    QString m_dataFolder;
+    QString m_resumePath;
+    Month m_month;
     ControlLists m_lists;
     BatchPlan m_plan;
     std::optional<ResumePlace> m_place;

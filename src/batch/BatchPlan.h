@@ -17,6 +17,12 @@ struct BatchPlan
     QString outputPath; // empty when the run goes on from its kept place
     int resumeAnswer;   // MessageAnswer::Yes or No
     bool monthly = false;
+    // The name the output takes once complete (a month's list); empty: it
+    // keeps its name.
+    QString finalPath;
+    // Said once at the end, and in the notification of a monthly run: an
+    // earlier month left unfinished.
+    QStringList notes;
 };
 
 // The plan, or why there is none: the exit code and a line to show

@@ -3,11 +3,11 @@
 #include "batch/BatchExit.h"
 #include "batch/DesktopNotification.h"
 #include "crawl/LostHits.h"
+#include "extract/BrokerFile.h"
 #include "run/RunMessages.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 
 #include <cstdio>
 
@@ -20,30 +20,27 @@ void writeOut(const QString &line)
     std::fflush(stdout);
 }
 
-// The rows of the file, its header line aside.
+// The rows of the file as it reads back: a value may hold a line feed.
 qint64 rowsIn(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    qint64 lines = 0;
-    while (!file.atEnd())
-        lines += file.read(1 << 20).count('\n');
-    return qMax<qint64>(0, lines - 1);
+    const BrokerFileReading reading = readBrokerFile(path);
+    return reading.file ? reading.file->rows.size() : 0;
 }
 
 } // namespace
 
 BatchRun::BatchRun(Browser &browser1, Browser &browser2, const QString &dataFolder, const BatchPlan &plan,
-                   const QStringList &prefectures, ProgressLine progress)
+                   const QStringList &prefectures, ProgressLine progress, std::function<QString()> whenItGoesOn)
     : m_plan(plan)
     , m_progress(std::move(progress))
     , m_view(m_progress, prefectures)
     , m_prompts(m_progress, plan.outputPath, plan.resumeAnswer)
     , m_harvest(browser1, browser2, m_view, m_prompts, dataFolder)
+    , m_whenItGoesOn(std::move(whenItGoesOn))
 {
     m_view.setConditions(plan.conditions);
     m_view.setOutputChoices(plan.choices);
+    m_harvest.setFinalPath(plan.finalPath);
     m_harvest.FormCreate();
     connect(&m_harvest, &Harvest::runEnded, this, &BatchRun::runEnded);
 }
@@ -72,10 +69,42 @@ void BatchRun::runEnded(StopCode code)
         reportCompleted();
     else if (code == StopCode::Cancel)
         m_progress.writeLine(QStringLiteral("取得を中断しました。--resume で続きから再開できます。"));
+    if (code != StopCode::None) {
+        for (const QString &note : std::as_const(m_plan.notes))
+            writeOut(note);
+    }
     if (m_plan.monthly && code != StopCode::None)
-        notifyDesktop(QStringLiteral("毎月の一覧を作成できませんでした"),
-                      QStringLiteral("終了コード %1。続きは次の実行で再開します。").arg(exitCode));
+        notifyDesktop(QStringLiteral("毎月の一覧を作成できませんでした"), stoppedMonthText(code));
     QCoreApplication::exit(exitCode);
+}
+
+// What the notification of a monthly run that stopped says: why, and when
+// the month goes on.
+QString BatchRun::stoppedMonthText(StopCode code)
+{
+    QStringList lines;
+    switch (code) {
+    case StopCode::SiteChanged:
+        lines << QStringLiteral("サイトの形が変わりました。`permore --check-site` で確認してください");
+        break;
+    case StopCode::SiteUnreachable:
+        lines << QStringLiteral("サイトにアクセスできませんでした。");
+        break;
+    case StopCode::OutputFailed: {
+        const RunOutput &output = m_harvest.run().output;
+        lines << QStringLiteral("ファイルに書き込めませんでした: %1（%2）")
+                     .arg(QDir::toNativeSeparators(output.failedPath), output.failedReason);
+        break;
+    }
+    case StopCode::Cancel:
+    case StopCode::WindowClosing:
+    case StopCode::None:
+        lines << QStringLiteral("取得が中断されました。");
+        break;
+    }
+    lines << m_whenItGoesOn();
+    lines << m_plan.notes;
+    return lines.join(QLatin1Char('\n'));
 }
 
 // What the run wrote, on standard output: the rows, the hits without a row,
@@ -92,9 +121,10 @@ void BatchRun::reportCompleted()
                                             .arg(run.output.lostHits)
                                             .arg(QDir::toNativeSeparators(lostHitsPath(output)))
                                       : QStringLiteral("未取得: 0件"));
-    if (run.refresh.active)
-        lines << RunMessages::changeSummary(run.refresh.added, run.refresh.changed, run.refresh.gone,
-                                            run.refresh.reportPath);
+    // What is gone is said only where the run could tell it.
+    if (const QString changes = m_harvest.refreshSummary(); !changes.isEmpty())
+        lines << changes;
+    lines << m_plan.notes;
     for (const QString &line : std::as_const(lines))
         writeOut(line);
     if (m_plan.monthly)
@@ -107,8 +137,9 @@ int BatchRun::exitCodeOf(StopCode code) const
     case StopCode::None:
         return BatchExit::Completed;
     case StopCode::SiteUnreachable:
-    case StopCode::SiteChanged:
         return BatchExit::SiteUnreachable;
+    case StopCode::SiteChanged:
+        return BatchExit::SiteChanged;
     case StopCode::OutputFailed:
         return BatchExit::Files;
     case StopCode::Cancel:

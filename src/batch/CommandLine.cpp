@@ -218,6 +218,8 @@ QString helpText()
         "     / a file cannot be read or written, a previous file is not one of ours, or another copy runs\n"
         "  4  サイトにアクセスできない（中断位置は保存済み）/ the site cannot be reached (the place is kept)\n"
         "  5  シグナルで中断（中断位置は保存済み）/ stopped by a signal (the place is kept)\n"
+        "  6  サイトの形が変わった（中断位置は保存済み。permore --check-site で確認）\n"
+        "     / the site has changed its pages (the place is kept; permore --check-site tells more)\n"
         "\n"
         "--check-site の終了コード / Exit codes of --check-site:\n"
         "  0  どのページも読めた / every page read as expected\n"

@@ -1,7 +1,6 @@
 #include "batch/MonthlyFolder.h"
 
 #include "extract/BrokerFile.h"
-#include "extract/CsvFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,22 +27,35 @@ QString monthFileName(const QDate &month)
     return QStringLiteral("宅建業者一覧_%1.csv").arg(month.toString(QStringLiteral("yyyy-MM")));
 }
 
-std::optional<QString> newestEarlierList(const QString &folder, const QDate &month, const QString &excluded)
+QString workingMonthFileName(const QDate &month)
 {
-    static const QRegularExpression listName(QStringLiteral("^宅建業者一覧_(\\d{4}-\\d{2})\\.csv$"));
-    const QString thisMonth = month.toString(QStringLiteral("yyyy-MM"));
+    return QStringLiteral("宅建業者一覧_%1_作成中.csv").arg(month.toString(QStringLiteral("yyyy-MM")));
+}
+
+std::optional<QDate> monthOfList(const QString &path, bool working)
+{
+    static const QRegularExpression finished(QStringLiteral("^宅建業者一覧_(\\d{4})-(\\d{2})\\.csv$"));
+    static const QRegularExpression unfinished(QStringLiteral("^宅建業者一覧_(\\d{4})-(\\d{2})_作成中\\.csv$"));
+    const QRegularExpressionMatch match = (working ? unfinished : finished).match(QFileInfo(path).fileName());
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QDate first(match.captured(1).toInt(), match.captured(2).toInt(), 1);
+    return first.isValid() ? std::optional<QDate>(first) : std::nullopt;
+}
+
+std::optional<QString> newestEarlierList(const QString &folder, const QDate &month)
+{
+    const QDate thisMonth(month.year(), month.month(), 1);
     QStringList earlier;
     for (const QString &name : QDir(folder).entryList(QDir::Files)) {
-        const QRegularExpressionMatch match = listName.match(name);
-        // yyyy-MM sorts as the months do.
-        if (match.hasMatch() && match.captured(1) < thisMonth)
+        const std::optional<QDate> listMonth = monthOfList(name);
+        if (listMonth && *listMonth < thisMonth)
             earlier << name;
     }
+    // yyyy-MM sorts as the months do.
     std::sort(earlier.begin(), earlier.end(), std::greater<QString>());
     for (const QString &name : std::as_const(earlier)) {
         const QString path = folder + QLatin1Char('/') + name;
-        if (!excluded.isEmpty() && sameExistingFile(path, excluded))
-            continue;
         const BrokerFileReading reading = readBrokerFile(path);
         if (reading.file && !reading.file->rows.isEmpty())
             return path;

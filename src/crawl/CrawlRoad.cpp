@@ -93,6 +93,20 @@ void siteUnreachable(RunContext &ctx)
     ctx.finishRun(run.stopCode);
 }
 
+// The site answers with pages no reader knows: the brokers' overview pages
+// while the list answers, or the search page or result list through every
+// reload and wait. The site changed them, and waiting would not help; the
+// run ends with its place kept.
+void siteChanged(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    run.health.pendingLost.clear();
+    run.health.lostInARow = 0;
+    if (!stopAsked(run))
+        run.stopCode = StopCode::SiteChanged;
+    ctx.finishRun(run.stopCode);
+}
+
 void outputFailed(RunContext &ctx)
 {
     ctx.run().stopCode = StopCode::OutputFailed;
@@ -585,6 +599,8 @@ void waitForSite(RunContext &ctx, Retry retry)
         const bool brokersPage = retry == Retry::OfficePage || retry == Retry::OverviewPage;
         if (brokersPage && !run.health.suspect && !stopAsked(run))
             askTheListAboutTheHit(ctx);
+        else if (retry == Retry::Search && run.health.searchFailures == SiteHealth::SearchFailures::OnlyUnknownPages)
+            siteChanged(ctx);
         else
             siteUnreachable(ctx);
         return;
@@ -605,6 +621,16 @@ void waitOnceForOfficePage(RunContext &ctx)
 }
 
 // ---- Failures.
+
+// A failed attempt at the search page or a result list: a whole page of no
+// known kind (unknownPage), or a failure of the site's (a failed load, a
+// time-out, its failure page).
+void noteSearchFailure(HarvestRun &run, bool unknownPage)
+{
+    using Failures = SiteHealth::SearchFailures;
+    Failures &failures = run.health.searchFailures;
+    failures = unknownPage && failures != Failures::Other ? Failures::OnlyUnknownPages : Failures::Other;
+}
 
 // The search page or the result page now wanted did not come: the search
 // page is loaded again for the same prefecture and result page, at most
@@ -712,22 +738,10 @@ void afterOfficePage(RunContext &ctx, PageOutcome outcome)
     awaitOverviewPage(ctx);
 }
 
-// The brokers' overview pages come whole, but as pages no reader knows, while
-// the list answers: the site changed them. Waiting would not help; the run
-// ends within a few brokers, its place kept before the first of them.
-void siteChanged(RunContext &ctx)
-{
-    HarvestRun &run = ctx.run();
-    run.health.pendingLost.clear();
-    run.health.lostInARow = 0;
-    if (!stopAsked(run))
-        run.stopCode = StopCode::SiteChanged;
-    ctx.finishRun(run.stopCode);
-}
-
 // The hit's overview page, reloads and all, is a page of no kind that holds
 // a row: lost like a page without its licence number, unless so many
-// brokers in a row answer so.
+// brokers in a row answer so: the overview pages changed, and the run ends
+// within a few brokers, its place kept before the first of them.
 void overviewOfNoKnownKind(RunContext &ctx)
 {
     SiteHealth &health = ctx.run().health;
@@ -782,13 +796,36 @@ void detailLost(RunContext &ctx)
 // ---- Captured pages. Each is classified once; what follows depends on its
 // kind and the state that awaited it.
 
+// A copy of a page that no reader knew, in the folder of the page copies,
+// for the message that ends the run should such pages end it.
+void keepUnknownPage(RunContext &ctx, const QStringList &lines, const QString &name, const QString &fileName)
+{
+    const QString path = ctx.pageCopyFolder() + QLatin1Char('/') + fileName;
+    if (!writePageCopy(path, lines).isEmpty())
+        return;
+    ctx.run().output.unknownPagePath = path;
+    ctx.run().output.unknownPageName = name;
+}
+
+// A failed load or a time-out of the search page or a result list.
+void searchFailed(RunContext &ctx)
+{
+    noteSearchFailure(ctx.run(), false);
+    searchLost(ctx);
+}
+
 void searchPageCaptured(RunContext &ctx, const QString &page)
 {
     HarvestRun &run = ctx.run();
-    const PageKind kind = classifyPage(splitPageLines(page));
+    const QStringList lines = splitPageLines(page);
+    const PageKind kind = classifyPage(lines);
     // A refusal or a crowded-site notice in place of the form is a failed
-    // page; the form that says nothing matched is still the form.
+    // page; the form that says nothing matched is still the form. Any other
+    // page, through every reload and wait, is a form the site changed.
     if (kind != PageKind::SearchForm && kind != PageKind::NoDataAnswer) {
+        noteSearchFailure(run, kind != PageKind::SiteFailure);
+        if (kind != PageKind::SiteFailure)
+            keepUnknownPage(ctx, lines, QStringLiteral("検索ページ"), QStringLiteral("読めない検索ページ.txt"));
         ctx.pause();
         searchLost(ctx);
         return;
@@ -832,22 +869,33 @@ void resultListCaptured(RunContext &ctx, const QString &page)
     const QStringList lines = splitPageLines(page);
     // Whatever came, the hits of the page before are done with.
     parseResultList(ctx, lines);
-    switch (classifyPage(lines)) {
+    const PageKind kind = classifyPage(lines);
+    switch (kind) {
     case PageKind::ResultList:
+        ctx.run().health.searchFailures = SiteHealth::SearchFailures::None;
         hitsArrived(ctx);
         return;
     case PageKind::NoDataAnswer:
         if (nothingMatches(ctx.run().place)) {
+            ctx.run().health.searchFailures = SiteHealth::SearchFailures::None;
             if (askAgainBeforeAllAreGone(ctx))
                 return;
             siteAnswersAgain(ctx.run());
             advanceArea(ctx);
             return;
         }
+        noteSearchFailure(ctx.run(), false);
+        searchLost(ctx);
+        return;
+    case PageKind::SiteFailure:
+        noteSearchFailure(ctx.run(), false);
         searchLost(ctx);
         return;
     default:
-        // An error page, a refusal, or a list that lost its rows on the way.
+        // A list that lost its rows on the way; or, through every reload and
+        // wait, a list the site changed.
+        noteSearchFailure(ctx.run(), true);
+        keepUnknownPage(ctx, lines, QStringLiteral("検索結果の一覧"), QStringLiteral("読めない一覧ページ.txt"));
         searchLost(ctx);
         return;
     }
@@ -871,13 +919,6 @@ PageOutcome officeOutcome(RunContext &ctx, const QStringList &lines)
     }
 }
 
-void keepUnknownPage(RunContext &ctx, const QStringList &lines)
-{
-    const QString path = ctx.pageCopyFolder() + QStringLiteral("/読めない概要ページ.txt");
-    if (writePageCopy(path, lines).isEmpty())
-        ctx.run().output.unknownPagePath = path;
-}
-
 // Only the broker's overview page gives a row; a list, the form, an office
 // page or a page of no known kind in its place holds none. The last such
 // page is kept, to show what the site served.
@@ -889,7 +930,7 @@ PageOutcome overviewOutcome(RunContext &ctx, const QStringList &lines)
     case PageKind::OverviewPage:
         return readOverviewPage(ctx, lines);
     default:
-        keepUnknownPage(ctx, lines);
+        keepUnknownPage(ctx, lines, QStringLiteral("業者の概要ページ"), QStringLiteral("読めない概要ページ.txt"));
         return PageOutcome::Unusable;
     }
 }
@@ -930,8 +971,8 @@ struct Stage
 };
 
 const Stage stages[] = {
-    {CrawlState::SearchPage, BrowserId::Browser1, searchPageCaptured, searchLost, nullptr},
-    {CrawlState::ResultPage, BrowserId::Browser1, resultListCaptured, searchLost, nullptr},
+    {CrawlState::SearchPage, BrowserId::Browser1, searchPageCaptured, searchFailed, nullptr},
+    {CrawlState::ResultPage, BrowserId::Browser1, resultListCaptured, searchFailed, nullptr},
     {CrawlState::OfficePage, BrowserId::Browser2, officePageCaptured, detailLost, nullptr},
     {CrawlState::OverviewPage, BrowserId::Browser2, overviewPageCaptured, detailLost, nullptr},
     {CrawlState::SiteBusy, std::nullopt, nullptr, nullptr, tickWait},

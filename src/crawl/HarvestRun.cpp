@@ -26,6 +26,7 @@ void RunOutput::begin(const QString &path)
     overviewPagesRead = 0;
     rowsWithoutOffice = 0;
     unknownPagePath.clear();
+    unknownPageName.clear();
     failedPath.clear();
     failedReason.clear();
     pageCopyFailureShown = false;

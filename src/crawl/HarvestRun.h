@@ -116,6 +116,10 @@ struct SiteHealth
 {
     int retryCount = 0;       // reloads made of the detail page now awaited
     int searchRetryCount = 0; // reloads of the search made for the result page now wanted
+    // Every attempt at the search page or result list that failed since the
+    // list last came brought a whole page, but of no known kind: once the
+    // waits are used up, the site has changed those pages.
+    enum class SearchFailures { None, OnlyUnknownPages, Other } searchFailures = SearchFailures::None;
     int lostInARow = 0;       // hits that ended without a row since the last row read from the site
 
     // Hits lost one after another: listed once a row or the end of the
@@ -186,9 +190,11 @@ struct RunOutput
     int overviewPagesRead = 0;
     // Rows written without their office page, which could not be read.
     int rowsWithoutOffice = 0;
-    // A copy of the last overview page that no reader knew; told when such
+    // A copy of the last page that no reader knew, and which page it stood
+    // for ("業者の概要ページ", "検索ページ", "検索結果の一覧"); told when such
     // pages end the run.
     QString unknownPagePath;
+    QString unknownPageName;
 
     // A run begins to write to path: nothing written or lost yet.
     void begin(const QString &path);

@@ -4,9 +4,11 @@
 #include "crawl/CrawlRoad.h"
 #include "crawl/LostHits.h"
 #include "extract/OverviewExtract.h"
+#include "extract/RowChanges.h"
 #include "platform/Browser.h"
 #include "platform/BuildSettings.h"
 #include "platform/Prompts.h"
+#include "run/FinalNames.h"
 #include "run/RunMessages.h"
 
 #include <QFileInfo>
@@ -27,7 +29,7 @@ QString endStatus(StopCode code)
     case StopCode::OutputFailed:
         return QStringLiteral("ファイルに書き込めないため、取得を中止しました。");
     case StopCode::SiteChanged:
-        return QStringLiteral("業者のページを読み取れなくなったため、取得を中止しました。");
+        return QStringLiteral("サイトのページを読み取れなくなったため、取得を中止しました。");
     case StopCode::Cancel:
     case StopCode::WindowClosing:
         break;
@@ -128,6 +130,10 @@ void Harvest::finishRun(StopCode code)
     m_run.output.outputFile.close();
     m_run.output.lostHitsFile.close();
     m_run.refresh.reportFile.close();
+    // A complete run takes its final names before its place goes; one whose
+    // files cannot be moved keeps its place, and goes on to the end again.
+    if (code == StopCode::None && !alreadyEnded && onDisk && !takeFinalNames())
+        code = StopCode::OutputFailed;
     m_view.restoreCursor();
     if (!alreadyEnded)
         m_view.setStatus(endStatus(code));
@@ -159,7 +165,8 @@ void Harvest::finishRun(StopCode code)
         break;
     case StopCode::SiteChanged:
         if (!alreadyEnded)
-            m_prompts.messageBox(siteChanged(m_run.output.unknownPagePath), ErrorTitle, MessageFlags::Information);
+            m_prompts.messageBox(siteChanged(m_run.output.unknownPageName, m_run.output.unknownPagePath), ErrorTitle,
+                                 MessageFlags::Information);
         break;
     case StopCode::WindowClosing:
         m_view.disableCancel();
@@ -174,6 +181,18 @@ void Harvest::finishRun(StopCode code)
     m_finishing = false;
     if (!alreadyEnded)
         emit runEnded(code);
+}
+
+bool Harvest::takeFinalNames()
+{
+    if (m_finalPath.isEmpty())
+        return true;
+    RunOutput &output = m_run.output;
+    if (!::takeFinalNames(output.outputPath, m_finalPath, &output.failedPath, &output.failedReason))
+        return false;
+    output.outputPath = m_finalPath;
+    m_run.refresh.reportPath = changeReportPath(m_finalPath);
+    return true;
 }
 
 void Harvest::reportCompletedRun()
@@ -298,6 +317,7 @@ ResumePlace Harvest::currentPlace() const
         place.reportCrc = m_run.refresh.reportFile.crc();
     place.passing = m_run.place.list.passing.has_value();
     place.previousReadFrom = m_run.refresh.active ? m_run.refresh.previousPath : QString();
+    place.finalPath = m_finalPath;
     return place;
 }
 

@@ -43,6 +43,16 @@ public:
     // released; the caller then keeps the settings and closes.
     bool windowClosing();
 
+    // The name the output of the next new run takes once that run is
+    // complete, its lists beside following it; until then it is written
+    // under the name the save dialog gives. A resumed run takes it from its
+    // place. Empty: the output keeps its name.
+    void setFinalPath(const QString &path) { m_nextFinalPath = path; }
+
+    // What a refresh found, as the end message says it: new, changed, and
+    // gone where the run could tell; empty for a run that is no refresh.
+    QString refreshSummary() const;
+
     // RunContext
     HarvestRun &run() override { return m_run; }
     Browser &webBrowser1() override { return m_browser1; }
@@ -94,11 +104,13 @@ private:
     bool keepPreviousBeside(const QString &outputPath, const QString &previousPath, QString &readFrom);
     bool beginRefresh(std::optional<BrokerFile> previous, const QString &readFrom);
     bool goOnWithRefresh(const ResumePlace &place, const QList<DoneHit> &doneBefore);
-    QString refreshSummary() const;
     // The end message with what the run found beside its rows: what a
     // refresh found changed, and the labels no overview page had.
     QString withRunSummary(const QString &text) const;
     bool createOutput();
+    // A complete run whose output has a final name takes it, lists and all;
+    // the run's paths follow. False when a file could not be moved.
+    bool takeFinalNames();
     void lockForRun();
     void unlockAfterFailedStart();
     void beginCrawl(int areaIndex, const ResumePlace *resumed = nullptr);
@@ -122,6 +134,10 @@ private:
     // its place.
     SearchConditions m_runConditions;
     OutputChoices m_runChoices;
+    // The final name of the run under way's output (see setFinalPath), and
+    // that of the next new run.
+    QString m_finalPath;
+    QString m_nextFinalPath;
     // The place of a stopped run that Start did not go on with: its output
     // is unfinished, whatever the new run does.
     std::optional<ResumePlace> m_stoppedRun;

@@ -107,6 +107,7 @@ void Harvest::btnActionClick()
 
     m_runConditions = m_view.conditions();
     m_runChoices = choices;
+    m_finalPath = m_nextFinalPath;
     m_run.output.begin(*outputPath);
     m_run.output.gaijiToCharacters = choices.gaijiToCharacters;
 
@@ -193,6 +194,7 @@ bool Harvest::resume(const ResumePlace &place)
     m_run.output.gaijiToCharacters = place.choices.gaijiToCharacters;
     m_runConditions = place.conditions;
     m_runChoices = place.choices;
+    m_finalPath = place.finalPath;
 
     lockForRun();
     // Whatever followed the last whole row is cut off, in every file.

@@ -184,6 +184,7 @@ std::optional<ResumePlace> placeFrom(const QJsonObject &object)
     place.reportCrc = json.optionalCrc("reportCrc");
     place.passing = json.optionalFlag("passing");
     place.previousReadFrom = json.optionalText("previousReadFrom");
+    place.finalPath = json.optionalText("finalPath");
     if (!ok || !json.ok())
         return std::nullopt;
     return place;
@@ -209,14 +210,21 @@ ResumeFile::Loaded ResumeFile::load() const
     return setAside();
 }
 
-ResumeFile::Loaded ResumeFile::setAside() const
+ResumeFile::Loaded ResumeFile::setAside(const QString &label) const
 {
-    QString aside = m_path;
-    aside.chop(QStringLiteral(".json").size());
-    aside += QStringLiteral("-読めない-%1.json")
-                 .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    if (QFile::rename(m_path, aside))
-        return {std::nullopt, aside, false};
+    QString base = m_path;
+    base.chop(QStringLiteral(".json").size());
+    base += QStringLiteral("-%1-%2").arg(label,
+                                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    // A place set aside earlier in the same second keeps its name.
+    for (int n = 1; n < 100; ++n) {
+        const QString aside = base + (n > 1 ? QStringLiteral("-%1.json").arg(n) : QStringLiteral(".json"));
+        if (QFile::exists(aside))
+            continue;
+        if (QFile::rename(m_path, aside))
+            return {std::nullopt, aside, false};
+        break;
+    }
     return {std::nullopt, QString(), true};
 }
 
@@ -239,6 +247,8 @@ bool ResumeFile::save(const ResumePlace &place, QString *error) const
         {QStringLiteral("passing"), place.passing},
         {QStringLiteral("previousReadFrom"), place.previousReadFrom},
     };
+    if (!place.finalPath.isEmpty())
+        json.insert(QStringLiteral("finalPath"), place.finalPath);
     if (place.lostHitsCrc)
         json.insert(QStringLiteral("lostHitsCrc"), double(*place.lostHitsCrc));
     if (place.reportCrc)

@@ -35,6 +35,9 @@ struct ResumePlace
     // the refresh writes into that file itself. Empty for a place kept
     // before it was recorded: then choices.previousPath.
     QString previousReadFrom;
+    // The name the output takes once the run is complete, with its lists
+    // beside it (see FinalNames.h); empty when it keeps its name.
+    QString finalPath;
 
     QString lastMonthPath() const { return previousReadFrom.isEmpty() ? choices.previousPath : previousReadFrom; }
 };
@@ -59,8 +62,10 @@ public:
         bool setAsideFailed = false; // it could not even be set aside
     };
     Loaded load() const;
-    // Sets the file aside, as load() does with a file it cannot read.
-    Loaded setAside() const;
+    // Sets the file aside under a name with `label` and the time
+    // ("resume-<label>-<yyyyMMdd-HHmmss>.json"), as load() does with a file
+    // it cannot read: no run goes on from it any more, but a person can.
+    Loaded setAside(const QString &label = QStringLiteral("読めない")) const;
 
     // False when the place could not be kept (no db folder, disk full);
     // error says why.

@@ -41,10 +41,11 @@ QString previousFileUnreadable(const QString &path, const QString &reason)
         .arg(native(path), reason);
 }
 
-QString siteChanged(const QString &pageCopyPath)
+QString siteChanged(const QString &pageName, const QString &pageCopyPath)
 {
-    QString text = QStringLiteral("業者の概要ページが、ペルモアの知らない形で返るようになったため、取得を中止しました"
-                                  "（サイトが変更されたと思われます）。取得した行と中断位置は保存してあります。");
+    QString text = QStringLiteral("%1が、ペルモアの知らない形で返るようになったため、取得を中止しました"
+                                  "（サイトが変更されたと思われます）。取得した行と中断位置は保存してあります。")
+                       .arg(pageName.isEmpty() ? QStringLiteral("業者の概要ページ") : pageName);
     if (!pageCopyPath.isEmpty())
         text += QStringLiteral("\n最後に返ったページの控え: %1").arg(native(pageCopyPath));
     return text;

@@ -30,9 +30,10 @@ QString completedWithLostHits(int lostHits, const QString &listPath, bool rowsWr
 
 // The previous file of a refresh could not be read: why, and on which line.
 QString previousFileUnreadable(const QString &path, const QString &reason);
-// Overview pages came in a form no reader knows: the run ended, its place
-// kept; the copy of the last such page, if one could be written.
-QString siteChanged(const QString &pageCopyPath);
+// Pages came in a form no reader knows (pageName: which, the overview pages
+// when empty): the run ended, its place kept; the copy of the last such page,
+// if one could be written.
+QString siteChanged(const QString &pageName, const QString &pageCopyPath);
 // The end message's word on rows written without their office page.
 QString rowsWithoutOffice(int rows);
 // The previous file chosen is the unfinished output of a stopped run.

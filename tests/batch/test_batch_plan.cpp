@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QDate December = QDate(2026, 12, 17);
@@ -46,10 +48,11 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    void keepPlace(const QString &outputPath) const
+    void keepPlace(const QString &outputPath, const QString &finalPath = QString()) const
     {
         ResumePlace place;
         place.outputPath = outputPath;
+        place.finalPath = finalPath;
         place.conditions.areaTicked = {false, true};
         ASSERT_TRUE(ResumeFile(path(QStringLiteral("db/resume.json"))).save(place));
     }
@@ -67,56 +70,151 @@ protected:
     ControlLists lists;
 };
 
-TEST_F(Plan, MonthlyRefreshesFromTheNewestEarlierListOfOurs)
+TEST_F(Plan, MonthlyRefreshesFromTheNewestFinishedListOfOurs)
 {
     writeList(monthly(QStringLiteral("2026-09")));
     writeList(monthly(QStringLiteral("2026-10")));
     // Newer, but not a list to refresh from: a header only, a stranger's
-    // file, a name of another pattern, a later month.
+    // file, a name of another pattern, an unfinished month, a later month.
     writeBytes(monthly(QStringLiteral("2026-11")), QByteArray());
     writeList(path(QStringLiteral("monthly/宅建業者一覧_2026-11 (2).csv")));
+    writeList(monthly(QStringLiteral("2026-11_作成中")));
     writeList(monthly(QStringLiteral("2027-01")));
 
     const BatchPlanning planning = monthlyPlan();
     ASSERT_TRUE(planning.plan) << planning.message.toStdString();
-    EXPECT_EQ(planning.plan->outputPath, monthly(QStringLiteral("2026-12")));
+    EXPECT_EQ(planning.plan->outputPath, monthly(QStringLiteral("2026-12_作成中")));
+    EXPECT_EQ(planning.plan->finalPath, monthly(QStringLiteral("2026-12")));
     EXPECT_TRUE(planning.plan->choices.refresh);
     EXPECT_EQ(planning.plan->choices.previousPath, monthly(QStringLiteral("2026-10")));
     EXPECT_EQ(planning.plan->conditions.areaTicked, (QVector<bool>{false, true}));
-
-    // The output of a run that stopped is no list to refresh from.
-    QFile::remove(monthly(QStringLiteral("2026-09")));
-    keepPlace(monthly(QStringLiteral("2026-10")));
-    const BatchPlanning afterStop = monthlyPlan(true);
-    ASSERT_TRUE(afterStop.plan);
-    EXPECT_FALSE(afterStop.plan->choices.refresh) << "the first list of the folder: a full run";
+    EXPECT_TRUE(planning.plan->notes.isEmpty());
 }
 
+// A month's list has its final name only when it is whole; whatever a run
+// of this month left, the monthly run finds the month done, goes on with it
+// or makes it anew, and never writes a finished list.
 TEST_F(Plan, ThisMonthsListDoneStoppedOrLeftHalfway)
 {
-    const QString december = monthly(QStringLiteral("2026-12"));
-    writeList(december);
-    BatchPlanning planning = monthlyPlan();
-    EXPECT_FALSE(planning.plan);
-    EXPECT_EQ(planning.exitCode, BatchExit::Completed);
-    EXPECT_TRUE(planning.message.contains(QStringLiteral("今月の一覧は作成済みです")));
+    const QString finished = monthly(QStringLiteral("2026-12"));
+    const QString working = monthly(QStringLiteral("2026-12_作成中"));
+    const QString resumePath = path(QStringLiteral("db/resume.json"));
+    enum class Then { Done, GoesOn, Anew, Refused };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> leave; // what the month's runs left
+        bool startNew;
+        Then then;
+    } cases[] = {
+        {"Finished", [&] { writeList(finished); }, false, Then::Done},
+        {"Stopped", [&] { writeList(working), keepPlace(working, finished); }, false, Then::GoesOn},
+        {"StoppedAndNew", [&] { writeList(working), keepPlace(working, finished); }, true, Then::Anew},
+        // A power cut after the run took its final names, before its place
+        // went; or halfway through them.
+        {"PlaceLeftAfterTheEnd", [&] { writeList(finished), keepPlace(working, finished); }, false, Then::Done},
+        {"NamesTakenHalfway",
+         [&] {
+             writeList(working), keepPlace(working, finished);
+             writeBytes(monthly(QStringLiteral("2026-12_変更")), "\"区分\"\r\n");
+         },
+         false, Then::Done},
+        // Its place went (the window started anew): the month is made anew.
+        {"PlaceLost", [&] { writeList(working); }, false, Then::Anew},
+        // An earlier release wrote the month under its final name.
+        {"StoppedByAnEarlierRelease", [&] { writeList(finished), keepPlace(finished); }, false, Then::GoesOn},
+        {"FinalNameNotOurs", [&] { writeBytes(finished, "\"業者ID\",\"免"); }, false, Then::Refused},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &name : QDir(path(QStringLiteral("monthly"))).entryList(QDir::Files))
+            QFile::remove(path(QStringLiteral("monthly/") + name));
+        QFile::remove(resumePath);
+        c.leave();
 
-    // Stopped: it goes on, whatever the settings say.
-    keepPlace(december);
-    planning = monthlyPlan();
-    ASSERT_TRUE(planning.plan);
-    EXPECT_EQ(planning.plan->resumeAnswer, MessageAnswer::Yes);
-    EXPECT_TRUE(planning.plan->outputPath.isEmpty());
-    planning = monthlyPlan(true);
-    EXPECT_EQ(planning.exitCode, BatchExit::Files) << "--new never overwrites the month's list";
+        const BatchPlanning planning = monthlyPlan(c.startNew);
+        switch (c.then) {
+        case Then::Done:
+            EXPECT_FALSE(planning.plan);
+            EXPECT_EQ(planning.exitCode, BatchExit::Completed);
+            EXPECT_TRUE(planning.message.contains(QStringLiteral("今月の一覧は作成済みです")));
+            EXPECT_TRUE(QFile::exists(finished) && !QFile::exists(working));
+            EXPECT_FALSE(QFile::exists(resumePath)) << "the place of a completed month goes";
+            break;
+        case Then::GoesOn:
+        case Then::Anew: {
+            ASSERT_TRUE(planning.plan) << planning.message.toStdString();
+            EXPECT_EQ(planning.plan->resumeAnswer, c.then == Then::GoesOn ? MessageAnswer::Yes : MessageAnswer::No);
+            EXPECT_EQ(planning.plan->outputPath, working) << "a file changed since the stop is made anew";
+            EXPECT_EQ(planning.plan->finalPath, finished);
+            EXPECT_FALSE(QFile::exists(finished)) << "nothing unfinished under the final name";
+            const std::optional<ResumePlace> place = ResumeFile(resumePath).load().place;
+            if (c.then == Then::GoesOn) {
+                ASSERT_TRUE(place);
+                EXPECT_EQ(place->outputPath, working);
+                EXPECT_EQ(place->finalPath, finished);
+            }
+            break;
+        }
+        case Then::Refused:
+            EXPECT_FALSE(planning.plan);
+            EXPECT_EQ(planning.exitCode, BatchExit::Files);
+            EXPECT_TRUE(planning.message.contains(finished));
+            break;
+        }
+    }
+}
 
-    // Cut off without a place: left for a person to look at.
-    QFile::remove(path(QStringLiteral("db/resume.json")));
-    writeBytes(december, QByteArray("\"業者ID\",\"免"));
-    planning = monthlyPlan();
+// A month that stopped and never went on blocks no later month: its place is
+// set aside, its file keeps (or, from an earlier release, takes) its working
+// name, and this month is refreshed from the newest finished list.
+TEST_F(Plan, AnEarlierMonthLeftUnfinishedIsSetAsideOnce)
+{
+    struct Case
+    {
+        const char *name;
+        QString output; // of the stopped November run
+        QString finalPath;
+    } cases[] = {
+        {"WorkingName", monthly(QStringLiteral("2026-11_作成中")), monthly(QStringLiteral("2026-11"))},
+        {"AnEarlierRelease", monthly(QStringLiteral("2026-11")), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &name : QDir(path(QStringLiteral("monthly"))).entryList(QDir::Files))
+            QFile::remove(path(QStringLiteral("monthly/") + name));
+        writeList(monthly(QStringLiteral("2026-10")));
+        writeList(c.output);
+        keepPlace(c.output, c.finalPath);
+
+        const BatchPlanning planning = monthlyPlan();
+        ASSERT_TRUE(planning.plan) << planning.message.toStdString();
+        EXPECT_EQ(planning.plan->resumeAnswer, MessageAnswer::No);
+        EXPECT_EQ(planning.plan->choices.previousPath, monthly(QStringLiteral("2026-10")));
+        EXPECT_FALSE(QFile::exists(monthly(QStringLiteral("2026-11"))));
+        EXPECT_TRUE(QFile::exists(monthly(QStringLiteral("2026-11_作成中"))));
+        ASSERT_EQ(planning.plan->notes.size(), 1);
+        EXPECT_TRUE(planning.plan->notes.first().contains(QStringLiteral("2026年11月")));
+        EXPECT_TRUE(planning.plan->notes.first().contains(monthly(QStringLiteral("2026-11_作成中"))));
+        EXPECT_FALSE(ResumeFile(path(QStringLiteral("db/resume.json"))).load().place);
+        EXPECT_TRUE(monthlyPlan().plan->notes.isEmpty()) << "said once";
+    }
+}
+
+// The place of a run the window or --output started is not the monthly
+// run's to go on with or to drop: it says which run and how to go on.
+TEST_F(Plan, AnotherRunsPlaceNeedsResumeOrNew)
+{
+    keepPlace(path(QStringLiteral("window.csv")));
+    const BatchPlanning planning = monthlyPlan();
     EXPECT_FALSE(planning.plan);
-    EXPECT_EQ(planning.exitCode, BatchExit::Files);
-    EXPECT_TRUE(planning.message.contains(december));
+    EXPECT_EQ(planning.exitCode, BatchExit::Usage);
+    for (const QString &word :
+         {path(QStringLiteral("window.csv")), QStringLiteral("--resume"), QStringLiteral("--new")})
+        EXPECT_TRUE(planning.message.contains(word)) << planning.message.toStdString();
+    const BatchPlanning anew = monthlyPlan(true);
+    ASSERT_TRUE(anew.plan);
+    EXPECT_EQ(anew.plan->resumeAnswer, MessageAnswer::No);
 }
 
 TEST_F(Plan, SettingsAreTheWindowsAndOptionsOverrideThem)
@@ -150,7 +248,8 @@ TEST_F(Plan, SettingsAreTheWindowsAndOptionsOverrideThem)
     month.monthly = true;
     planning = planBatch(month, root.path(), lists, December);
     ASSERT_TRUE(planning.plan) << planning.message.toStdString();
-    EXPECT_EQ(planning.plan->outputPath, path(QStringLiteral("lists/宅建業者一覧_2026-12.csv")));
+    EXPECT_EQ(planning.plan->finalPath, path(QStringLiteral("lists/宅建業者一覧_2026-12.csv")));
+    EXPECT_EQ(planning.plan->outputPath, path(QStringLiteral("lists/宅建業者一覧_2026-12_作成中.csv")));
     EXPECT_FALSE(planning.plan->choices.refresh);
 }
 

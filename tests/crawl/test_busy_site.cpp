@@ -1,5 +1,7 @@
 #include "CrawlDriver.h"
 
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -119,6 +121,50 @@ TEST(BusySite, TheSearchIsMadeAgainAfterTheWait)
     showPage(ctx.browser1, CrawlPages::resultList(1, 2, 2, 0, 1));
     EXPECT_EQ(ctx.state.crawlState, CrawlState::OfficePage);
     EXPECT_EQ(ctx.state.health.siteWaits, 0);
+}
+
+// A search page that keeps coming whole, but as a page no reader knows,
+// through its reloads and every wait, is a search page the site changed: the
+// run ends so, and names its copy. One failure of the site's own among the
+// attempts leaves it a site that cannot be reached.
+TEST(BusySite, ASearchPageOfNoKnownKindThroughEveryWaitIsASiteThatChanged)
+{
+    const QString unknown = QStringLiteral("<html lang=\"ja\">\n<body>\n<form id=\"newSearch\">\n<input "
+                                           "id=\"prefectureCode\">\n</form>\n</body>\n</html>");
+    struct Case
+    {
+        const char *name;
+        int failedLoadAt; // the attempt that fails to load; 0: none
+        StopCode end;
+    } cases[] = {
+        {"EveryAttemptAPageOfNoKnownKind", 0, StopCode::SiteChanged},
+        {"OneAttemptFailedToLoad", 3, StopCode::SiteUnreachable},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir copies;
+        FakeRunContext ctx;
+        ctx.copyFolder = copies.path();
+        reach(ctx, Await::SearchNavigation);
+        int attempts = 0;
+        for (int guard = 0; guard < 100 && ctx.state.crawlState != CrawlState::Stopped; ++guard) {
+            if (ctx.state.crawlState == CrawlState::SiteBusy) {
+                tickUntilAsked(ctx);
+                continue;
+            }
+            if (++attempts == c.failedLoadAt)
+                ctx.browser1.completeNavigation(true);
+            else
+                showPage(ctx.browser1, unknown);
+        }
+        EXPECT_EQ(attempts, 1 + 2 + 2) << "the first, two reloads, one after each wait";
+        EXPECT_EQ(ctx.finishCodes, QList<StopCode>{c.end});
+        if (c.end == StopCode::SiteChanged) {
+            EXPECT_EQ(ctx.state.output.unknownPageName, QStringLiteral("検索ページ"));
+            EXPECT_EQ(ctx.state.output.unknownPagePath, copies.filePath(QStringLiteral("読めない検索ページ.txt")));
+            EXPECT_TRUE(QFileInfo::exists(ctx.state.output.unknownPagePath));
+        }
+    }
 }
 
 TEST(BusySite, AStopDuringTheWaitEndsTheRunAtOnce)

@@ -258,14 +258,16 @@ TEST(ResultList, PageWithoutHits)
     const Case cases[] = {
         {"ZeroHitsNextPrefecture", zeroHits, 0, 0, {}, 1, 1},
         {"ZeroHitsLastPrefecture", zeroHits, 1, 0, {StopCode::None}, 0, 1},
-        // Anything else without hits is searched again, twice, then the run ends.
+        // Anything else without hits is searched again, twice, then the run
+        // ends: as a site that changed its list when no attempt failed
+        // otherwise, as a site that cannot be reached after its refusals.
         {"NoHitCountLine", noCount, 0, 0, {}, 1, 0},
         {"NoHitCountLineReloadedOnce", noCount, 0, 1, {}, 1, 0},
-        {"NoHitCountLineReloadedTwice", noCount, 0, 2, {StopCode::SiteUnreachable}, 0, 0},
+        {"NoHitCountLineReloadedTwice", noCount, 0, 2, {StopCode::SiteChanged}, 0, 0},
         {"FigureUnreadable", unreadable, 1, 0, {}, 1, 1},
-        {"FigureUnreadableReloadedTwice", unreadable, 1, 2, {StopCode::SiteUnreachable}, 0, 1},
+        {"FigureUnreadableReloadedTwice", unreadable, 1, 2, {StopCode::SiteChanged}, 0, 1},
         {"FigureWithoutLinks", countButNoLinks, 0, 0, {}, 1, 0},
-        {"FigureWithoutLinksReloadedTwice", countButNoLinks, 0, 2, {StopCode::SiteUnreachable}, 0, 0},
+        {"FigureWithoutLinksReloadedTwice", countButNoLinks, 0, 2, {StopCode::SiteChanged}, 0, 0},
         {"NoDataMatchesNextPrefecture", noData, 0, 0, {}, 1, 1},
         {"NoDataMatchesLastPrefecture", noData, 1, 0, {StopCode::None}, 0, 1},
         {"TheFormWithoutTheMessage", formAgain, 0, 0, {}, 1, 0},

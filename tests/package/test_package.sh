@@ -115,6 +115,16 @@ if command -v systemd-analyze >/dev/null; then
     systemd-analyze --user verify "$scratch/units/permore-monthly.service" "$scratch/units/permore-monthly.timer" 2>&1) \
     || verify_code=$?
   [ $verify_code -eq 0 ] && [ -z "$verify_report" ] || fail "systemd-analyze verify ($verify_code): $verify_report"
+
+  # The timer starts the service every night from the 2nd of the month: a
+  # month whose run failed one night goes on the next. Its next starts from
+  # the 30th of a month of 31 days are consecutive nights, across the end of
+  # the month but for the 1st.
+  calendar=$(sed -n 's/^OnCalendar=//p' "$units/permore-monthly.timer")
+  nights=$(systemd-analyze calendar --base-time='2027-01-30 12:00:00 UTC' --iterations=5 "$calendar" 2>&1 \
+    | sed -n 's/^ *\(Next elapse\|Iter\. #[0-9]*\): *//p' | awk '{print $2}' | tr '\n' ' ')
+  [ "$nights" = "2027-01-31 2027-02-02 2027-02-03 2027-02-04 2027-02-05 " ] \
+    || fail "the timer's nights ($calendar): $nights"
 else
   echo "systemd-analyze is not installed: the units are not verified"
 fi

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Gives the file `from` the name `to` in one step, never replacing a file
+// that already has that name. False, with the system's reason, when it
+// cannot (`to` exists, or the rename fails).
+bool renameWithoutReplacing(const QString &from, const QString &to, QString *reason = nullptr);
+
+// Puts the folder's entries on the disk: a rename in it survives a power cut
+// once this returns true.
+bool syncFolder(const QString &folder, QString *reason = nullptr);
