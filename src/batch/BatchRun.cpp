@@ -1,7 +1,6 @@
 #include "batch/BatchRun.h"
 
 #include "batch/BatchExit.h"
-#include "batch/DesktopNotification.h"
 #include "crawl/LostHits.h"
 #include "extract/BrokerFile.h"
 #include "run/RunMessages.h"
@@ -13,13 +12,6 @@
 
 namespace {
 
-void writeOut(const QString &line)
-{
-    const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
 // The rows of the file as it reads back: a value may hold a line feed.
 qint64 rowsIn(const QString &path)
 {
@@ -29,14 +21,20 @@ qint64 rowsIn(const QString &path)
 
 } // namespace
 
+void BatchOutlets::writeStandardOutput(const QString &line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
 BatchRun::BatchRun(Browser &browser1, Browser &browser2, const QString &dataFolder, const BatchPlan &plan,
-                   const QStringList &prefectures, ProgressLine progress, std::function<QString()> whenItGoesOn)
+                   const QStringList &prefectures, BatchOutlets outlets)
     : m_plan(plan)
-    , m_progress(std::move(progress))
-    , m_view(m_progress, prefectures)
-    , m_prompts(m_progress, plan.outputPath, plan.resumeAnswer)
+    , m_outlets(std::move(outlets))
+    , m_view(m_outlets.progress, prefectures)
+    , m_prompts(m_outlets.progress, plan.outputPath, plan.resumeAnswer)
     , m_harvest(browser1, browser2, m_view, m_prompts, dataFolder)
-    , m_whenItGoesOn(std::move(whenItGoesOn))
 {
     m_view.setConditions(plan.conditions);
     m_view.setOutputChoices(plan.choices);
@@ -47,12 +45,17 @@ BatchRun::BatchRun(Browser &browser1, Browser &browser2, const QString &dataFold
 
 int BatchRun::exec()
 {
+    if (!start())
+        return BatchExit::Files;
+    return QCoreApplication::exec();
+}
+
+bool BatchRun::start()
+{
     m_harvest.btnActionClick();
     // Start that locks nothing has started no run; its message has been
     // written.
-    if (!m_view.inputsLocked())
-        return BatchExit::Files;
-    return QCoreApplication::exec();
+    return m_view.inputsLocked();
 }
 
 void BatchRun::stop()
@@ -63,18 +66,19 @@ void BatchRun::stop()
 
 void BatchRun::runEnded(StopCode code)
 {
-    m_progress.end();
+    m_outlets.progress.end();
     const int exitCode = exitCodeOf(code);
     if (code == StopCode::None)
         reportCompleted();
     else if (code == StopCode::Cancel)
-        m_progress.writeLine(QStringLiteral("取得を中断しました。--resume で続きから再開できます。"));
+        m_outlets.progress.writeLine(QStringLiteral("取得を中断しました。--resume で続きから再開できます。"));
     if (code != StopCode::None) {
         for (const QString &note : std::as_const(m_plan.notes))
-            writeOut(note);
+            m_outlets.writeOut(note);
     }
     if (m_plan.monthly && code != StopCode::None)
-        notifyDesktop(QStringLiteral("毎月の一覧を作成できませんでした"), stoppedMonthText(code));
+        m_outlets.notify(QStringLiteral("毎月の一覧を作成できませんでした"), stoppedMonthText(code));
+    m_exitCode = exitCode;
     QCoreApplication::exit(exitCode);
 }
 
@@ -102,7 +106,7 @@ QString BatchRun::stoppedMonthText(StopCode code)
         lines << QStringLiteral("取得が中断されました。");
         break;
     }
-    lines << m_whenItGoesOn();
+    lines << m_outlets.whenItGoesOn();
     lines << m_plan.notes;
     return lines.join(QLatin1Char('\n'));
 }
@@ -126,9 +130,9 @@ void BatchRun::reportCompleted()
         lines << changes;
     lines << m_plan.notes;
     for (const QString &line : std::as_const(lines))
-        writeOut(line);
+        m_outlets.writeOut(line);
     if (m_plan.monthly)
-        notifyDesktop(QStringLiteral("今月の一覧を作成しました"), lines.mid(1).join(QLatin1Char('\n')));
+        m_outlets.notify(QStringLiteral("今月の一覧を作成しました"), lines.mid(1).join(QLatin1Char('\n')));
 }
 
 int BatchRun::exitCodeOf(StopCode code) const

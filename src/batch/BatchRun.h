@@ -3,6 +3,7 @@
 #include "batch/BatchPlan.h"
 #include "batch/BatchPrompts.h"
 #include "batch/BatchView.h"
+#include "batch/DesktopNotification.h"
 #include "batch/MonthlyTimer.h"
 #include "batch/ProgressLine.h"
 #include "run/Harvest.h"
@@ -10,8 +11,23 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 class Browser;
+
+// Where a batch run speaks: the progress line, its lines on standard output,
+// the desktop's notifications, and the sentence that says when a monthly run
+// that stopped goes on (the monthly timer's next start). A test gives its
+// own.
+struct BatchOutlets
+{
+    ProgressLine progress = ProgressLine::standardError();
+    std::function<void(const QString &line)> writeOut = writeStandardOutput;
+    std::function<void(const QString &summary, const QString &body)> notify = notifyDesktop;
+    std::function<QString()> whenItGoesOn = nextMonthlyRunText;
+
+    static void writeStandardOutput(const QString &line);
+};
 
 // One harvest run driven from the command line: Start pressed with the
 // plan's conditions, the outcome written to standard output and turned into
@@ -20,18 +36,19 @@ class BatchRun : public QObject
 {
     Q_OBJECT
 public:
-    // whenItGoesOn: the sentence that says when a monthly run that stopped
-    // goes on (the monthly timer's next start).
     BatchRun(Browser &browser1, Browser &browser2, const QString &dataFolder, const BatchPlan &plan,
-             const QStringList &prefectures, ProgressLine progress = ProgressLine::standardError(),
-             std::function<QString()> whenItGoesOn = nextMonthlyRunText);
+             const QStringList &prefectures, BatchOutlets outlets = BatchOutlets());
 
     // Starts the run and returns its exit code once it has ended (BatchExit).
     int exec();
+    // Presses Start: false when no run began (its message has been written).
+    bool start();
     // A signal asks the run to stop as キャンセル does, the place kept.
     void stop();
 
     Harvest &harvest() { return m_harvest; }
+    // The exit code of the run that ended; none while it runs.
+    std::optional<int> exitCode() const { return m_exitCode; }
 
 private:
     void runEnded(StopCode code);
@@ -40,9 +57,9 @@ private:
     QString stoppedMonthText(StopCode code);
 
     BatchPlan m_plan;
-    ProgressLine m_progress;
+    BatchOutlets m_outlets;
     BatchView m_view;
     BatchPrompts m_prompts;
     Harvest m_harvest;
-    std::function<QString()> m_whenItGoesOn;
+    std::optional<int> m_exitCode;
 };

@@ -23,7 +23,7 @@ TEST_F(ExitCodes, EachCodeFromTheCaseThatGivesIt)
     const QString output = path(QStringLiteral("out.csv"));
     const QStringList aichi = {QStringLiteral("--prefectures"), QStringLiteral("愛知県"), QStringLiteral("--output"),
                                output};
-    enum class Then { Nothing, HoldTheLock, SiteAway, SignalAfterRows, TwoSignalsAfterRows };
+    enum class Then { Nothing, HoldTheLock, SiteAway, SignalAfterRows, TwoSignalsAfterRows, OverviewsChanged };
     const struct Case
     {
         const char *name;
@@ -42,6 +42,7 @@ TEST_F(ExitCodes, EachCodeFromTheCaseThatGivesIt)
         {"SiteUnreachable", aichi, Then::SiteAway, 4, "サイトへのアクセスができませんでした"},
         {"StoppedBySignal", aichi, Then::SignalAfterRows, 5, "取得を中断しました"},
         {"SecondSignalEndsAtOnce", aichi, Then::TwoSignalsAfterRows, 5, ""},
+        {"SiteChanged", aichi, Then::OverviewsChanged, 6, "知らない形"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -54,6 +55,8 @@ TEST_F(ExitCodes, EachCodeFromTheCaseThatGivesIt)
                           O_RDWR | O_CREAT | O_CLOEXEC, 0600);
             ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
         }
+        if (c.then == Then::OverviewsChanged)
+            site->setFault({SitePage::Overview}, Fault::RowsOnOneLine);
         if (c.then == Then::SiteAway)
             environment.insert(QStringLiteral("PERMORE_SITE_BASE_ADDRESS"), QStringLiteral("http://127.0.0.1:9"));
         site->setPageDelayMs(c.then == Then::SignalAfterRows || c.then == Then::TwoSignalsAfterRows ? 20 : 0);
@@ -73,6 +76,7 @@ TEST_F(ExitCodes, EachCodeFromTheCaseThatGivesIt)
         ASSERT_TRUE(process.waitForFinished(240000));
         const Outcome outcome = outcomeOf(process);
         environment = saved;
+        site->clearFaults();
         if (lock >= 0)
             ::close(lock);
 
@@ -80,10 +84,11 @@ TEST_F(ExitCodes, EachCodeFromTheCaseThatGivesIt)
         EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err.toStdString();
         EXPECT_TRUE((c.exitCode == 0 ? outcome.out : outcome.err).contains(QString::fromUtf8(c.said)))
             << outcome.out.toStdString() << outcome.err.toStdString();
-        const bool placeKept = c.exitCode == 4 || c.exitCode == 5;
+        const bool placeKept = c.exitCode == 4 || c.exitCode == 5 || c.exitCode == 6;
         EXPECT_EQ(QFileInfo::exists(path(QStringLiteral("app/db/resume.json"))), placeKept);
-        if (placeKept)
+        if (placeKept) {
             EXPECT_TRUE(bytesOf(output).endsWith("\r\n")) << "whole rows only";
+        }
     }
 }
 

@@ -85,19 +85,23 @@ TEST_F(MonthlyFolder, ARunStoppedBySignalGoesOnToTheFileOfAnUninterruptedOne)
 
     const QString monthly = path(QStringLiteral("monthly"));
     const QString thisMonth = monthFile(monthly, 0);
+    // Written under its working name until it is whole.
+    QString working = thisMonth;
+    working.replace(QStringLiteral(".csv"), QStringLiteral("_作成中.csv"));
     QProcess stopped;
     start(stopped, aichi + QStringList{QStringLiteral("--monthly"), monthly});
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 120000 && stopped.state() == QProcess::Running && rowsIn(thisMonth) < 30)
+    while (clock.elapsed() < 120000 && stopped.state() == QProcess::Running && rowsIn(working) < 30)
         QThread::msleep(10);
-    ASSERT_GE(rowsIn(thisMonth), 30) << "the run did not get going";
+    ASSERT_GE(rowsIn(working), 30) << "the run did not get going";
     ::kill(pid_t(stopped.processId()), SIGTERM);
     ASSERT_TRUE(stopped.waitForFinished(60000));
     const Outcome stop = outcomeOf(stopped);
     EXPECT_EQ(stop.status, QProcess::NormalExit);
     EXPECT_EQ(stop.exitCode, 5) << stop.err.toStdString();
-    EXPECT_LT(rowsIn(thisMonth), rowsIn(path(QStringLiteral("whole.csv"))));
+    EXPECT_LT(rowsIn(working), rowsIn(path(QStringLiteral("whole.csv"))));
+    EXPECT_FALSE(QFileInfo::exists(thisMonth)) << "nothing unfinished under the month's name";
 
     // Another run while the place is kept must say which way to go.
     const QString other = path(QStringLiteral("other.csv"));
@@ -112,6 +116,7 @@ TEST_F(MonthlyFolder, ARunStoppedBySignalGoesOnToTheFileOfAnUninterruptedOne)
     EXPECT_TRUE(resumed.err.contains(QStringLiteral("続きから再開します"))) << resumed.err.toStdString();
     EXPECT_TRUE(bytesOf(thisMonth) == bytesOf(path(QStringLiteral("whole.csv"))))
         << "the file of a run that never stopped";
+    EXPECT_FALSE(QFileInfo::exists(working));
 }
 
 } // namespace
