@@ -92,8 +92,12 @@ bool reportRow(HarvestRun &run, const BrokerRow &row)
     // with the first of its rows that the list agrees with, or its first.
     std::optional<QString> changes;
     bool agreeing = false;
+    // An office page the run could not read changed nothing of the office.
+    const ColumnSet unread = run.place.officeUnread
+        ? officePageColumns(run.place.currentHit().summary.details.has_value())
+        : ColumnSet();
     for (const int k : previous) {
-        const QString changed = rowChanges(refresh.previous.rows.at(k), row, run.output.gaijiToCharacters);
+        const QString changed = rowChanges(refresh.previous.rows.at(k), row, run.output.gaijiToCharacters, unread);
         if (changed.isEmpty())
             return true;
         const bool agrees = !agreeing && listAgreesWithRow(run.place.currentHit().summary, refresh.previous.rows.at(k));

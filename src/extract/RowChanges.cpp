@@ -17,7 +17,7 @@ bool listAgreesWithRow(const HitSummary &listed, const BrokerRow &written)
         && row[Column::LicenseNumber].endsWith(details->licenseNumber);
 }
 
-QString rowChanges(const BrokerRow &before, const BrokerRow &after, bool ordinaryGaiji)
+QString rowChanges(const BrokerRow &before, const BrokerRow &after, bool ordinaryGaiji, const ColumnSet &unread)
 {
     const BrokerRow ordinaryBefore = withOrdinaryGaiji(before);
     const BrokerRow ordinaryAfter = withOrdinaryGaiji(after);
@@ -28,13 +28,23 @@ QString rowChanges(const BrokerRow &before, const BrokerRow &after, bool ordinar
         const Column column = Column(k);
         // The address of the overview page is the site's, not the broker's:
         // it follows the site when the site moves.
-        if (column == Column::DetailAddress)
+        if (column == Column::DetailAddress || unread.test(size_t(k)))
             continue;
         if (ordinaryBefore[column] != ordinaryAfter[column])
             changes << columnName(column) + QStringLiteral("：") + shownBefore[column] + QStringLiteral("→")
                     + shownAfter[column];
     }
     return changes.join(QStringLiteral("／"));
+}
+
+ColumnSet officePageColumns(bool listShowsAddress)
+{
+    ColumnSet columns;
+    for (const Column column : {Column::OfficeEstablished, Column::OfficePostalCode, Column::Telephone})
+        columns.set(size_t(column));
+    if (!listShowsAddress)
+        columns.set(size_t(Column::OfficeAddress));
+    return columns;
 }
 
 QString changeReportPath(const QString &outputPath)

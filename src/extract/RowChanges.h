@@ -19,8 +19,16 @@ bool listAgreesWithRow(const HitSummary &summary, const BrokerRow &row);
 // gaiji compared as their ordinary characters), as "<column name>：<before>→
 // <after>", joined with "／"; empty when none does. ordinaryGaiji: the values
 // shown with the gaiji as their ordinary characters. 詳細ページURL is the
-// site's address of the page, not the broker's: it is never compared.
-QString rowChanges(const BrokerRow &before, const BrokerRow &after, bool ordinaryGaiji);
+// site's address of the page, not the broker's: it is never compared; nor
+// are the columns `unread`, which the run could not read.
+QString rowChanges(const BrokerRow &before, const BrokerRow &after, bool ordinaryGaiji,
+                   const ColumnSet &unread = ColumnSet());
+
+// The columns of a row that its office page gives, which a row made without
+// that page lacks: the office's date, postal code and telephone, and in the
+// design's layout (a list that shows no address) its address, which is then
+// the main office's. Not read, they have not changed.
+ColumnSet officePageColumns(bool listShowsAddress);
 
 // The change report beside the output, "<name>_変更.csv".
 QString changeReportPath(const QString &outputPath);

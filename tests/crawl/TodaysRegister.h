@@ -4,6 +4,7 @@
 
 #include "extract/ResultListReader.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
@@ -111,11 +112,11 @@ struct TodaysRegister
                 break;
             if (state == CrawlState::SiteBusy) {
                 // Waits are the scripted run's to count down; a run on its own
-                // timers is not served through one.
-                auto *scripted = dynamic_cast<FakeRunContext *>(&ctx);
-                if (!scripted)
-                    break;
-                scripted->tick();
+                // timers waits them out.
+                if (auto *scripted = dynamic_cast<FakeRunContext *>(&ctx))
+                    scripted->tick();
+                else
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
                 continue;
             }
             const QString key = ctx.run().place.currentKey();
