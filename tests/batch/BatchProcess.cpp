@@ -42,6 +42,9 @@ void BatchProcess::SetUp()
     environment.insert(QStringLiteral("PERMORE_PAUSE_MS"), QStringLiteral("0"));
     environment.insert(QStringLiteral("PERMORE_BUSY_WAITS"), QStringLiteral("1"));
     environment.insert(QStringLiteral("PERMORE_PAGE_TIMEOUT_MS"), QStringLiteral("5000"));
+    // The monthly runs' day, whatever the machine's date: the night of the
+    // 5th, after a machine that was off over the 2nd.
+    environment.insert(QStringLiteral("PERMORE_TODAY"), Today.toString(Qt::ISODate));
 }
 
 void BatchProcess::start(QProcess &process, const QStringList &arguments)
@@ -88,6 +91,6 @@ int BatchProcess::rowsIn(const QString &path)
 
 QString BatchProcess::monthFile(const QString &monthlyFolder, int monthsFromNow) const
 {
-    const QDate month = QDate::currentDate().addMonths(monthsFromNow);
+    const QDate month = Today.addMonths(monthsFromNow);
     return monthlyFolder + QStringLiteral("/宅建業者一覧_%1.csv").arg(month.toString(QStringLiteral("yyyy-MM")));
 }

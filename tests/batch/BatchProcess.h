@@ -2,6 +2,7 @@
 
 #include "SiteServer.h"
 
+#include <QDate>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -32,8 +33,10 @@ protected:
     QString path(const QString &name) const { return folder.path() + QLatin1Char('/') + name; }
     static QByteArray bytesOf(const QString &path);
     static int rowsIn(const QString &path);
-    // The list of a month in the monthly folder.
+    // The list of a month in the monthly folder, counted from Today's.
     QString monthFile(const QString &monthlyFolder, int monthsFromNow) const;
+    // The date the program runs on (PERMORE_TODAY).
+    static inline const QDate Today = QDate(2027, 3, 5);
 
     static SiteServer *site;
     QTemporaryDir folder;
