@@ -120,7 +120,7 @@ struct SiteHealth
     // list last came brought a whole page, but of no known kind: once the
     // waits are used up, the site has changed those pages.
     enum class SearchFailures { None, OnlyUnknownPages, Other } searchFailures = SearchFailures::None;
-    int lostInARow = 0;       // hits that ended without a row since the last row read from the site
+    int lostInARow = 0; // hits that ended without a row since the last row read from the site
 
     // Hits lost one after another: listed once a row or the end of the
     // prefecture shows that they were the brokers' and not the site's.
