@@ -60,8 +60,9 @@ struct UserTimerState
     QDateTime nextElapse;
     QDateTime calendarElapse;
     qint64 randomizedDelaySecs = 0;
-    // When it last started its service. A persistent timer keeps this across
-    // restarts of the manager, which forget the service's run.
+    // A persistent timer's stamp, which outlives the manager: when it last
+    // started its service, or, where it never has, when the timer itself was
+    // first started. Invalid when the timer has never been started.
     QDateTime lastTrigger;
     ServiceRun lastRun;
 };

@@ -113,10 +113,10 @@ QString monthlyUnavailableLine(const UserTimerState &state)
 
 QString monthlyNextLine(const UserTimerState &state, const QDateTime &now, bool monthListMade)
 {
-    if (!state.enabled)
-        return QStringLiteral("次回: なし");
+    // A timer started but not enabled still elapses, until the user's
+    // session ends; one enabled but stopped waits for the next session.
     if (!state.waiting || !state.nextElapse.isValid())
-        return QStringLiteral("次回: 未定（タイマーが止まっています）");
+        return state.enabled ? QStringLiteral("次回: 未定（タイマーが止まっています）") : QStringLiteral("次回: なし");
     if (monthListMade)
         return QStringLiteral("次回: 今月の一覧は作成済みです。次は %1 月の一覧を作成します")
             .arg(now.date().addMonths(1).month());
@@ -129,10 +129,11 @@ QString monthlyLastLine(const UserTimerState &state, const QDateTime &now)
     if (run.running)
         return QStringLiteral("前回: %1 に開始、実行中です").arg(momentText(run.started, now));
     if (!run.started.isValid()) {
-        // The manager forgets a run when it stops (the user logged out); a
-        // persistent timer still knows when it last started one.
+        // The manager forgets a run when it stops (the user logged out). A
+        // timer that has a stamp has been started before, but the stamp does
+        // not say whether it ever started a run.
         if (state.lastTrigger.isValid())
-            return QStringLiteral("前回: %1 に開始（結果の記録はありません）").arg(momentText(state.lastTrigger, now));
+            return QStringLiteral("前回: 今回のログイン以降、実行されていません");
         return QStringLiteral("前回: まだ実行されていません");
     }
     const QDateTime ended = run.ended.isValid() ? run.ended : run.started;

@@ -84,6 +84,11 @@ void TFrmMain::monthlyTimerRead(const UserTimerState &state)
         chkMonthly->setChecked(usable && state.enabled);
     }
     chkMonthly->setEnabled(usable);
+    // Without runs to tell of, the reason stands where they would.
+    lblMonthlyNext->setVisible(usable);
+    lblMonthlyLast->setVisible(usable);
+    lblMonthlyNote->move(lblMonthlyNote->x(),
+                         usable ? lblMonthlyLast->geometry().bottom() + 3 : lblMonthlyNext->geometry().top());
     if (!usable) {
         lblMonthlyNext->clear();
         lblMonthlyLast->clear();

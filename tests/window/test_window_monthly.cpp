@@ -237,6 +237,10 @@ TEST_F(MonthlyTest, TheNextRunIsTheSpanTheDelayIsDrawnFromOrNextMonthOnceTheList
          QStringLiteral("次回: 12 月 17 日（木）20:01 ごろ")},
         {"TimerStopped", true, false, QDateTime(), 4 * 3600, QDateTime(), nullptr,
          QStringLiteral("次回: 未定（タイマーが止まっています）")},
+        // Started by hand without being enabled: the box is off, the timer
+        // still elapses tonight.
+        {"StartedNotEnabled", false, true, at(2026, 12, 18, 1, 0), 4 * 3600, at(2026, 12, 18, 3, 12), nullptr,
+         QStringLiteral("次回: 12 月 18 日（金）1:00〜5:00 の間")},
         {"MonthListMade", true, true, at(2026, 12, 18, 1, 0), 4 * 3600, at(2026, 12, 18, 3, 12),
          "宅建業者一覧_2026-12.csv", QStringLiteral("次回: 今月の一覧は作成済みです。次は 1 月の一覧を作成します")},
         {"UnfinishedListIsNotMade", true, true, at(2026, 12, 18, 1, 0), 4 * 3600, at(2026, 12, 18, 3, 12),
@@ -321,9 +325,10 @@ TEST_F(MonthlyTest, TheLastRunSaysWhenItEndedAndHowInWords)
         {"LastYear", lastYear, QDateTime(),
          QStringLiteral("前回: 2025 年 12 月 2 日（火）4:05 完了しました（その月の一覧ができています）")},
         {"NeverRan", ServiceRun(), QDateTime(), QStringLiteral("前回: まだ実行されていません")},
-        // The manager has restarted since and forgot the run; the timer has not.
-        {"ForgottenByTheManager", ServiceRun(), at(2026, 12, 2, 1, 47),
-         QStringLiteral("前回: 12 月 2 日（水）1:47 に開始（結果の記録はありません）")},
+        // The manager has restarted since; the timer's stamp is from an
+        // earlier session, a run's or the timer's own first start.
+        {"NothingSinceTheManagerStarted", ServiceRun(), at(2026, 12, 2, 1, 47),
+         QStringLiteral("前回: 今回のログイン以降、実行されていません")},
     };
     showWithFolder();
     QEvent activate(QEvent::WindowActivate);
