@@ -47,6 +47,10 @@ public:
     // proposed path on entry and the chosen one on return. False when the
     // user cancelled.
     virtual bool executeOpenDialog(QString &fileName) = 0;
+    // The dialog for a folder: folder holds the proposed one on entry and the
+    // chosen one on return. False when the user cancelled, and where there is
+    // no such dialog (a terminal).
+    virtual bool executeFolderDialog(QString &) { return false; }
     virtual void messageBeep() = 0;
     // Opens a document with the desktop's default application.
     virtual void openDocument(const QString &path) = 0;

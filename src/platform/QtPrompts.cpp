@@ -139,6 +139,22 @@ bool QtPrompts::executeOpenDialog(QString &fileName)
     return chooseCsvFile(dialog, fileName);
 }
 
+bool QtPrompts::executeFolderDialog(QString &folder)
+{
+    QFileDialog dialog(m_owner, QStringLiteral("毎月の一覧を保存するフォルダーを選択してください"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    // A folder not made yet: its parent is the nearest place to start from.
+    QString start = folder;
+    while (!start.isEmpty() && !QFileInfo(start).isDir() && QFileInfo(start).path() != start)
+        start = QFileInfo(start).path();
+    dialog.setDirectory(start);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    folder = dialog.selectedFiles().constFirst();
+    return true;
+}
+
 void QtPrompts::messageBeep()
 {
     QApplication::beep();

@@ -20,6 +20,7 @@ public:
     int messageBox(const QString &text, const QString &title, unsigned flags) override;
     bool executeSaveDialog(QString &fileName) override;
     bool executeOpenDialog(QString &fileName) override;
+    bool executeFolderDialog(QString &folder) override;
     void messageBeep() override;
     void openDocument(const QString &path) override;
 

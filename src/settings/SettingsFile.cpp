@@ -139,11 +139,15 @@ std::optional<SettingsValues> loadSettingsFile(const QString &path)
     values.previousPath = readPath(ini, kUpdate, "Previous");
     values.fetchAll = readBool(ini, kUpdate, "FetchAll", false);
     values.gaijiToCharacters = readBool(ini, kOutput, "Gaiji", true);
-    values.monthlyFolder = readString(ini, kMonthly, "Folder");
+    values.monthlyFolder = readPath(ini, kMonthly, "Folder");
     return values;
 }
 
-bool saveSettingsFile(const QString &path, const SettingsValues &values)
+namespace {
+
+// Loads the file, lets write change its keys and writes it back whole.
+template <typename Write>
+bool rewriteSettingsFile(const QString &path, const Write &write)
 {
     // The program never creates "db": without it the settings are not kept.
     if (!QFileInfo(path).absoluteDir().exists())
@@ -152,21 +156,7 @@ bool saveSettingsFile(const QString &path, const SettingsValues &values)
     CSimpleIniA ini(false, false, false);
     ini.SetSpaces(false);
     loadExisting(ini, path);
-
-    writeBool(ini, kConfig, "ChkCount", values.countTicked);
-    writeString(ini, kConfig, "Count", trimmed(values.count));
-    writeString(ini, kConfig, "Name", trimmed(values.name));
-    writeString(ini, kConfig, "LicneseNo1", trimmed(values.licenseNo1));
-    writeString(ini, kConfig, "LicneseNo2", trimmed(values.licenseNo2));
-    writeInteger(ini, kConfig, "License", values.license);
-    writeInteger(ini, kConfig, "Sort", values.sort);
-    writeBool(ini, kConfig, "NameCheck", values.nameKana);
-    writeString(ini, kConfig, "Area", values.area);
-
-    writeBool(ini, kUpdate, "Enabled", values.refresh);
-    writePath(ini, kUpdate, "Previous", values.previousPath);
-    writeBool(ini, kUpdate, "FetchAll", values.fetchAll);
-    writeBool(ini, kOutput, "Gaiji", values.gaijiToCharacters);
+    write(ini);
 
     std::string text;
     if (ini.Save(text) < 0)
@@ -177,6 +167,33 @@ bool saveSettingsFile(const QString &path, const SettingsValues &values)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return file.write(bytes) == bytes.size() && file.flush();
+}
+
+} // namespace
+
+bool saveSettingsFile(const QString &path, const SettingsValues &values)
+{
+    return rewriteSettingsFile(path, [&values](CSimpleIniA &ini) {
+        writeBool(ini, kConfig, "ChkCount", values.countTicked);
+        writeString(ini, kConfig, "Count", trimmed(values.count));
+        writeString(ini, kConfig, "Name", trimmed(values.name));
+        writeString(ini, kConfig, "LicneseNo1", trimmed(values.licenseNo1));
+        writeString(ini, kConfig, "LicneseNo2", trimmed(values.licenseNo2));
+        writeInteger(ini, kConfig, "License", values.license);
+        writeInteger(ini, kConfig, "Sort", values.sort);
+        writeBool(ini, kConfig, "NameCheck", values.nameKana);
+        writeString(ini, kConfig, "Area", values.area);
+
+        writeBool(ini, kUpdate, "Enabled", values.refresh);
+        writePath(ini, kUpdate, "Previous", values.previousPath);
+        writeBool(ini, kUpdate, "FetchAll", values.fetchAll);
+        writeBool(ini, kOutput, "Gaiji", values.gaijiToCharacters);
+    });
+}
+
+bool saveMonthlyFolder(const QString &path, const QString &folder)
+{
+    return rewriteSettingsFile(path, [&folder](CSimpleIniA &ini) { writePath(ini, kMonthly, "Folder", folder); });
 }
 
 QString areaText(const QVector<bool> &ticked)

@@ -29,8 +29,8 @@ struct SettingsValues
     // [Output]
     bool gaijiToCharacters = true; // "Gaiji"
 
-    // [Monthly], written by hand and read only: the folder of the monthly
-    // lists of a batch run.
+    // [Monthly]: the folder of the monthly lists of a batch run. The window
+    // writes it on its own (saveMonthlyFolder), never with the rest.
     QString monthlyFolder; // "Folder"
 };
 
@@ -45,6 +45,10 @@ std::optional<SettingsValues> loadSettingsFile(const QString &path);
 // key and section that is already there. Writes nothing when the folder does
 // not exist. False when nothing was written.
 bool saveSettingsFile(const QString &path, const SettingsValues &values);
+
+// Writes the monthly folder alone, keeping every other key, under the same
+// conditions as saveSettingsFile.
+bool saveMonthlyFolder(const QString &path, const QString &folder);
 
 // The "Area" value of the given row ticks, and the rows it ticks: row i is
 // ticked when character i+1 exists and is "1".

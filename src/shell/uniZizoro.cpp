@@ -1,7 +1,9 @@
 #include "shell/uniZizoro.h"
 
+#include "batch/MonthlyFolder.h"
 #include "platform/Browser.h"
 #include "platform/Prompts.h"
+#include "platform/SystemctlServiceManager.h"
 #include "settings/SettingsFile.h"
 #include "shell/FirstShownEvent.h"
 
@@ -33,9 +35,21 @@ void setFieldColour(QLineEdit *field, QPalette::ColorRole desktopRole)
 
 TFrmMain::TFrmMain(Browser &webBrowser1, Browser &webBrowser2, Prompts &prompts, const QString &dataFolder,
                    QWidget *parent)
+    : TFrmMain(webBrowser1, webBrowser2, prompts,
+               *new SystemctlServiceManager(QStringLiteral("permore-monthly.timer"),
+                                            QStringLiteral("permore-monthly.service")),
+               dataFolder, parent)
+{
+    m_services.setParent(this);
+}
+
+TFrmMain::TFrmMain(Browser &webBrowser1, Browser &webBrowser2, Prompts &prompts, UserServiceManager &services,
+                   const QString &dataFolder, QWidget *parent)
     : QWidget(parent)
     , m_prompts(prompts)
     , m_dataFolder(dataFolder)
+    , m_services(services)
+    , m_clock(&QDateTime::currentDateTime)
     , m_harvest(webBrowser1, webBrowser2, *this, prompts, dataFolder)
 {
     setObjectName(QStringLiteral("FrmMain"));
@@ -46,7 +60,11 @@ TFrmMain::TFrmMain(Browser &webBrowser1, Browser &webBrowser2, Prompts &prompts,
     m_harvest.FormCreate();
 }
 
-TFrmMain::~TFrmMain() = default;
+TFrmMain::~TFrmMain()
+{
+    // An answer still on its way must not reach a window half torn down.
+    QObject::disconnect(&m_services, nullptr, this, nullptr);
+}
 
 void TFrmMain::connectRules()
 {
@@ -62,6 +80,22 @@ void TFrmMain::connectRules()
     connect(btnAction, &QPushButton::clicked, &m_harvest, &Harvest::btnActionClick);
     connect(btnClear, &QPushButton::clicked, this, &TFrmMain::btnClearClick);
     connect(btnCancel, &QPushButton::clicked, &m_harvest, &Harvest::btnCancelClick);
+    // clicked: the user's ticks only; the program sets the box from the
+    // timer's state.
+    connect(chkMonthly, &QCheckBox::clicked, this, &TFrmMain::chkMonthlyClick);
+    connect(btnMonthlyFolder, &QPushButton::clicked, this, &TFrmMain::btnMonthlyFolderClick);
+    connect(&m_services, &UserServiceManager::timerRead, this, &TFrmMain::monthlyTimerRead);
+    connect(&m_services, &UserServiceManager::timerSet, this, &TFrmMain::monthlyTimerSet);
+}
+
+bool TFrmMain::event(QEvent *event)
+{
+    // The timer may have been changed from a terminal, or a run may have
+    // ended, while the user was elsewhere.
+    // Not before the settings have named the monthly folder.
+    if (event->type() == QEvent::WindowActivate && !m_monthlyFolder.isEmpty())
+        readMonthlyTimer();
+    return QWidget::event(event);
 }
 
 void TFrmMain::showEvent(QShowEvent *event)
@@ -176,6 +210,8 @@ void TFrmMain::btnClearClick()
 void TFrmMain::loadSettings()
 {
     const std::optional<SettingsValues> values = loadSettingsFile(settingsPath(m_dataFolder));
+    setMonthlyFolder(monthlyFolder(values ? values->monthlyFolder : QString()));
+    readMonthlyTimer();
     if (!values) {
         clstArea->setCurrentRow(0);
         return;

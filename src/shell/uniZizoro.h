@@ -1,10 +1,15 @@
 #pragma once
 
 #include "platform/TaskbarProgress.h"
+#include "platform/UserServiceManager.h"
 #include "run/Harvest.h"
 #include "run/RunView.h"
 
+#include <QDateTime>
 #include <QWidget>
+
+#include <functional>
+#include <optional>
 
 class Browser;
 class Prompts;
@@ -19,17 +24,24 @@ class QPushButton;
 class QRadioButton;
 
 // The main window: the search conditions, the prefecture list, the choices of
-// the output, Start, Clear and Cancel, the status line and the progress bar.
+// the output, Start, Clear and Cancel, the monthly list made without the
+// window, the status line and the progress bar.
 // The two browsers are windowless pages handed in from outside; they take no
 // room in the window.
-// dataFolder is the folder that holds "db".
+// dataFolder is the folder that holds "db". The monthly list's timer is kept
+// through the given service manager, else through systemctl.
 class TFrmMain : public QWidget, public RunView
 {
     Q_OBJECT
 public:
     TFrmMain(Browser &webBrowser1, Browser &webBrowser2, Prompts &prompts, const QString &dataFolder,
              QWidget *parent = nullptr);
+    TFrmMain(Browser &webBrowser1, Browser &webBrowser2, Prompts &prompts, UserServiceManager &services,
+             const QString &dataFolder, QWidget *parent = nullptr);
     ~TFrmMain() override;
+
+    // The time the monthly lines are read at; the clock's by default.
+    void setClock(const std::function<QDateTime()> &clock) { m_clock = clock; }
 
     Harvest &harvest() { return m_harvest; }
 
@@ -67,6 +79,7 @@ public:
     void terminateApplication() override;
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void customEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -75,6 +88,7 @@ private:
     void createControls();
     void createConditionRows();
     void createOutputRows();
+    void createMonthlyRows();
     void placeControls();
     void arrangeTabOrder();
     void connectRules();
@@ -87,6 +101,17 @@ private:
     void chkUpdateClick();
     void btnPreviousClick();
     void btnClearClick();
+    void chkMonthlyClick(bool ticked);
+    void btnMonthlyFolderClick();
+
+    // The monthly list: the timer's state is read anew each time it is shown
+    // and never kept; one call to the manager at a time.
+    void readMonthlyTimer();
+    void setMonthlyTimer(bool enable);
+    void monthlyTimerRead(const UserTimerState &state);
+    void monthlyTimerSet(ManagerAnswer answer, const QString &message);
+    void setMonthlyFolder(const QString &folder);
+    void setMonthlyNote(const QString &text);
 
     QVector<bool> areaTicks() const;
     void setAreaRowTicked(int row, bool ticked);
@@ -101,6 +126,18 @@ private:
     bool m_shown = false;
     bool m_busyCursor = false;
     QString m_previousPath;
+
+    UserServiceManager &m_services;
+    std::function<QDateTime()> m_clock;
+    enum class MonthlyCall { None, Reading, Setting };
+    MonthlyCall m_monthlyCall = MonthlyCall::None;
+    bool m_monthlyReread = false;
+    // A tick given while the state was being read, carried out after it.
+    std::optional<bool> m_monthlyTick;
+    // The last change asked for, until a reading shows the timer so.
+    std::optional<bool> m_monthlyWanted;
+    QString m_monthlyRefusal;
+    QString m_monthlyFolder;
 
     QGroupBox *grp01 = nullptr;
     QLabel *lblName = nullptr;
@@ -132,6 +169,13 @@ private:
     QPushButton *btnAction = nullptr;
     QPushButton *btnClear = nullptr;
     QPushButton *btnCancel = nullptr;
+    QGroupBox *grp03 = nullptr;
+    QCheckBox *chkMonthly = nullptr;
+    QLabel *lblMonthlyFolder = nullptr;
+    QPushButton *btnMonthlyFolder = nullptr;
+    QLabel *lblMonthlyNext = nullptr;
+    QLabel *lblMonthlyLast = nullptr;
+    QLabel *lblMonthlyNote = nullptr;
     QProgressBar *prgBar = nullptr;
     QLabel *lblStatus = nullptr;
 

@@ -30,7 +30,11 @@ constexpr int OutputHeight = 126;
 constexpr int ButtonsTop = OutputTop + OutputHeight + GroupGap;
 constexpr int ButtonHeight = 28;
 constexpr int CancelTop = ButtonsTop + ButtonHeight + 2;
-constexpr int StatusTop = CancelTop + ButtonHeight + 2;
+// The monthly list made without the window spans the width under them.
+constexpr int MonthlyTop = CancelTop + ButtonHeight + GroupGap;
+constexpr int MonthlyWidth = 435;
+constexpr int MonthlyHeight = 168;
+constexpr int StatusTop = MonthlyTop + MonthlyHeight + 2;
 constexpr int StatusHeight = 14;
 constexpr int ProgressHeight = 16;
 constexpr int AreaLeft = 300;
@@ -125,6 +129,9 @@ void TFrmMain::createControls()
 
     grp02 = named(new QGroupBox(QStringLiteral(" 出力設定 "), this), "grp02");
     createOutputRows();
+
+    grp03 = named(new QGroupBox(QStringLiteral(" 毎月の一覧 "), this), "grp03");
+    createMonthlyRows();
 
     chkArea = named(new QCheckBox(QStringLiteral(" 都道府県の選択 : "), this), "chkArea");
     clstArea = named(new QListWidget(this), "clstArea");
@@ -227,10 +234,59 @@ void TFrmMain::createOutputRows()
     chkGaiji->setGeometry(ChoiceLeft, rowTop(3), ChoiceWidth, FieldHeight);
 }
 
+void TFrmMain::createMonthlyRows()
+{
+    constexpr int LineWidth = MonthlyWidth - 2 * ChoiceLeft;
+    constexpr int MonthlyBrowseLeft = MonthlyWidth - ChoiceLeft - BrowseWidth;
+    constexpr int LineHeight = 16;
+
+    chkMonthly = named(new QCheckBox(QStringLiteral("毎月自動で作成する(&M)"), grp03), "chkMonthly");
+    chkMonthly->setGeometry(ChoiceLeft, rowTop(0), LineWidth, FieldHeight);
+    // Usable once the timer's state has been read.
+    chkMonthly->setEnabled(false);
+
+    auto *lblMonthlyTo = named(new QLabel(QStringLiteral("保存先 : "), grp03), "lblMonthlyTo");
+    lblMonthlyTo->setGeometry(SubChoiceLeft, rowTop(1), 54, FieldHeight);
+    // A label like the previous file's: a long path keeps both its ends.
+    lblMonthlyFolder = named(new QLabel(grp03), "lblMonthlyFolder");
+    lblMonthlyFolder->setTextFormat(Qt::PlainText);
+    lblMonthlyFolder->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    lblMonthlyFolder->setAutoFillBackground(true);
+    lblMonthlyFolder->setBackgroundRole(QPalette::Base);
+    lblMonthlyFolder->setIndent(3);
+    lblMonthlyFolder->setGeometry(SubChoiceLeft + 54, rowTop(1), MonthlyBrowseLeft - 4 - SubChoiceLeft - 54,
+                                  FieldHeight);
+    btnMonthlyFolder = named(new QPushButton(QStringLiteral("参照"), grp03), "btnMonthlyFolder");
+    btnMonthlyFolder->setAutoDefault(false);
+    btnMonthlyFolder->setGeometry(MonthlyBrowseLeft, rowTop(1) - 1, BrowseWidth, FieldHeight + 2);
+
+    // The next run on a line; the outcome of the last, and why the box
+    // cannot be used or did not take, may each take two.
+    constexpr int NextTop = rowTop(2) + 2;
+    constexpr int LastTop = NextTop + LineHeight + 4;
+    constexpr int NoteTop = LastTop + 2 * LineHeight + 2;
+    lblMonthlyNext = named(new QLabel(grp03), "lblMonthlyNext");
+    lblMonthlyNext->setGeometry(SubChoiceLeft, NextTop, LineWidth - SubChoiceLeft + ChoiceLeft, LineHeight);
+    lblMonthlyLast = named(new QLabel(grp03), "lblMonthlyLast");
+    lblMonthlyLast->setGeometry(SubChoiceLeft, LastTop, LineWidth - SubChoiceLeft + ChoiceLeft, 2 * LineHeight);
+    lblMonthlyNote = named(new QLabel(grp03), "lblMonthlyNote");
+    lblMonthlyNote->setGeometry(ChoiceLeft, NoteTop, LineWidth, 2 * LineHeight);
+    for (QLabel *label : {lblMonthlyLast, lblMonthlyNote}) {
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    for (QLabel *label : {lblMonthlyNext, lblMonthlyLast, lblMonthlyNote})
+        label->setTextFormat(Qt::PlainText);
+    QPalette notePalette = lblMonthlyNote->palette();
+    notePalette.setColor(QPalette::WindowText, Qt::darkRed);
+    lblMonthlyNote->setPalette(notePalette);
+}
+
 void TFrmMain::placeControls()
 {
     grp01->setGeometry(ColumnLeft, ConditionsTop, ColumnWidth, ConditionsHeight);
     grp02->setGeometry(ColumnLeft, OutputTop, ColumnWidth, OutputHeight);
+    grp03->setGeometry(ColumnLeft, MonthlyTop, MonthlyWidth, MonthlyHeight);
     chkArea->setGeometry(AreaLeft, 10, 145, 18);
     clstArea->setGeometry(AreaLeft, AreaTop, 145, CancelTop + ButtonHeight - AreaTop);
     btnAction->setGeometry(ColumnLeft, ButtonsTop, 139, ButtonHeight);
@@ -244,9 +300,9 @@ void TFrmMain::arrangeTabOrder()
 {
     // The choices of the output come after the prefectures: they sit just
     // above Start, and are the last thing settled before it.
-    const QList<QWidget *> order = {edtName,     rdName1,     rdName2,  cmbLic,    edtNum1,  edtNum2,
-                                    cmbSort,     chkCount,    edtCount, chkArea,   clstArea, chkUpdate,
-                                    btnPrevious, chkFetchAll, chkGaiji, btnAction, btnClear, btnCancel};
+    const QList<QWidget *> order = {edtName,  rdName1,   rdName2,  cmbLic,    edtNum1,    edtNum2,         cmbSort,
+                                    chkCount, edtCount,  chkArea,  clstArea,  chkUpdate,  btnPrevious,     chkFetchAll,
+                                    chkGaiji, btnAction, btnClear, btnCancel, chkMonthly, btnMonthlyFolder};
     for (int index = 1; index < order.size(); ++index)
         QWidget::setTabOrder(order.at(index - 1), order.at(index));
 }

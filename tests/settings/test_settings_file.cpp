@@ -259,6 +259,29 @@ TEST_F(SettingsFileTest, APreviousPathReadsBackExactly)
     EXPECT_EQ(loadSettingsFile(m_path)->previousPath, QStringLiteral("/home/other.csv"));
 }
 
+// The window writes the monthly folder on its own: every other key stays as
+// it was, and a folder CP932 cannot hold reads back exactly.
+TEST_F(SettingsFileTest, TheMonthlyFolderIsWrittenAloneAndReadsBackExactly)
+{
+    // A file as the program writes it, two empty lines between sections.
+    const QByteArray before = "[Config]\r\nName=" + kTradeNameCp932
+        + "\r\n\r\n\r\n[Update]\r\nPrevious=" + kPreviousPathCp932 + "\r\n";
+    writeFile(before);
+    const QString folder = QStringLiteral("/home/営業/4月〜6月");
+    ASSERT_TRUE(saveMonthlyFolder(m_path, folder));
+    const QByteArray written = readFile();
+    EXPECT_TRUE(written.startsWith(before + "\r\n\r\n[Monthly]\r\nFolder=")) << written.constData();
+    const auto loaded = loadSettingsFile(m_path);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->monthlyFolder, folder);
+    EXPECT_EQ(loaded->name, kTradeName);
+    EXPECT_EQ(loaded->previousPath, kPreviousPath);
+
+    // The conditions written after it leave it be.
+    ASSERT_TRUE(saveSettingsFile(m_path, *loaded));
+    EXPECT_EQ(loadSettingsFile(m_path)->monthlyFolder, folder);
+}
+
 TEST_F(SettingsFileTest, KeysAndSectionsWrittenByHandSurviveASave)
 {
     writeFile("; kept by hand\n"

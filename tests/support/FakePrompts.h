@@ -49,6 +49,17 @@ public:
         fileName = chosen;
         return true;
     }
+    bool executeFolderDialog(QString &folder) override
+    {
+        proposedFolders << folder;
+        if (folderNames.isEmpty())
+            return false;
+        const QString chosen = folderNames.dequeue();
+        if (chosen.isEmpty())
+            return false;
+        folder = chosen;
+        return true;
+    }
     void messageBeep() override { ++beeps; }
     void openDocument(const QString &path) override { opened << path; }
 
@@ -58,6 +69,8 @@ public:
     QStringList proposedNames;
     QQueue<QString> openNames; // an empty name, or none, cancels the dialog
     QStringList proposedOpenNames;
+    QQueue<QString> folderNames; // an empty name, or none, cancels the dialog
+    QStringList proposedFolders;
     QStringList opened;
     int beeps = 0;
     // Runs while a box is "open", like the nested loop of a real box.

@@ -2,6 +2,7 @@
 
 #include "FakePrompts.h"
 #include "ScriptedBrowser.h"
+#include "ScriptedServiceManager.h"
 #include "shell/uniZizoro.h"
 
 #include <QApplication>
@@ -15,8 +16,8 @@
 #include <functional>
 #include <memory>
 
-// The main window over scripted browsers and prompts, in a folder of its own
-// that has a "db" subfolder.
+// The main window over scripted browsers, prompts and service manager, in a
+// folder of its own that has a "db" subfolder.
 class WindowFixture : public ::testing::Test
 {
 protected:
@@ -24,7 +25,7 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("db")));
-        window = std::make_unique<TFrmMain>(browser1, browser2, prompts, folder.path());
+        window = std::make_unique<TFrmMain>(browser1, browser2, prompts, services, folder.path());
     }
 
     template <typename Widget>
@@ -81,5 +82,6 @@ protected:
     ScriptedBrowser browser1;
     ScriptedBrowser browser2;
     FakePrompts prompts;
+    ScriptedServiceManager services;
     std::unique_ptr<TFrmMain> window;
 };

@@ -32,8 +32,9 @@ QString captionOf(QWidget *widget)
 TEST_F(ControlsTest, WindowAndCaptions)
 {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("ペルモア"));
-    // The design's width; taller by the choices of the output.
-    EXPECT_EQ(window->size(), QSize(454, 439));
+    // The design's width; taller by the choices of the output and the
+    // monthly list.
+    EXPECT_EQ(window->size(), QSize(454, 613));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -62,6 +63,10 @@ TEST_F(ControlsTest, WindowAndCaptions)
         {"btnAction", QStringLiteral("取得開始 (&R)")},
         {"btnClear", QStringLiteral("クリア (&C)")},
         {"btnCancel", QStringLiteral("キャンセル (&C)")},
+        {"grp03", QStringLiteral(" 毎月の一覧 ")},
+        {"chkMonthly", QStringLiteral("毎月自動で作成する(&M)")},
+        {"lblMonthlyTo", QStringLiteral("保存先 : ")},
+        {"btnMonthlyFolder", QStringLiteral("参照")},
         {"lblStatus", QStringLiteral("\u3000\u3000")},
     };
     for (const auto &[name, caption] : captions) {
@@ -106,7 +111,8 @@ TEST_F(ControlsTest, InitialState)
 TEST_F(ControlsTest, ControlsStayInsideTheWindowWithoutOverlapAndCaptionsFit)
 {
     window->show();
-    const QList<QWidget *> parents = {window.get(), find<QWidget>("grp01"), find<QWidget>("grp02")};
+    const QList<QWidget *> parents = {window.get(), find<QWidget>("grp01"), find<QWidget>("grp02"),
+                                      find<QWidget>("grp03")};
     for (QWidget *parent : parents) {
         const QList<QWidget *> children = parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
         for (int i = 0; i < children.size(); ++i) {
@@ -125,7 +131,7 @@ TEST_F(ControlsTest, ControlsStayInsideTheWindowWithoutOverlapAndCaptionsFit)
 
     // The new choices show their captions whole. A push button's size hint
     // asks for a standard width; its caption and margins are what must fit.
-    for (const char *name : {"chkUpdate", "chkFetchAll", "chkGaiji"}) {
+    for (const char *name : {"chkUpdate", "chkFetchAll", "chkGaiji", "chkMonthly"}) {
         const QWidget *box = find<QWidget>(name);
         EXPECT_LE(box->sizeHint().width(), box->width()) << name;
         EXPECT_LE(box->sizeHint().height(), box->height()) << name;
@@ -144,6 +150,11 @@ TEST_F(ControlsTest, ControlsStayInsideTheWindowWithoutOverlapAndCaptionsFit)
     EXPECT_GT(output.top(), conditions.bottom());
     EXPECT_GT(find<QWidget>("btnAction")->geometry().top(), output.bottom());
     EXPECT_EQ(find<QWidget>("clstArea")->geometry().bottom(), find<QWidget>("btnCancel")->geometry().bottom());
+    // The monthly list spans the width between Cancel and the status line.
+    const QRect monthly = find<QWidget>("grp03")->geometry();
+    EXPECT_GT(monthly.top(), find<QWidget>("btnCancel")->geometry().bottom());
+    EXPECT_EQ(monthly.right(), find<QWidget>("clstArea")->geometry().right());
+    EXPECT_GT(find<QWidget>("lblStatus")->geometry().top(), monthly.bottom());
     EXPECT_EQ(find<QWidget>("prgBar")->geometry().bottom(), window->height() - 1);
 }
 
@@ -216,12 +227,13 @@ TEST_F(ControlsTest, FieldsAcceptOnlyWhatTheirLimitsAllow)
 TEST_F(ControlsTest, TabOrderFollowsTheConditionsTopToBottom)
 {
     const QStringList expected = {
-        QStringLiteral("edtName"),     QStringLiteral("rdName1"),     QStringLiteral("rdName2"),
-        QStringLiteral("cmbLic"),      QStringLiteral("edtNum1"),     QStringLiteral("edtNum2"),
-        QStringLiteral("cmbSort"),     QStringLiteral("chkCount"),    QStringLiteral("edtCount"),
-        QStringLiteral("chkArea"),     QStringLiteral("clstArea"),    QStringLiteral("chkUpdate"),
-        QStringLiteral("btnPrevious"), QStringLiteral("chkFetchAll"), QStringLiteral("chkGaiji"),
-        QStringLiteral("btnAction"),   QStringLiteral("btnClear"),    QStringLiteral("btnCancel"),
+        QStringLiteral("edtName"),     QStringLiteral("rdName1"),          QStringLiteral("rdName2"),
+        QStringLiteral("cmbLic"),      QStringLiteral("edtNum1"),          QStringLiteral("edtNum2"),
+        QStringLiteral("cmbSort"),     QStringLiteral("chkCount"),         QStringLiteral("edtCount"),
+        QStringLiteral("chkArea"),     QStringLiteral("clstArea"),         QStringLiteral("chkUpdate"),
+        QStringLiteral("btnPrevious"), QStringLiteral("chkFetchAll"),      QStringLiteral("chkGaiji"),
+        QStringLiteral("btnAction"),   QStringLiteral("btnClear"),         QStringLiteral("btnCancel"),
+        QStringLiteral("chkMonthly"),  QStringLiteral("btnMonthlyFolder"),
     };
     QStringList chain;
     QWidget *widget = find<QWidget>("edtName");

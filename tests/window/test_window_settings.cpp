@@ -103,7 +103,7 @@ TEST_F(SettingsTest, ValuesApplyAsTheirRulesSay)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         writeSettings("[Config]\n" + c.lines + "\n");
-        window = std::make_unique<TFrmMain>(browser1, browser2, prompts, folder.path());
+        window = std::make_unique<TFrmMain>(browser1, browser2, prompts, services, folder.path());
         showAndLoad();
         EXPECT_EQ(find<QComboBox>("cmbLic")->currentIndex(), c.license);
         EXPECT_EQ(find<QComboBox>("cmbSort")->currentIndex(), c.sort);
@@ -137,7 +137,7 @@ TEST_F(SettingsTest, OutputChoicesApplyWithTheirDefaults)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         writeSettings(c.text);
-        window = std::make_unique<TFrmMain>(browser1, browser2, prompts, folder.path());
+        window = std::make_unique<TFrmMain>(browser1, browser2, prompts, services, folder.path());
         showAndLoad();
         EXPECT_EQ(find<QCheckBox>("chkUpdate")->isChecked(), c.refresh);
         EXPECT_EQ(find<QLabel>("lblPrevious")->toolTip(), c.previousPath);

@@ -1,0 +1,154 @@
+#include "shell/MonthlyTimerTexts.h"
+
+#include "batch/BatchExit.h"
+
+namespace {
+
+// The batch run's exit code for a site whose pages no longer read as they
+// did.
+constexpr int SiteChangedExit = 6;
+
+QString clockText(const QTime &time)
+{
+    return QStringLiteral("%1:%2").arg(time.hour()).arg(time.minute(), 2, 10, QLatin1Char('0'));
+}
+
+// "12 月 18 日（金）2:18", the year in front when it is not this one.
+QString momentText(const QDateTime &time, const QDateTime &now)
+{
+    static const QString weekdays = QStringLiteral("月火水木金土日");
+    const QDateTime local = time.toLocalTime();
+    const QDate date = local.date();
+    QString text;
+    if (date.year() != now.date().year())
+        text = QStringLiteral("%1 年 ").arg(date.year());
+    return text
+        + QStringLiteral("%1 月 %2 日（%3）%4")
+              .arg(date.month())
+              .arg(date.day())
+              .arg(weekdays.at(date.dayOfWeek() - 1))
+              .arg(clockText(local.time()));
+}
+
+// "1 月 2 日（土）1:00〜5:00 の間", "…22:00〜翌 2:00 の間".
+QString spanText(const QDateTime &from, const QDateTime &to, const QDateTime &now)
+{
+    const QDateTime start = from.toLocalTime();
+    const QDateTime end = to.toLocalTime();
+    QString endText;
+    if (end.date() == start.date())
+        endText = clockText(end.time());
+    else if (end.date() == start.date().addDays(1))
+        endText = QStringLiteral("翌 ") + clockText(end.time());
+    else
+        endText = momentText(end, now);
+    return momentText(start, now) + QStringLiteral("〜") + endText + QStringLiteral(" の間");
+}
+
+// The timer's next elapse as it truly is: the manager draws the random delay
+// anew whenever the timer waits again, so where the delay is known the run
+// starts somewhere in a span of time, not at the moment drawn now.
+QString elapseText(const UserTimerState &state, const QDateTime &now)
+{
+    const QDateTime latest = state.calendarElapse.addSecs(state.randomizedDelaySecs);
+    if (state.randomizedDelaySecs > 0 && state.calendarElapse.isValid() && state.nextElapse >= state.calendarElapse
+        && state.nextElapse <= latest)
+        return spanText(state.calendarElapse, latest, now);
+    // The manager may start it up to a minute late.
+    return momentText(state.nextElapse, now) + QStringLiteral(" ごろ");
+}
+
+QString exitText(int code)
+{
+    switch (code) {
+    case BatchExit::Completed:
+        return QStringLiteral("完了しました（その月の一覧ができています）");
+    case BatchExit::Usage:
+        return QStringLiteral("コマンドラインの誤りで実行できませんでした");
+    case BatchExit::Files:
+        return QStringLiteral("ファイルを読み書きできないか、ペルモアが既に実行中でした");
+    case BatchExit::SiteUnreachable:
+        return QStringLiteral("サイトに接続できず中断しました（続きは次回）");
+    case BatchExit::Stopped:
+        return QStringLiteral("途中で止められました（続きは次回）");
+    case SiteChangedExit:
+        return QStringLiteral("サイトの形が変わりました。permore --check-site で確認してください");
+    default:
+        return QStringLiteral("終了コード %1 で終了しました").arg(code);
+    }
+}
+
+QString outcomeText(const ServiceRun &run)
+{
+    if (run.end != ServiceRun::End::Exited)
+        return QStringLiteral("シグナル %1 で強制終了されました").arg(run.status);
+    if (run.result == QLatin1String("timeout"))
+        return QStringLiteral("時間がかかりすぎたため止められました");
+    if (run.result == QLatin1String("start-limit-hit"))
+        return QStringLiteral("起動が多すぎるため実行されませんでした");
+    // A run that never got as far as the program: the manager's word for it.
+    if (run.status == 0 && !run.result.isEmpty() && run.result != QLatin1String("success"))
+        return QStringLiteral("実行できませんでした（%1）").arg(run.result);
+    return exitText(run.status);
+}
+
+} // namespace
+
+QString monthlyUnavailableLine(const UserTimerState &state)
+{
+    switch (state.answer) {
+    case ManagerAnswer::NoManager:
+        return QStringLiteral("この環境ではユーザーの systemd が動いていないため使えません");
+    case ManagerAnswer::TimedOut:
+        return QStringLiteral("systemd が応答しないため、状態を確かめられません");
+    case ManagerAnswer::Failed:
+        return QStringLiteral("systemd から状態を読めません: ") + state.message;
+    case ManagerAnswer::Answered:
+        break;
+    }
+    if (!state.installed)
+        return QStringLiteral("タイマー permore-monthly.timer がインストールされていないため使えません");
+    return QString();
+}
+
+QString monthlyNextLine(const UserTimerState &state, const QDateTime &now, bool monthListMade)
+{
+    // A timer started but not enabled still elapses, until the user's
+    // session ends; one enabled but stopped waits for the next session.
+    if (!state.waiting || !state.nextElapse.isValid())
+        return state.enabled ? QStringLiteral("次回: 未定（タイマーが止まっています）") : QStringLiteral("次回: なし");
+    if (monthListMade)
+        return QStringLiteral("次回: 今月の一覧は作成済みです。次は %1 月の一覧を作成します")
+            .arg(now.date().addMonths(1).month());
+    return QStringLiteral("次回: ") + elapseText(state, now);
+}
+
+QString monthlyLastLine(const UserTimerState &state, const QDateTime &now)
+{
+    const ServiceRun &run = state.lastRun;
+    if (run.running)
+        return QStringLiteral("前回: %1 に開始、実行中です").arg(momentText(run.started, now));
+    if (!run.started.isValid()) {
+        // The manager forgets a run when it stops (the user logged out). A
+        // timer that has a stamp has been started before, but the stamp does
+        // not say whether it ever started a run.
+        if (state.lastTrigger.isValid())
+            return QStringLiteral("前回: 今回のログイン以降、実行されていません");
+        return QStringLiteral("前回: まだ実行されていません");
+    }
+    const QDateTime ended = run.ended.isValid() ? run.ended : run.started;
+    QString text = QStringLiteral("前回: %1 ").arg(momentText(ended, now)) + outcomeText(run);
+    if (run.restartAt.isValid())
+        text += QStringLiteral("。%1 ごろ再実行します").arg(momentText(run.restartAt, now));
+    return text;
+}
+
+QString monthlyRefusalLine(bool enable, ManagerAnswer answer, const QString &message)
+{
+    QString text = enable ? QStringLiteral("有効にできませんでした") : QStringLiteral("無効にできませんでした");
+    if (answer == ManagerAnswer::TimedOut)
+        return text + QStringLiteral("（systemd が応答しません）");
+    if (!message.isEmpty())
+        return text + QStringLiteral(": ") + message;
+    return text;
+}
