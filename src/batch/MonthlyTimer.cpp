@@ -1,49 +1,83 @@
 #include "batch/MonthlyTimer.h"
 
-#include <QProcess>
+#include "platform/SystemctlServiceManager.h"
+
+#include <QEventLoop>
 
 namespace {
 
-// systemctl answers at once, or not at all (no user manager, no bus).
-constexpr int AnswerMs = 5000;
-
-QString systemctl(const QStringList &arguments)
+QString clockText(const QTime &time)
 {
-    QProcess process;
-    process.start(QStringLiteral("systemctl"), QStringList{QStringLiteral("--user")} + arguments);
-    if (!process.waitForFinished(AnswerMs) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        process.kill();
-        return QString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    return QStringLiteral("%1:%2").arg(time.hour()).arg(time.minute(), 2, 10, QLatin1Char('0'));
+}
+
+// "1 月 2 日（土）1:00〜5:00 の間", "…22:00〜翌 2:00 の間".
+QString spanText(const QDateTime &from, const QDateTime &to, const QDateTime &now)
+{
+    const QDateTime start = from.toLocalTime();
+    const QDateTime end = to.toLocalTime();
+    QString endText;
+    if (end.date() == start.date())
+        endText = clockText(end.time());
+    else if (end.date() == start.date().addDays(1))
+        endText = QStringLiteral("翌 ") + clockText(end.time());
+    else
+        endText = timerMomentText(end, now);
+    return timerMomentText(start, now) + QStringLiteral("〜") + endText + QStringLiteral(" の間");
 }
 
 } // namespace
 
-std::optional<QDateTime> nextMonthlyRun()
+UserTimerState readMonthlyTimer()
 {
-    const QString timer = QStringLiteral("permore-monthly.timer");
-    if (systemctl({QStringLiteral("is-enabled"), timer}) != QLatin1String("enabled"))
-        return std::nullopt;
-    // "@<seconds since the epoch>", whatever the locale and time zone.
-    const QString next = systemctl({QStringLiteral("show"), timer, QStringLiteral("--timestamp=unix"),
-                                    QStringLiteral("--property=NextElapseUSecRealtime"), QStringLiteral("--value")});
-    bool ok = false;
-    const qint64 seconds = next.startsWith(QLatin1Char('@')) ? next.mid(1).toLongLong(&ok) : 0;
-    if (!ok || seconds <= 0)
-        return std::nullopt;
-    return QDateTime::fromSecsSinceEpoch(seconds);
+    SystemctlServiceManager manager(QStringLiteral("permore-monthly.timer"), QStringLiteral("permore-monthly.service"));
+    std::optional<UserTimerState> read;
+    QEventLoop loop;
+    QObject::connect(&manager, &UserServiceManager::timerRead, &loop, [&](const UserTimerState &state) {
+        read = state;
+        loop.quit();
+    });
+    manager.readTimer();
+    // The manager's own time-out ends the wait.
+    if (!read)
+        loop.exec();
+    return read.value_or(UserTimerState{ManagerAnswer::TimedOut});
 }
 
 QString nextMonthlyRunText()
 {
-    return goesOnSentence(nextMonthlyRun());
+    return goesOnSentence(readMonthlyTimer(), QDateTime::currentDateTime());
 }
 
-QString goesOnSentence(const std::optional<QDateTime> &next)
+QString goesOnSentence(const UserTimerState &state, const QDateTime &now)
 {
-    if (!next)
+    if (state.answer != ManagerAnswer::Answered || !state.waiting || !state.nextElapse.isValid())
         return QStringLiteral("続きは、次に permore --batch --monthly を実行したときに再開します。");
-    return QStringLiteral("続きは %1 ごろに自動で再開します。")
-        .arg(next->toLocalTime().toString(QStringLiteral("M月d日 H:mm")));
+    return QStringLiteral("続きは %1に自動で再開します。").arg(timerElapseText(state, now));
+}
+
+QString timerMomentText(const QDateTime &time, const QDateTime &now)
+{
+    static const QString weekdays = QStringLiteral("月火水木金土日");
+    const QDateTime local = time.toLocalTime();
+    const QDate date = local.date();
+    QString text;
+    if (date.year() != now.date().year())
+        text = QStringLiteral("%1 年 ").arg(date.year());
+    return text
+        + QStringLiteral("%1 月 %2 日（%3）%4")
+              .arg(date.month())
+              .arg(date.day())
+              .arg(weekdays.at(date.dayOfWeek() - 1))
+              .arg(clockText(local.time()));
+}
+
+QString timerElapseText(const UserTimerState &state, const QDateTime &now)
+{
+    const QDateTime latest = state.calendarElapse.addSecs(state.randomizedDelaySecs);
+    if (state.randomizedDelaySecs > 0 && state.calendarElapse.isValid() && state.nextElapse >= state.calendarElapse
+        && state.nextElapse <= latest)
+        return spanText(state.calendarElapse, latest, now);
+    // The manager may start it up to a minute late.
+    return timerMomentText(state.nextElapse, now) + QStringLiteral(" ごろ");
 }

@@ -1,62 +1,9 @@
 #include "shell/MonthlyTimerTexts.h"
 
 #include "batch/BatchExit.h"
+#include "batch/MonthlyTimer.h"
 
 namespace {
-
-// The batch run's exit code for a site whose pages no longer read as they
-// did.
-constexpr int SiteChangedExit = 6;
-
-QString clockText(const QTime &time)
-{
-    return QStringLiteral("%1:%2").arg(time.hour()).arg(time.minute(), 2, 10, QLatin1Char('0'));
-}
-
-// "12 月 18 日（金）2:18", the year in front when it is not this one.
-QString momentText(const QDateTime &time, const QDateTime &now)
-{
-    static const QString weekdays = QStringLiteral("月火水木金土日");
-    const QDateTime local = time.toLocalTime();
-    const QDate date = local.date();
-    QString text;
-    if (date.year() != now.date().year())
-        text = QStringLiteral("%1 年 ").arg(date.year());
-    return text
-        + QStringLiteral("%1 月 %2 日（%3）%4")
-              .arg(date.month())
-              .arg(date.day())
-              .arg(weekdays.at(date.dayOfWeek() - 1))
-              .arg(clockText(local.time()));
-}
-
-// "1 月 2 日（土）1:00〜5:00 の間", "…22:00〜翌 2:00 の間".
-QString spanText(const QDateTime &from, const QDateTime &to, const QDateTime &now)
-{
-    const QDateTime start = from.toLocalTime();
-    const QDateTime end = to.toLocalTime();
-    QString endText;
-    if (end.date() == start.date())
-        endText = clockText(end.time());
-    else if (end.date() == start.date().addDays(1))
-        endText = QStringLiteral("翌 ") + clockText(end.time());
-    else
-        endText = momentText(end, now);
-    return momentText(start, now) + QStringLiteral("〜") + endText + QStringLiteral(" の間");
-}
-
-// The timer's next elapse as it truly is: the manager draws the random delay
-// anew whenever the timer waits again, so where the delay is known the run
-// starts somewhere in a span of time, not at the moment drawn now.
-QString elapseText(const UserTimerState &state, const QDateTime &now)
-{
-    const QDateTime latest = state.calendarElapse.addSecs(state.randomizedDelaySecs);
-    if (state.randomizedDelaySecs > 0 && state.calendarElapse.isValid() && state.nextElapse >= state.calendarElapse
-        && state.nextElapse <= latest)
-        return spanText(state.calendarElapse, latest, now);
-    // The manager may start it up to a minute late.
-    return momentText(state.nextElapse, now) + QStringLiteral(" ごろ");
-}
 
 QString exitText(int code)
 {
@@ -71,7 +18,7 @@ QString exitText(int code)
         return QStringLiteral("サイトに接続できず中断しました（続きは次回）");
     case BatchExit::Stopped:
         return QStringLiteral("途中で止められました（続きは次回）");
-    case SiteChangedExit:
+    case BatchExit::SiteChanged:
         return QStringLiteral("サイトの形が変わりました。permore --check-site で確認してください");
     default:
         return QStringLiteral("終了コード %1 で終了しました").arg(code);
@@ -120,14 +67,14 @@ QString monthlyNextLine(const UserTimerState &state, const QDateTime &now, bool 
     if (monthListMade)
         return QStringLiteral("次回: 今月の一覧は作成済みです。次は %1 月の一覧を作成します")
             .arg(now.date().addMonths(1).month());
-    return QStringLiteral("次回: ") + elapseText(state, now);
+    return QStringLiteral("次回: ") + timerElapseText(state, now);
 }
 
 QString monthlyLastLine(const UserTimerState &state, const QDateTime &now)
 {
     const ServiceRun &run = state.lastRun;
     if (run.running)
-        return QStringLiteral("前回: %1 に開始、実行中です").arg(momentText(run.started, now));
+        return QStringLiteral("前回: %1 に開始、実行中です").arg(timerMomentText(run.started, now));
     if (!run.started.isValid()) {
         // The manager forgets a run when it stops (the user logged out). A
         // timer that has a stamp has been started before, but the stamp does
@@ -137,9 +84,9 @@ QString monthlyLastLine(const UserTimerState &state, const QDateTime &now)
         return QStringLiteral("前回: まだ実行されていません");
     }
     const QDateTime ended = run.ended.isValid() ? run.ended : run.started;
-    QString text = QStringLiteral("前回: %1 ").arg(momentText(ended, now)) + outcomeText(run);
+    QString text = QStringLiteral("前回: %1 ").arg(timerMomentText(ended, now)) + outcomeText(run);
     if (run.restartAt.isValid())
-        text += QStringLiteral("。%1 ごろ再実行します").arg(momentText(run.restartAt, now));
+        text += QStringLiteral("。%1 ごろ再実行します").arg(timerMomentText(run.restartAt, now));
     return text;
 }
 

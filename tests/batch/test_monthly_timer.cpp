@@ -1,0 +1,42 @@
+#include "batch/MonthlyTimer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The notification of a monthly run that stopped says when it goes on: in
+// the span of the night the timer starts it in, or, where no timer waits,
+// when the user runs it.
+TEST(MonthlyTimer, TheStoppedMonthSaysWhenItGoesOn)
+{
+    const QDateTime now(QDate(2027, 3, 2), QTime(3, 10));
+    UserTimerState waiting;
+    waiting.installed = waiting.enabled = waiting.waiting = true;
+    waiting.calendarElapse = QDateTime(QDate(2027, 3, 3), QTime(1, 0));
+    waiting.randomizedDelaySecs = 4 * 3600;
+    waiting.nextElapse = waiting.calendarElapse.addSecs(5000);
+    UserTimerState stopped = waiting;
+    stopped.waiting = false;
+    const UserTimerState noManager{ManagerAnswer::NoManager};
+    UserTimerState noDelay = waiting;
+    noDelay.randomizedDelaySecs = 0;
+
+    const QString byHand = QStringLiteral("続きは、次に permore --batch --monthly を実行したときに再開します。");
+    const struct Case
+    {
+        const char *name;
+        UserTimerState state;
+        QString said;
+    } cases[] = {
+        {"TheTimerWaits", waiting, QStringLiteral("続きは 3 月 3 日（水）1:00〜5:00 の間に自動で再開します。")},
+        {"WithoutARandomDelay", noDelay, QStringLiteral("続きは 3 月 3 日（水）2:23 ごろに自動で再開します。")},
+        {"TheTimerIsStopped", stopped, byHand},
+        {"NoServiceManager", noManager, byHand},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(goesOnSentence(c.state, now), c.said);
+    }
+}
+
+} // namespace
