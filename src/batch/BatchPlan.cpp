@@ -327,6 +327,16 @@ private:
 
 } // namespace
 
+std::optional<QString> finishedMonthList(const BatchOptions &options, const QString &dataFolder, const QDate &today)
+{
+    const QString folder = monthlyFolder(options.monthlyFolder.isEmpty() ? savedSettings(dataFolder).monthlyFolder
+                                                                         : options.monthlyFolder);
+    const QString list = QFileInfo(folder + QLatin1Char('/') + monthFileName(today)).absoluteFilePath();
+    if (!options.monthly || !QFileInfo(list).isFile())
+        return std::nullopt;
+    return list;
+}
+
 BatchPlanning planBatch(const BatchOptions &options, const QString &dataFolder, const ControlLists &lists,
                         const QDate &today)
 {

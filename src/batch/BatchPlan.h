@@ -37,6 +37,11 @@ struct BatchPlanning
     QString note;
 };
 
+// This month's finished list in the monthly folder the options and the
+// settings name, if there is one: read without the lock, as a run that
+// finds another copy running needs say nothing of a month already done.
+std::optional<QString> finishedMonthList(const BatchOptions &options, const QString &dataFolder, const QDate &today);
+
 // Reads the settings and the kept place of the data folder, and checks the
 // files the options name, before anything is written. today: the month of
 // a monthly run.

@@ -4,6 +4,7 @@
 #include "batch/BatchPlan.h"
 #include "batch/BatchRun.h"
 #include "batch/DesktopNotification.h"
+#include "batch/MonthlyTimer.h"
 #include "platform/DataFolder.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationRequest.h"
@@ -14,6 +15,7 @@
 #include "shell/Prefectures.h"
 
 #include <QDate>
+#include <QDir>
 
 #include <cstdio>
 #include <exception>
@@ -62,10 +64,18 @@ int runBatchProgram(int argc, char *argv[], const BatchOptions &options)
     const QString data = dataFolder(QCoreApplication::applicationDirPath());
     SingleInstance instance(data);
     if (!instance.claim()) {
-        writeLine(
-            stderr,
-            QStringLiteral(
-                "ペルモアは既に実行中です（ウィンドウ、または別の取得）。終了するまで待ってから実行してください。"));
+        // A window left open all night holds the lock: a month already done
+        // needs no word, one still to be made does.
+        if (const std::optional<QString> done = finishedMonthList(options, data, today())) {
+            writeLine(stdout, QStringLiteral("今月の一覧は作成済みです: %1").arg(QDir::toNativeSeparators(*done)));
+            return BatchExit::Completed;
+        }
+        const QString running = QStringLiteral(
+            "ペルモアは既に実行中です（ウィンドウ、または別の取得）。終了するまで待ってから実行してください。");
+        writeLine(stderr, running);
+        if (options.monthly)
+            notifyDesktop(QStringLiteral("毎月の一覧を作成できませんでした"),
+                          running + QLatin1Char('\n') + nextMonthlyRunText());
         return BatchExit::Files;
     }
     const ControlLists lists{prefectureNames(), licenseAuthorityItems(), sortOrderItems()};

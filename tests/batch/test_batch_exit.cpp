@@ -39,11 +39,23 @@ TEST_F(ExitCodes, EachCodeFromTheCaseThatGivesIt)
          "書き込んだ行: 0件"},
         {"UsageError", {QStringLiteral("--prefecture"), QStringLiteral("13")}, Then::Nothing, 2, "--prefecture"},
         {"AnotherCopyRuns", aichi, Then::HoldTheLock, 3, "既に実行中"},
+        // A window left open holds the lock all night: a month already done
+        // is still done.
+        {"AnotherCopyRunsAfterTheMonthIsDone",
+         {QStringLiteral("--monthly"), path(QStringLiteral("monthly"))},
+         Then::HoldTheLock,
+         0,
+         "今月の一覧は作成済みです"},
         {"SiteUnreachable", aichi, Then::SiteAway, 4, "サイトへのアクセスができませんでした"},
         {"StoppedBySignal", aichi, Then::SignalAfterRows, 5, "取得を中断しました"},
         {"SecondSignalEndsAtOnce", aichi, Then::TwoSignalsAfterRows, 5, ""},
         {"SiteChanged", aichi, Then::OverviewsChanged, 6, "知らない形"},
     };
+    // This month's list, finished.
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("monthly"))));
+    QFile finished(monthFile(path(QStringLiteral("monthly")), 0));
+    ASSERT_TRUE(finished.open(QIODevice::WriteOnly));
+    finished.close();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(output);
