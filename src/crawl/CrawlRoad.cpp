@@ -393,7 +393,7 @@ void nextHit(RunContext &ctx)
 
 // The prefecture's first list has arrived: the page to read first is that
 // of the hit a seek goes on after, or the one that holds the start position;
-// the hits before the start position count as done.
+// the hits before that page count as done.
 void chooseFirstPage(RunPlace &place)
 {
     if (place.list.seek.active) {
@@ -405,9 +405,9 @@ void chooseFirstPage(RunPlace &place)
     }
     if (place.list.resultPage > 0)
         return;
-    place.list.resultPage = pageOfHit(place.startPosition);
+    place.list.resultPage = pageOfHit(place.firstHitOfArea());
     place.list.firstQueueIndex = 0;
-    place.list.detailCount = (place.list.resultPage - 1) * HitsPerPage;
+    place.list.detailCount = place.firstHitOfArea() - 1;
     place.list.hitsDone = place.list.detailCount;
 }
 

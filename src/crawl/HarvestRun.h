@@ -91,9 +91,11 @@ struct RunPlace
     // A prefecture begins: its result list is yet to be read and timed.
     void resetArea();
 
-    // The first hit the run reads of the current prefecture: the start
-    // position in the first one.
-    int firstHitOfArea() const { return areaIndex == 0 && startPosition > 0 ? startPosition : 1; }
+    // The first hit the run reads of the current prefecture: in the first
+    // one, the first hit of the page that holds the start position. A
+    // reading again from the start begins there too, so that no hit the run
+    // read is passed over.
+    int firstHitOfArea() const;
 
     QString currentKey() const { return licenseQueue.value(queueIndex); }
     ListedHit currentHit() const { return {currentKey(), hitSummaries.value(queueIndex)}; }
@@ -213,7 +215,8 @@ struct RunRefresh
     QHash<QString, QList<int>> rowsOf;
     QVector<bool> listed; // rows whose hit this run's list has shown
     QVector<bool> served; // rows written from the previous file in this run
-    // The start position left hits unread: no row can be told gone.
+    // The start position left hits unread (it lies beyond the first page of
+    // the run's first prefecture): no row can be told gone.
     bool listReadWhole = true;
 
     QString reportPath;

@@ -19,7 +19,8 @@ struct SeekStep
 // reading goes on after it (the occurrence nearest its old number, should
 // the list show it twice). Not found, the next page is looked at, then the
 // page before. Gone from all three, the prefecture is read from its first
-// hit (from the start position in the run's first prefecture), the hits of
+// hit (in the run's first prefecture, from where its reading began: the
+// first hit of the start position's page), the hits of
 // `output` passing as done, and the place's note says so. Without a hit to
 // look for, the reading goes on at the number. The seek ends unless another
 // page is asked for.

@@ -3,9 +3,11 @@
 #include "run/Harvest.h"
 
 #include "crawl/LostHits.h"
+#include "crawl/ResultPages.h"
 #include "extract/PageText.h"
 #include "extract/RowChanges.h"
 #include "platform/Prompts.h"
+#include "platform/Trimmed.h"
 #include "run/RunMessages.h"
 #include "run/WrittenLists.h"
 
@@ -16,6 +18,13 @@
 using namespace RunMessages;
 
 namespace {
+
+// Whether a run with this start position reads its first prefecture from
+// the first hit: only then can a row of the previous file be told gone.
+bool readsTheWholeList(int startPosition)
+{
+    return firstHitOfPage(startPosition) == 1;
+}
 
 int linesOfKind(const QList<QStringList> &report, const QString &kind)
 {
@@ -98,7 +107,7 @@ bool Harvest::beginRefresh(std::optional<BrokerFile> previous, const QString &re
     if (!refresh.active)
         return true;
     refresh.begin(std::move(*previous));
-    refresh.listReadWhole = m_run.place.startPosition == 0;
+    refresh.listReadWhole = readsTheWholeList(m_run.place.startPosition);
     if (refresh.reportFile.open(refresh.reportPath) && refresh.reportFile.writeLine(changeReportHeader()))
         return true;
     m_prompts.messageBox(fileNotCreated(refresh.reportPath, refresh.reportFile.errorString()), ErrorTitle,
@@ -126,7 +135,8 @@ bool Harvest::goOnWithRefresh(const ResumePlace &place, const QList<DoneHit> &do
     refresh.begin(std::move(*reading.file));
     refresh.fetchAll = place.choices.fetchAll;
     refresh.previousPath = readFrom;
-    refresh.listReadWhole = !place.conditions.countTicked;
+    const int startPosition = place.conditions.countTicked ? trimmed(place.conditions.countText).toInt() : 0;
+    refresh.listReadWhole = readsTheWholeList(startPosition);
     if (!refresh.reportFile.openToAppend(refresh.reportPath, place.reportLength))
         return m_run.output.fail(refresh.reportPath, refresh.reportFile.errorString());
 

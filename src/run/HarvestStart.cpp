@@ -180,8 +180,8 @@ bool Harvest::resume(const ResumePlace &place)
 {
     m_run.place.areaQueue = tickedAreas(place.conditions.areaTicked);
     m_run.place.startPosition = 0;
-    // The first prefecture is read from its start position, also when the
-    // list is read again from there.
+    // The first prefecture is read from the page of its start position, also
+    // when the list is read again from its start.
     if (place.areaIndex == 0 && !readStartPosition(place.conditions))
         return false;
     m_run.output.begin(place.outputPath);

@@ -119,6 +119,32 @@ TEST_F(RefreshTest, TheEndSaysWhatChanged)
     EXPECT_EQ(fileBytes(QStringLiteral("may_変更.csv")).count('\n'), 1 + 2);
 }
 
+// A start position on the first page of the list has the list read whole,
+// and what is gone is told; one on a later page leaves hits unread.
+TEST_F(RefreshTest, WhatIsGoneIsToldWhereTheStartPositionReadsTheWholeList)
+{
+    fullRun(TodaysRegister::numbered(60), QStringLiteral("april.csv"));
+    struct Case
+    {
+        const char *name;
+        const char *startPosition;
+        const char *says;
+    };
+    const Case cases[] = {
+        {"OnTheFirstPage", "7", "前回から 新規 0件、変更 1件、消滅 1件。"},
+        {"OnTheSecondPage", "51", "前回から 新規 0件、変更 0件。開始位置を指定したため、消滅は判定していません。"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        view.conditionsValue.countTicked = true;
+        view.conditionsValue.countText = QString::fromLatin1(c.startPosition);
+        refresh(monthLater(), QStringLiteral("april.csv"), QString::fromLatin1(c.name) + QStringLiteral(".csv"));
+
+        EXPECT_TRUE(prompts.shown.last().text.contains(QString::fromUtf8(c.says)))
+            << prompts.shown.last().text.toStdString();
+    }
+}
+
 TEST_F(RefreshTest, ThePreviousFileItselfAsTheOutputIsKeptBesideIt)
 {
     fullRun(TodaysRegister::numbered(60), QStringLiteral("list.csv"));
