@@ -446,7 +446,15 @@ bool placeOnPage(RunContext &ctx)
     RunPlace &place = ctx.run().place;
     if (!place.list.seek.active)
         return true;
-    const SeekStep step = resolveSeek(place, ctx.run().output, place.firstHitOfArea());
+    SeekStep step = resolveSeek(place);
+    if (step.kind == SeekStep::FromTheStart) {
+        // Hits lost in a row before it, a suspect settled just now among
+        // them, are listed first: the reading from the start passes them as
+        // done, and no later place or streak could leave them unlisted.
+        if (!listPendingLostHits(ctx))
+            return false;
+        step = readFromTheStart(place, ctx.run().output.doneHits, place.firstHitOfArea());
+    }
     switch (step.kind) {
     case SeekStep::ReadPage:
         return true;
@@ -456,6 +464,8 @@ bool placeOnPage(RunContext &ctx)
     case SeekStep::AreaDone:
         advanceArea(ctx);
         return false;
+    case SeekStep::FromTheStart:
+        break;
     }
     return false;
 }
