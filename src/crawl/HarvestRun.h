@@ -214,7 +214,10 @@ struct RunRefresh
     // may list two offices of one name, and a file may hold a row twice.
     QHash<QString, QList<int>> rowsOf;
     QVector<bool> listed; // rows whose hit this run's list has shown
-    QVector<bool> served; // rows written from the previous file in this run
+    // Rows a hit of this run has had: written from the previous file, or
+    // taken by the row read from the site (equal to it, or changed from it).
+    // A resumed run takes them up again from its output.
+    QVector<bool> served;
     // The start position left hits unread (it lies beyond the first page of
     // the run's first prefecture): no row can be told gone.
     bool listReadWhole = true;

@@ -3,6 +3,7 @@
 #include "run/Harvest.h"
 
 #include "crawl/LostHits.h"
+#include "crawl/Refresh.h"
 #include "crawl/ResultPages.h"
 #include "extract/PageText.h"
 #include "extract/RowChanges.h"
@@ -119,8 +120,9 @@ bool Harvest::beginRefresh(std::optional<BrokerFile> previous, const QString &re
 
 // A resumed refresh reads last month again and goes on with its report; the
 // hits the earlier part of the run read (its rows and its lost hits) count as
-// listed.
-bool Harvest::goOnWithRefresh(const ResumePlace &place, const QList<DoneHit> &doneBefore)
+// listed, and its rows take the rows of last month they had.
+bool Harvest::goOnWithRefresh(const ResumePlace &place, const QList<DoneHit> &doneBefore,
+                              const QList<BrokerRow> &rowsBefore)
 {
     RunRefresh &refresh = m_run.refresh;
     refresh.reportFile.close();
@@ -140,8 +142,7 @@ bool Harvest::goOnWithRefresh(const ResumePlace &place, const QList<DoneHit> &do
     if (!refresh.reportFile.openToAppend(refresh.reportPath, place.reportLength))
         return m_run.output.fail(refresh.reportPath, refresh.reportFile.errorString());
 
-    for (const DoneHit &hit : doneBefore)
-        refresh.markListed(hit);
+    takeUpEarlierPart(refresh, doneBefore, rowsBefore);
     const QList<QStringList> reported = csvLines(writtenPart(refresh.reportPath, place.reportLength));
     refresh.added = linesOfKind(reported, ChangeKind::Added);
     refresh.changed = linesOfKind(reported, ChangeKind::Changed);

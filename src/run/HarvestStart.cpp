@@ -185,7 +185,8 @@ bool Harvest::resume(const ResumePlace &place)
     if (place.areaIndex == 0 && !readStartPosition(place.conditions))
         return false;
     m_run.output.begin(place.outputPath);
-    const QList<DoneHit> doneBefore = hitsDoneBefore(place);
+    const QList<BrokerRow> rowsBefore = rowsWrittenBefore(place);
+    const QList<DoneHit> doneBefore = hitsDoneBefore(place, rowsBefore);
     for (const DoneHit &hit : doneBefore)
         countDone(m_run.output.doneHits, hit);
     m_run.output.lostHits = place.lostHits;
@@ -196,7 +197,7 @@ bool Harvest::resume(const ResumePlace &place)
 
     lockForRun();
     // Whatever followed the last whole row is cut off, in every file.
-    if (!openFilesToGoOn(place) || !goOnWithRefresh(place, doneBefore)) {
+    if (!openFilesToGoOn(place) || !goOnWithRefresh(place, doneBefore, rowsBefore)) {
         m_run.output.outputFile.close();
         m_run.output.lostHitsFile.close();
         unlockAfterFailedStart();
