@@ -10,6 +10,7 @@
 #include "platform/Prompts.h"
 #include "platform/Trimmed.h"
 #include "run/RunMessages.h"
+#include "run/UnfinishedFiles.h"
 #include "run/WrittenLists.h"
 
 #include <QFile>
@@ -41,11 +42,18 @@ int linesOfKind(const QList<QStringList> &report, const QString &kind)
 
 std::optional<QString> Harvest::lastMonthSource(const QString &previousPath)
 {
-    const std::optional<ResumePlace> &stopped = m_stoppedRun;
-    if (!stopped || !sameExistingFile(stopped->outputPath, previousPath))
+    // The unfinished file of a stopped run: its place is kept, or it was
+    // recorded when the place was dropped.
+    QString stoppedReadFrom;
+    if (m_stoppedRun && sameExistingFile(m_stoppedRun->outputPath, previousPath)) {
+        stoppedReadFrom = m_stoppedRun->choices.refresh ? m_stoppedRun->lastMonthPath() : QString();
+    } else if (const std::optional<UnfinishedFile> unfinished = unfinishedFile(m_dataFolder, previousPath)) {
+        stoppedReadFrom = unfinished->lastMonthPath;
+    } else {
         return previousPath;
+    }
     const QString kept = keptPreviousPath(previousPath);
-    if (stopped->choices.refresh && sameExistingFile(stopped->lastMonthPath(), kept))
+    if (sameExistingFile(stoppedReadFrom, kept))
         return kept;
     m_prompts.messageBox(previousFileUnfinished(previousPath), ErrorTitle, MessageFlags::Information);
     return std::nullopt;
@@ -77,6 +85,11 @@ bool Harvest::keepPreviousBeside(const QString &outputPath, const QString &previ
     // Already last month's: kept when a refresh into the file began.
     if (sameExistingFile(readFrom, kept))
         return true;
+    // Only a complete list is kept as last month.
+    if (unfinishedFile(m_dataFolder, previousPath)) {
+        m_prompts.messageBox(previousFileUnfinished(previousPath), ErrorTitle, MessageFlags::Information);
+        return false;
+    }
     // Written whole under another name, then put in place: a failure leaves
     // the copy there was.
     QFile previous(previousPath);

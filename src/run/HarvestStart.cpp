@@ -11,6 +11,7 @@
 #include "platform/Prompts.h"
 #include "platform/Trimmed.h"
 #include "run/RunMessages.h"
+#include "run/UnfinishedFiles.h"
 #include "run/WrittenLists.h"
 
 #include <QFile>
@@ -121,6 +122,12 @@ void Harvest::btnActionClick()
         unlockAfterFailedStart();
         return;
     }
+    // The new run's place takes the stopped run's: that run's output stays
+    // unfinished for good, and is recorded so. The file this run writes is
+    // its own from here.
+    if (m_stoppedRun)
+        recordUnfinishedFile(m_dataFolder, *m_stoppedRun);
+    forgetUnfinishedFile(m_dataFolder, m_run.output.outputPath);
     beginCrawl(0);
 }
 
@@ -136,6 +143,7 @@ bool Harvest::offerResume()
     const QStringList areas = tickedAreas(place->conditions.areaTicked);
     if (place->areaIndex >= areas.size()) {
         reportPlaceSetAside(m_resumeFile.setAside());
+        recordUnfinishedFile(m_dataFolder, *place);
         return false;
     }
     const QString prefecture = trimmed(m_view.areaItemText(areas.at(place->areaIndex).toInt()));
