@@ -8,6 +8,7 @@
 #include "run/FinalNames.h"
 #include "run/ResumeFile.h"
 #include "run/RunMessages.h"
+#include "run/UnfinishedFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -260,17 +261,18 @@ private:
     // release is given it), so that it is never taken for a finished month.
     void setEarlierMonthAside()
     {
-        const ResumePlace &place = *m_place;
-        QString unfinished = place.outputPath;
-        if (place.finalPath.isEmpty()) {
-            const QDate month = *monthOfList(place.outputPath);
-            const QString working = QFileInfo(place.outputPath).absolutePath() + QLatin1Char('/')
-                + workingMonthFileName(month);
-            if (takeWorkingNames(place.outputPath, working))
-                unfinished = working;
-        }
-        ResumeFile(m_resumePath).setAside(QStringLiteral("前の月"));
+        ResumePlace place = *m_place;
         const std::optional<QDate> month = monthOfList(place.finalPath.isEmpty() ? place.outputPath : place.finalPath);
+        if (place.finalPath.isEmpty()) {
+            const QString working = QFileInfo(place.outputPath).absolutePath() + QLatin1Char('/')
+                + workingMonthFileName(*month);
+            if (takeWorkingNames(place.outputPath, working))
+                place.outputPath = working;
+        }
+        const QString unfinished = place.outputPath;
+        // Never taken for a finished list, whatever its name.
+        recordUnfinishedFile(m_dataFolder, place);
+        ResumeFile(m_resumePath).setAside(QStringLiteral("前の月"));
         m_plan.notes
             << QStringLiteral(
                    "%1の一覧は途中で止まったまま完成していません。作成中のファイルはそのまま残してあります: %2")

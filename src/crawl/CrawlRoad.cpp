@@ -407,7 +407,7 @@ void nextHit(RunContext &ctx)
 
 // The prefecture's first list has arrived: the page to read first is that
 // of the hit a seek goes on after, or the one that holds the start position;
-// the hits before the start position count as done.
+// the hits before that page count as done.
 void chooseFirstPage(RunPlace &place)
 {
     if (place.list.seek.active) {
@@ -419,9 +419,9 @@ void chooseFirstPage(RunPlace &place)
     }
     if (place.list.resultPage > 0)
         return;
-    place.list.resultPage = pageOfHit(place.startPosition);
+    place.list.resultPage = pageOfHit(place.firstHitOfArea());
     place.list.firstQueueIndex = 0;
-    place.list.detailCount = (place.list.resultPage - 1) * HitsPerPage;
+    place.list.detailCount = place.firstHitOfArea() - 1;
     place.list.hitsDone = place.list.detailCount;
 }
 
@@ -460,7 +460,15 @@ bool placeOnPage(RunContext &ctx)
     RunPlace &place = ctx.run().place;
     if (!place.list.seek.active)
         return true;
-    const SeekStep step = resolveSeek(place, ctx.run().output, place.firstHitOfArea());
+    SeekStep step = resolveSeek(place);
+    if (step.kind == SeekStep::FromTheStart) {
+        // Hits lost in a row before it, a suspect settled just now among
+        // them, are listed first: the reading from the start passes them as
+        // done, and no later place or streak could leave them unlisted.
+        if (!listPendingLostHits(ctx))
+            return false;
+        step = readFromTheStart(place, ctx.run().output.doneHits, place.firstHitOfArea());
+    }
     switch (step.kind) {
     case SeekStep::ReadPage:
         return true;
@@ -470,6 +478,8 @@ bool placeOnPage(RunContext &ctx)
     case SeekStep::AreaDone:
         advanceArea(ctx);
         return false;
+    case SeekStep::FromTheStart:
+        break;
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #include "crawl/HarvestRun.h"
 
+#include "crawl/ResultPages.h"
 #include "extract/OrdinaryGaiji.h"
 
 void RunPlace::resetArea()
@@ -11,6 +12,11 @@ void RunPlace::resetArea()
     brokerClockFrom = 0;
     pageLoadsSinceClock = 0;
     hitsFetchedSinceClock = 0;
+}
+
+int RunPlace::firstHitOfArea() const
+{
+    return areaIndex == 0 ? firstHitOfPage(startPosition) : 1;
 }
 
 void RunOutput::begin(const QString &path)

@@ -91,9 +91,11 @@ struct RunPlace
     // A prefecture begins: its result list is yet to be read and timed.
     void resetArea();
 
-    // The first hit the run reads of the current prefecture: the start
-    // position in the first one.
-    int firstHitOfArea() const { return areaIndex == 0 && startPosition > 0 ? startPosition : 1; }
+    // The first hit the run reads of the current prefecture: in the first
+    // one, the first hit of the page that holds the start position. A
+    // reading again from the start begins there too, so that no hit the run
+    // read is passed over.
+    int firstHitOfArea() const;
 
     QString currentKey() const { return licenseQueue.value(queueIndex); }
     ListedHit currentHit() const { return {currentKey(), hitSummaries.value(queueIndex)}; }
@@ -218,8 +220,12 @@ struct RunRefresh
     // may list two offices of one name, and a file may hold a row twice.
     QHash<QString, QList<int>> rowsOf;
     QVector<bool> listed; // rows whose hit this run's list has shown
-    QVector<bool> served; // rows written from the previous file in this run
-    // The start position left hits unread: no row can be told gone.
+    // Rows a hit of this run has had: written from the previous file, or
+    // taken by the row read from the site (equal to it, or changed from it).
+    // A resumed run takes them up again from its output.
+    QVector<bool> served;
+    // The start position left hits unread (it lies beyond the first page of
+    // the run's first prefecture): no row can be told gone.
     bool listReadWhole = true;
 
     QString reportPath;

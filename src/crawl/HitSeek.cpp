@@ -49,7 +49,7 @@ int nextPageToLook(const ListPlace &list)
 
 } // namespace
 
-SeekStep resolveSeek(RunPlace &place, const RunOutput &output, int firstHit)
+SeekStep resolveSeek(RunPlace &place)
 {
     ListPlace &list = place.list;
     Seek &seek = list.seek;
@@ -67,11 +67,15 @@ SeekStep resolveSeek(RunPlace &place, const RunOutput &output, int firstHit)
         seek.pagesLooked << list.resultPage;
     if (const int page = nextPageToLook(list))
         return {SeekStep::AskForPage, page};
-    // Moved further than a page, or gone: no hit after it may be missed and
-    // none written twice, so the prefecture is read again and what is done
-    // passes.
+    return {SeekStep::FromTheStart, 0};
+}
+
+SeekStep readFromTheStart(RunPlace &place, const DoneHits &done, int firstHit)
+{
+    // No hit after it may be missed and none written twice, so the
+    // prefecture is read again and what is done passes.
     place.note = QStringLiteral(" ※前回の業者が一覧にないため、書き込み済みの業者を除いて%1件目から確認").arg(firstHit);
-    list.passing = output.doneHits;
-    seek = Seek();
-    return goOnAt(list, firstHit);
+    place.list.passing = done;
+    place.list.seek = Seek();
+    return goOnAt(place.list, firstHit);
 }

@@ -1,6 +1,7 @@
 #include "crawl/Refresh.h"
 
 #include "crawl/HarvestRun.h"
+#include "extract/OrdinaryGaiji.h"
 #include "extract/RowChanges.h"
 #include "extract/SiteAddresses.h"
 #include "platform/AnsiCodePage.h"
@@ -22,6 +23,39 @@ QByteArray withDetailAddress(const QByteArray &line, const QString &address)
     if (last < 0)
         return line;
     return line.left(last + 3) + toAnsi(address) + QByteArrayLiteral("\"\r\n");
+}
+
+// The columns in which two rows differ, as rowChanges compares them: the
+// gaiji as their ordinary characters, 詳細ページURL never.
+int columnsDiffering(const BrokerRow &before, const BrokerRow &after)
+{
+    const BrokerRow a = withOrdinaryGaiji(before);
+    const BrokerRow b = withOrdinaryGaiji(after);
+    int count = 0;
+    for (int k = 0; k < ColumnCount; ++k)
+        count += Column(k) != Column::DetailAddress && a[Column(k)] != b[Column(k)];
+    return count;
+}
+
+// The previous row that a row of the hit's id takes: of those no hit has had
+// yet, one it equals, else the one it differs from in the fewest columns,
+// the first of them. It goes by the rows alone, so that a resumed run takes
+// the same rows again from what it wrote. None when every row of the id has
+// been had: the hit is a new office of a known name.
+std::optional<int> previousRowTaken(const RunRefresh &refresh, const BrokerRow &row)
+{
+    std::optional<int> nearest;
+    int fewest = ColumnCount + 1;
+    for (const int k : refresh.rowsFor(DoneHit{row[Column::LicenseKey], row[Column::OfficeName]})) {
+        if (refresh.served.at(k))
+            continue;
+        const int differing = columnsDiffering(refresh.previous.rows.at(k), row);
+        if (differing < fewest) {
+            nearest = k;
+            fewest = differing;
+        }
+    }
+    return nearest;
 }
 
 bool startsWithAny(const QString &text, const QStringList &prefixes)
@@ -47,18 +81,13 @@ std::optional<int> previousRowServing(const HarvestRun &run)
     if (!refresh.active || refresh.fetchAll)
         return std::nullopt;
     const HitSummary &summary = run.place.currentHit().summary;
-    // Of the rows the list agrees with, one not written yet comes first: two
-    // offices of one name each get their own.
-    std::optional<int> agreeing;
+    // Each row goes to one hit: two offices of one name each get their own,
+    // and a new office of a known name is read from the site.
     for (const int row : refresh.rowsFor(run.place.currentDoneHit())) {
-        if (!listAgreesWithRow(summary, refresh.previous.rows.at(row)))
-            continue;
-        if (!refresh.served.at(row))
+        if (!refresh.served.at(row) && listAgreesWithRow(summary, refresh.previous.rows.at(row)))
             return row;
-        if (!agreeing)
-            agreeing = row;
     }
-    return agreeing;
+    return std::nullopt;
 }
 
 bool writePreviousRow(HarvestRun &run, int row, const SiteAddresses &site)
@@ -83,30 +112,21 @@ bool reportRow(HarvestRun &run, const BrokerRow &row)
     RunRefresh &refresh = run.refresh;
     if (!refresh.active)
         return true;
-    const QList<int> previous = refresh.rowsFor(run.place.currentDoneHit());
-    if (previous.isEmpty()) {
+    const std::optional<int> previous = previousRowTaken(refresh, row);
+    if (!previous) {
         ++refresh.added;
         return writeReportLine(run, changeReportLine(ChangeKind::Added, row));
     }
-    // A hit with a row that equals it has not changed; else it is compared
-    // with the first of its rows that the list agrees with, or its first.
-    std::optional<QString> changes;
-    bool agreeing = false;
+    refresh.served[*previous] = true;
     // An office page the run could not read changed nothing of the office.
     const ColumnSet unread = run.place.officeUnread
         ? officePageColumns(run.place.currentHit().summary.details.has_value())
         : ColumnSet();
-    for (const int k : previous) {
-        const QString changed = rowChanges(refresh.previous.rows.at(k), row, run.output.gaijiToCharacters, unread);
-        if (changed.isEmpty())
-            return true;
-        const bool agrees = !agreeing && listAgreesWithRow(run.place.currentHit().summary, refresh.previous.rows.at(k));
-        if (!changes || agrees)
-            changes = changed;
-        agreeing = agreeing || agrees;
-    }
+    const QString changes = rowChanges(refresh.previous.rows.at(*previous), row, run.output.gaijiToCharacters, unread);
+    if (changes.isEmpty())
+        return true;
     ++refresh.changed;
-    return writeReportLine(run, changeReportLine(ChangeKind::Changed, row, *changes));
+    return writeReportLine(run, changeReportLine(ChangeKind::Changed, row, changes));
 }
 
 bool previousFileHoldsArea(const HarvestRun &run, const QString &prefecture)
@@ -134,4 +154,16 @@ bool reportGoneRows(HarvestRun &run, const QStringList &prefecturesNotSearched)
             return false;
     }
     return true;
+}
+
+void takeUpEarlierPart(RunRefresh &refresh, const QList<DoneHit> &hitsDone, const QList<BrokerRow> &rows)
+{
+    for (const DoneHit &hit : hitsDone)
+        refresh.markListed(hit);
+    // A row written from the previous file equals the row it came from, so
+    // every written row takes its previous row as it did when written.
+    for (const BrokerRow &row : rows) {
+        if (const std::optional<int> previous = previousRowTaken(refresh, row))
+            refresh.served[*previous] = true;
+    }
 }

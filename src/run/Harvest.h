@@ -103,7 +103,8 @@ private:
     // first, and read from there (readFrom).
     bool keepPreviousBeside(const QString &outputPath, const QString &previousPath, QString &readFrom);
     bool beginRefresh(std::optional<BrokerFile> previous, const QString &readFrom);
-    bool goOnWithRefresh(const ResumePlace &place, const QList<DoneHit> &doneBefore);
+    bool goOnWithRefresh(const ResumePlace &place, const QList<DoneHit> &doneBefore,
+                         const QList<BrokerRow> &rowsBefore);
     // The end message with what the run found beside its rows: what a
     // refresh found changed, and the labels no overview page had.
     QString withRunSummary(const QString &text) const;

@@ -3,10 +3,14 @@
 #include "run/Harvest.h"
 
 #include "crawl/LostHits.h"
+#include "crawl/Refresh.h"
+#include "crawl/ResultPages.h"
 #include "extract/PageText.h"
 #include "extract/RowChanges.h"
 #include "platform/Prompts.h"
+#include "platform/Trimmed.h"
 #include "run/RunMessages.h"
+#include "run/UnfinishedFiles.h"
 #include "run/WrittenLists.h"
 
 #include <QFile>
@@ -16,6 +20,13 @@
 using namespace RunMessages;
 
 namespace {
+
+// Whether a run with this start position reads its first prefecture from
+// the first hit: only then can a row of the previous file be told gone.
+bool readsTheWholeList(int startPosition)
+{
+    return firstHitOfPage(startPosition) == 1;
+}
 
 int linesOfKind(const QList<QStringList> &report, const QString &kind)
 {
@@ -31,11 +42,18 @@ int linesOfKind(const QList<QStringList> &report, const QString &kind)
 
 std::optional<QString> Harvest::lastMonthSource(const QString &previousPath)
 {
-    const std::optional<ResumePlace> &stopped = m_stoppedRun;
-    if (!stopped || !sameExistingFile(stopped->outputPath, previousPath))
+    // The unfinished file of a stopped run: its place is kept, or it was
+    // recorded when the place was dropped.
+    QString stoppedReadFrom;
+    if (m_stoppedRun && sameExistingFile(m_stoppedRun->outputPath, previousPath)) {
+        stoppedReadFrom = m_stoppedRun->choices.refresh ? m_stoppedRun->lastMonthPath() : QString();
+    } else if (const std::optional<UnfinishedFile> unfinished = unfinishedFile(m_dataFolder, previousPath)) {
+        stoppedReadFrom = unfinished->lastMonthPath;
+    } else {
         return previousPath;
+    }
     const QString kept = keptPreviousPath(previousPath);
-    if (stopped->choices.refresh && sameExistingFile(stopped->lastMonthPath(), kept))
+    if (sameExistingFile(stoppedReadFrom, kept))
         return kept;
     m_prompts.messageBox(previousFileUnfinished(previousPath), ErrorTitle, MessageFlags::Information);
     return std::nullopt;
@@ -67,6 +85,11 @@ bool Harvest::keepPreviousBeside(const QString &outputPath, const QString &previ
     // Already last month's: kept when a refresh into the file began.
     if (sameExistingFile(readFrom, kept))
         return true;
+    // Only a complete list is kept as last month.
+    if (unfinishedFile(m_dataFolder, previousPath)) {
+        m_prompts.messageBox(previousFileUnfinished(previousPath), ErrorTitle, MessageFlags::Information);
+        return false;
+    }
     // Written whole under another name, then put in place: a failure leaves
     // the copy there was.
     QFile previous(previousPath);
@@ -98,7 +121,7 @@ bool Harvest::beginRefresh(std::optional<BrokerFile> previous, const QString &re
     if (!refresh.active)
         return true;
     refresh.begin(std::move(*previous));
-    refresh.listReadWhole = m_run.place.startPosition == 0;
+    refresh.listReadWhole = readsTheWholeList(m_run.place.startPosition);
     if (refresh.reportFile.open(refresh.reportPath) && refresh.reportFile.writeLine(changeReportHeader()))
         return true;
     m_prompts.messageBox(fileNotCreated(refresh.reportPath, refresh.reportFile.errorString()), ErrorTitle,
@@ -110,8 +133,9 @@ bool Harvest::beginRefresh(std::optional<BrokerFile> previous, const QString &re
 
 // A resumed refresh reads last month again and goes on with its report; the
 // hits the earlier part of the run read (its rows and its lost hits) count as
-// listed.
-bool Harvest::goOnWithRefresh(const ResumePlace &place, const QList<DoneHit> &doneBefore)
+// listed, and its rows take the rows of last month they had.
+bool Harvest::goOnWithRefresh(const ResumePlace &place, const QList<DoneHit> &doneBefore,
+                              const QList<BrokerRow> &rowsBefore)
 {
     RunRefresh &refresh = m_run.refresh;
     refresh.reportFile.close();
@@ -126,12 +150,12 @@ bool Harvest::goOnWithRefresh(const ResumePlace &place, const QList<DoneHit> &do
     refresh.begin(std::move(*reading.file));
     refresh.fetchAll = place.choices.fetchAll;
     refresh.previousPath = readFrom;
-    refresh.listReadWhole = !place.conditions.countTicked;
+    const int startPosition = place.conditions.countTicked ? trimmed(place.conditions.countText).toInt() : 0;
+    refresh.listReadWhole = readsTheWholeList(startPosition);
     if (!refresh.reportFile.openToAppend(refresh.reportPath, place.reportLength))
         return m_run.output.fail(refresh.reportPath, refresh.reportFile.errorString());
 
-    for (const DoneHit &hit : doneBefore)
-        refresh.markListed(hit);
+    takeUpEarlierPart(refresh, doneBefore, rowsBefore);
     const QList<QStringList> reported = csvLines(writtenPart(refresh.reportPath, place.reportLength));
     refresh.added = linesOfKind(reported, ChangeKind::Added);
     refresh.changed = linesOfKind(reported, ChangeKind::Changed);

@@ -11,6 +11,7 @@
 #include "platform/Prompts.h"
 #include "platform/Trimmed.h"
 #include "run/RunMessages.h"
+#include "run/UnfinishedFiles.h"
 #include "run/WrittenLists.h"
 
 #include <QFile>
@@ -122,6 +123,12 @@ void Harvest::btnActionClick()
         unlockAfterFailedStart();
         return;
     }
+    // The new run's place takes the stopped run's: that run's output stays
+    // unfinished for good, and is recorded so. The file this run writes is
+    // its own from here.
+    if (m_stoppedRun)
+        recordUnfinishedFile(m_dataFolder, *m_stoppedRun);
+    forgetUnfinishedFile(m_dataFolder, m_run.output.outputPath);
     beginCrawl(0);
 }
 
@@ -137,6 +144,7 @@ bool Harvest::offerResume()
     const QStringList areas = tickedAreas(place->conditions.areaTicked);
     if (place->areaIndex >= areas.size()) {
         reportPlaceSetAside(m_resumeFile.setAside());
+        recordUnfinishedFile(m_dataFolder, *place);
         return false;
     }
     const QString prefecture = trimmed(m_view.areaItemText(areas.at(place->areaIndex).toInt()));
@@ -181,12 +189,13 @@ bool Harvest::resume(const ResumePlace &place)
 {
     m_run.place.areaQueue = tickedAreas(place.conditions.areaTicked);
     m_run.place.startPosition = 0;
-    // The first prefecture is read from its start position, also when the
-    // list is read again from there.
+    // The first prefecture is read from the page of its start position, also
+    // when the list is read again from its start.
     if (place.areaIndex == 0 && !readStartPosition(place.conditions))
         return false;
     m_run.output.begin(place.outputPath);
-    const QList<DoneHit> doneBefore = hitsDoneBefore(place);
+    const QList<BrokerRow> rowsBefore = rowsWrittenBefore(place);
+    const QList<DoneHit> doneBefore = hitsDoneBefore(place, rowsBefore);
     for (const DoneHit &hit : doneBefore)
         countDone(m_run.output.doneHits, hit);
     m_run.output.lostHits = place.lostHits;
@@ -198,7 +207,7 @@ bool Harvest::resume(const ResumePlace &place)
 
     lockForRun();
     // Whatever followed the last whole row is cut off, in every file.
-    if (!openFilesToGoOn(place) || !goOnWithRefresh(place, doneBefore)) {
+    if (!openFilesToGoOn(place) || !goOnWithRefresh(place, doneBefore, rowsBefore)) {
         m_run.output.outputFile.close();
         m_run.output.lostHitsFile.close();
         unlockAfterFailedStart();

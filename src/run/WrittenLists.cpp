@@ -24,14 +24,17 @@ QList<QStringList> csvLines(const QByteArray &bytes)
     return lines;
 }
 
-QList<DoneHit> hitsDoneBefore(const ResumePlace &place)
+QList<BrokerRow> rowsWrittenBefore(const ResumePlace &place)
+{
+    const std::optional<BrokerFile> written = readBrokerList(writtenPart(place.outputPath, place.outputLength)).file;
+    return written ? written->rows : QList<BrokerRow>();
+}
+
+QList<DoneHit> hitsDoneBefore(const ResumePlace &place, const QList<BrokerRow> &rows)
 {
     QList<DoneHit> hits;
-    if (const std::optional<BrokerFile> written =
-            readBrokerList(writtenPart(place.outputPath, place.outputLength)).file) {
-        for (const BrokerRow &row : written->rows)
-            hits << DoneHit{row[Column::LicenseKey], row[Column::OfficeName]};
-    }
+    for (const BrokerRow &row : rows)
+        hits << DoneHit{row[Column::LicenseKey], row[Column::OfficeName]};
     if (place.lostHitsLength == 0)
         return hits;
     // Its lines: prefecture, number, key, office, reason.

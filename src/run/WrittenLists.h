@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+struct BrokerRow;
 struct ResumePlace;
 
 // Reading back what a stopped run wrote, up to its place.
@@ -19,6 +20,9 @@ QByteArray writtenPart(const QString &path, qint64 length);
 // read as one (the empty one after the last line end) is passed over.
 QList<QStringList> csvLines(const QByteArray &bytes);
 
-// The hits the stopped run had done: those of its rows and of its list of
-// lost hits, in file order.
-QList<DoneHit> hitsDoneBefore(const ResumePlace &place);
+// The rows the stopped run had written, in file order.
+QList<BrokerRow> rowsWrittenBefore(const ResumePlace &place);
+
+// The hits the stopped run had done: those of its rows (rowsWrittenBefore)
+// and of its list of lost hits, in file order.
+QList<DoneHit> hitsDoneBefore(const ResumePlace &place, const QList<BrokerRow> &rows);

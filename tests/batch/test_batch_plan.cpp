@@ -3,6 +3,7 @@
 #include "batch/MonthlyFolder.h"
 #include "platform/Prompts.h"
 #include "run/ResumeFile.h"
+#include "run/UnfinishedFiles.h"
 #include "support/EnvironmentGuard.h"
 
 #include <QDir>
@@ -197,6 +198,8 @@ TEST_F(Plan, AnEarlierMonthLeftUnfinishedIsSetAsideOnce)
         EXPECT_TRUE(planning.plan->notes.first().contains(QStringLiteral("2026年11月")));
         EXPECT_TRUE(planning.plan->notes.first().contains(monthly(QStringLiteral("2026-11_作成中"))));
         EXPECT_FALSE(ResumeFile(path(QStringLiteral("db/resume.json"))).load().place);
+        EXPECT_TRUE(unfinishedFile(root.path(), monthly(QStringLiteral("2026-11_作成中"))))
+            << "recorded as the unfinished file it is";
         EXPECT_TRUE(monthlyPlan().plan->notes.isEmpty()) << "said once";
     }
 }

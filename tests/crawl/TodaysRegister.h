@@ -28,6 +28,9 @@ struct TodaysBroker
 struct TodaysRegister
 {
     QList<TodaysBroker> brokers;
+    // The list in the design's layout: the office name is all a refresh can
+    // compare.
+    bool designLayout = false;
 
     static TodaysRegister numbered(int count)
     {
@@ -63,14 +66,15 @@ struct TodaysRegister
             const TodaysBroker &b = brokers.at(k);
             rows += QStringLiteral("<tr>\n\t<td style=\"text-align:right;\">%1</td>\n"
                                    "\t<td style=\"text-align:left;\">東京都</td>\n"
-                                   "\t<td style=\"text-align:left;\" title=\"licenseNo\">%2</td>\n"
+                                   "\t<td style=\"text-align:left;\"%8>%2</td>\n"
                                    "\t<td style=\"text-align:left;\"><a href=\"javascript:void(0);\" "
                                    "onclick=\"js_ShowDetail('%3')\">%4</a></td>\n"
                                    "\t<td style=\"text-align:left;\">%5</td>\n"
                                    "\t<td style=\"text-align:left;\">%6</td>\n"
                                    "\t<td style=\"text-align:left;\">%7</td>\n</tr>\n")
                         .arg(k + 1)
-                        .arg(b.licence(), b.key, b.tradeName, b.representative, b.office, b.address);
+                        .arg(b.licence(), b.key, b.tradeName, b.representative, b.office, b.address,
+                             designLayout ? QString() : QStringLiteral(" title=\"licenseNo\""));
         }
         return QStringLiteral("<html lang=\"ja\">\n<body>\n<div class=\"result clr\">\n<p>検索結果：%1件\n</div>\n%2"
                               "<table>\n%3</table>\n</body>\n</html>")

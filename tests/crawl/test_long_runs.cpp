@@ -4,6 +4,7 @@
 #include "CrawlDriver.h"
 
 #include "crawl/LostHits.h"
+#include "crawl/ResultPages.h"
 #include "extract/BrokerFile.h"
 #include "extract/CsvFile.h"
 #include "extract/ResultListReader.h"
@@ -150,7 +151,8 @@ QStringList hitKeys(int first, int last)
 // A resumed run had done the first hits of `before` (their rows are in the
 // output, the last of them kept with the place); meanwhile the register
 // changed to `now`. Whatever moved, every hit of the list that is not in the
-// output gets its row after the place, none twice.
+// output gets its row after the place, none twice. A run from a start
+// position had read from the first hit of that position's page.
 TEST(ResumeByHit, TheRunFindsItsPlaceWhereverTheListMovedIt)
 {
     struct Case
@@ -161,6 +163,7 @@ TEST(ResumeByHit, TheRunFindsItsPlaceWhereverTheListMovedIt)
         Register now;
         QStringList written; // the rows the resumed run writes, in order
         bool note;           // the status line says the hit was not found
+        int startPosition = 0;
     };
     const Register hundredTwenty = Register::numbered(120);
     const Register threeHundred = Register::numbered(300);
@@ -199,13 +202,19 @@ TEST(ResumeByHit, TheRunFindsItsPlaceWhereverTheListMovedIt)
          false},
         {"ADuplicateIdOneDone", twice, 70, twice, QStringList{hitKey(70)} + hitKeys(71, 120), false},
         {"ADuplicateIdBothDone", twice, 71, twice, hitKeys(71, 120), false},
+        // Read from hit 51 on; hit 100 is gone and 30 licences before it:
+        // hits 101 to 105 now stand before the start position.
+        {"FromAStartPositionTheHeadGone", hundredTwenty, 100,
+         changed(changed(hundredTwenty, lost(100, 100)), lost(1, 30)), hitKeys(101, 120), true, 75},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         FakeRunContext ctx;
         QBuffer *csv = memoryOutput(ctx);
         ctx.state.place.areaQueue = QStringList{QStringLiteral("12")};
-        for (int k = 0; k < c.done; ++k)
+        ctx.state.place.startPosition = c.startPosition;
+        const int firstDone = c.startPosition > 0 ? (pageOfHit(c.startPosition) - 1) * HitsPerPage : 0;
+        for (int k = firstDone; k < c.done; ++k)
             countDone(ctx.state.output.doneHits, DoneHit{c.before.keys.at(k), QStringLiteral("本店")});
         const DoneHit last{c.before.keys.at(c.done - 1), QStringLiteral("本店")};
         ctx.state.place.list.markDone(c.done, last);

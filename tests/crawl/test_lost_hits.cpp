@@ -1,8 +1,11 @@
 #include "CrawlDriver.h"
+#include "TodaysRegister.h"
 
 #include "crawl/LostHits.h"
+#include "extract/BrokerFile.h"
 #include "platform/AnsiCodePage.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -143,6 +146,76 @@ TEST(LostHits, TwentyInARowAreTheSiteFailingAndAreTriedAgain)
     EXPECT_EQ(ctx.state.output.lostHits, 0);
     EXPECT_TRUE(lostHitsBytes(ctx).isEmpty());
     EXPECT_EQ(ctx.state.place.list.hitsDone, 30);
+}
+
+// Hits 3 and 4 are lost, and the site never shows the pages of hit 5; while
+// the run waits for it, 100 licences come before them, so the list is read
+// again from its first hit. The hits lost before the suspect, and the
+// suspect, pass as done: each hit ends once, with a row or as lost.
+TEST(LostHits, HitsLostBeforeAReadingFromTheStartEndOnce)
+{
+    const QString systemError = QStringLiteral(
+        "<html lang=\"ja\"><body><div id=\"information_body\">システムエラーが発生しました</div></body></html>");
+    const TodaysRegister before = TodaysRegister::numbered(60);
+    TodaysRegister moved = before;
+    for (int k = 0; k < 100; ++k)
+        moved.brokers.insert(k,
+                             TodaysBroker{QStringLiteral("139%1").arg(k, 5, 10, QLatin1Char('0')),
+                                          QStringLiteral("新規%1").arg(k), QStringLiteral("新規　一郎"),
+                                          QStringLiteral("東京都港区%1丁目").arg(k), QString()});
+    const QStringList lostKeys = {hitKey(3), hitKey(4)};
+    struct Case
+    {
+        const char *name;
+        bool lostAgain; // the pages of hits 3 and 4 still lack the licence number
+    };
+    const Case cases[] = {
+        {"TheirPagesStillFail", true},
+        {"TheirPagesReadNow", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeRunContext ctx;
+        auto buffer = std::make_unique<QBuffer>();
+        buffer->open(QIODevice::WriteOnly);
+        const QBuffer *csv = buffer.get();
+        ctx.state.output.outputFile.attach(std::move(buffer));
+        ctx.state.place.areaQueue = QStringList{QStringLiteral("12")};
+        startCrawl(ctx);
+        bool listMoved = false;
+        moved.serve(ctx, [&](CrawlState state, const QString &key) {
+            if (state == CrawlState::ResultPage)
+                return listMoved ? QString() : before.resultPage(ctx.state.place.list.requestedResultPage);
+            if (state != CrawlState::OverviewPage)
+                return QString();
+            if (key == hitKey(5)) {
+                listMoved = true;
+                return systemError;
+            }
+            if (lostKeys.contains(key) && (c.lostAgain || !listMoved))
+                return CrawlPages::overviewPage(false);
+            return QString();
+        });
+
+        ASSERT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::None});
+        ASSERT_TRUE(ctx.state.place.note.contains(QStringLiteral("前回の業者が一覧にないため")))
+            << "the suspect was not found near its place";
+        QStringList ended;
+        for (const QByteArray &line : csv->data().split('\n')) {
+            if (!line.isEmpty())
+                ended << QString::fromLatin1(line.mid(1, 8));
+        }
+        QStringList listed;
+        for (const QByteArray &line : lostHitsBytes(ctx).split('\n').mid(1)) {
+            if (!line.isEmpty())
+                listed << parseCsvLine(fromAnsi(line.trimmed()))->value(2);
+        }
+        EXPECT_EQ(listed, lostKeys + QStringList{hitKey(5)});
+        ended += listed;
+        for (const TodaysBroker &broker : moved.brokers)
+            EXPECT_EQ(ended.count(broker.key), 1) << broker.key.toStdString();
+        EXPECT_EQ(ended.size(), moved.brokers.size());
+    }
 }
 
 TEST(LostHits, ALineThatCannotBeWrittenEndsTheRun)

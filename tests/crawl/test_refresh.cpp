@@ -4,6 +4,7 @@
 #include "TodaysRegister.h"
 
 #include "crawl/HarvestRun.h"
+#include "crawl/Refresh.h"
 #include "extract/BrokerFile.h"
 #include "extract/CsvFile.h"
 #include "extract/RowChanges.h"
@@ -38,6 +39,36 @@ struct TokyoRun
     explicit TokyoRun(const std::optional<BrokerFile> &previous = std::nullopt, bool fetchAll = false,
                       int startPosition = 0)
     {
+        begin(previous, fetchAll, startPosition);
+        if (previous)
+            ctx.state.refresh.reportFile.writeLine(changeReportHeader());
+        startCrawl(ctx);
+    }
+
+    // Goes on with a refresh from `previous` that stopped, as a resumed run
+    // does: its lines stand in the output and the report, its place is
+    // looked for, and the previous rows its rows had are taken up.
+    TokyoRun(const BrokerFile &previous, const TokyoRun &stopped)
+    {
+        begin(previous, false, 0);
+        csv->write(stopped.csv->data().mid(csv->data().size()));
+        report->write(stopped.report->data());
+        const HarvestRun &before = stopped.ctx.state;
+        ctx.state.output.doneHits = before.output.doneHits;
+        ctx.state.output.lastRow = before.output.lastRow;
+        ctx.state.place.list.markDone(before.place.list.hitsDone, *before.place.list.lastDone);
+        ctx.state.place.list.seekAfter(before.place.list.hitsDone, before.place.list.lastDone);
+        QList<DoneHit> hitsDone;
+        for (const BrokerRow &row : stopped.file().rows)
+            hitsDone << DoneHit{row[Column::LicenseKey], row[Column::OfficeName]};
+        takeUpEarlierPart(ctx.state.refresh, hitsDone, stopped.file().rows);
+        ctx.state.refresh.added = before.refresh.added;
+        ctx.state.refresh.changed = before.refresh.changed;
+        startCrawl(ctx);
+    }
+
+    void begin(const std::optional<BrokerFile> &previous, bool fetchAll, int startPosition)
+    {
         csv = attachBuffer(ctx.state.output.outputFile);
         ctx.state.output.outputFile.writeLine(csvHeader());
         ctx.state.place.areaQueue = QStringList{QStringLiteral("12")};
@@ -49,9 +80,7 @@ struct TokyoRun
             refresh.begin(*previous);
             refresh.listReadWhole = startPosition == 0;
             report = attachBuffer(refresh.reportFile);
-            refresh.reportFile.writeLine(changeReportHeader());
         }
-        startCrawl(ctx);
     }
 
     BrokerFile file() const { return *readBrokerList(csv->data()).file; }
@@ -246,37 +275,106 @@ TEST(Refresh, TheOverviewAddressFollowsTheSite)
     }
 }
 
+// Each row as one text, readable in a failure.
+QStringList rowTexts(const BrokerFile &file)
+{
+    QStringList texts;
+    for (const BrokerRow &row : file.rows)
+        texts << row.toList().join(QLatin1Char(','));
+    return texts;
+}
+
 // Rows of one id: a licence with two offices of one name, or a row the
-// previous file holds twice. Each hit is served its own row, and none is
-// reported gone or changed.
+// previous file holds twice. Each previous row goes to one hit at most, also
+// across a stop; a hit left without one is a new office, read from the site
+// and reported new. None is reported gone or changed.
 TEST(Refresh, RowsOfOneIdGiveNoFalseChange)
 {
-    TodaysRegister twoOffices = TodaysRegister::numbered(20);
-    twoOffices.brokers[11].key = twoOffices.brokers[10].key;
-    twoOffices.brokers[11].tradeName = twoOffices.brokers[10].tradeName;
-    twoOffices.brokers[11].representative = twoOffices.brokers[10].representative;
-    twoOffices.brokers[11].address = QStringLiteral("東京都八王子市1丁目");
+    // Hit `first` has a second office of its name, in another place, as the
+    // next hit: hits 11 and 12, or 50 and 51 on either side of a page.
+    auto twoOfficesAt = [](int first, bool designLayout) {
+        TodaysRegister r = TodaysRegister::numbered(60);
+        r.designLayout = designLayout;
+        TodaysBroker second = r.brokers.at(first - 1);
+        second.address = QStringLiteral("東京都八王子市1丁目");
+        second.phone = QStringLiteral("042-000-0000");
+        r.brokers.insert(first, second);
+        return r;
+    };
+    auto designLayout = [](TodaysRegister r) {
+        r.designLayout = true;
+        return r;
+    };
     const TodaysRegister plain = TodaysRegister::numbered(20);
+    const QString newOffice = QStringLiteral("新規 ") + hitKey(11);
     struct Case
     {
         const char *name;
-        TodaysRegister site;
-        bool rowTwice;
+        TodaysRegister before; // the register of the previous file
+        TodaysRegister after;  // the register the refresh reads
+        // The office page of each hit shows that hit's own office, and is
+        // read for it: two offices of one name have rows of their own.
+        bool ownOffices;
+        bool rowTwice;        // the previous file holds row 6 twice
+        bool stopAtPage2;     // the refresh stops as it asks for page 2, and goes on
+        QStringList reported; // "<kind> <key>", in order
     };
     const Case cases[] = {
-        {"TwoOfficesOfOneName", twoOffices, false},
-        {"ARowTwiceInThePreviousFile", plain, true},
+        {"TwoOfficesOfOneName", twoOfficesAt(11, false), twoOfficesAt(11, false), false, false, false, {}},
+        {"ARowTwiceInThePreviousFile", plain, plain, false, true, false, {}},
+        {"AStopBetweenTwoOfficesOfOneName", twoOfficesAt(50, true), twoOfficesAt(50, true), true, false, true, {}},
+        {"ANewOfficeOfAKnownName",
+         designLayout(TodaysRegister::numbered(60)),
+         twoOfficesAt(11, true),
+         true,
+         false,
+         false,
+         {newOffice}},
+        {"ANewOfficeOfAKnownNameInTodaysLayout",
+         TodaysRegister::numbered(60),
+         twoOfficesAt(11, false),
+         true,
+         false,
+         false,
+         {newOffice}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QList<BrokerRow> rows = fullRun(c.site).rows;
+        auto serve = [&c](const TodaysRegister &site, TokyoRun &run) {
+            if (!c.ownOffices) {
+                site.serve(run.ctx);
+                return;
+            }
+            run.ctx.state.reuseBrokerPages = false;
+            site.serve(run.ctx, [&](CrawlState state, const QString &) {
+                return state == CrawlState::OfficePage
+                    ? TodaysRegister::officePage(site.brokers.at(run.ctx.state.place.list.detailCount - 1))
+                    : QString();
+            });
+        };
+        auto fullRunOf = [&](const TodaysRegister &site) {
+            TokyoRun run;
+            serve(site, run);
+            return run.file();
+        };
+        QList<BrokerRow> rows = fullRunOf(c.before).rows;
         if (c.rowTwice)
             rows.insert(5, rows.at(5));
-        TokyoRun refresh(previousFile(rows));
-        c.site.serve(refresh.ctx);
+        const BrokerFile previous = previousFile(rows);
+        std::optional<TokyoRun> stopped;
+        if (c.stopAtPage2) {
+            stopped.emplace(previous);
+            c.after.serve(stopped->ctx, {}, [&] { return stopped->ctx.state.place.list.requestedResultPage == 2; });
+            ASSERT_EQ(stopped->file().rows.size(), 50);
+        }
+        TokyoRun refresh = stopped ? TokyoRun(previous, *stopped) : TokyoRun(previous);
+        serve(c.after, refresh);
 
-        EXPECT_TRUE(refresh.reportLines().isEmpty());
-        EXPECT_EQ(refresh.file().rows.size(), 20);
+        EXPECT_EQ(rowTexts(refresh.file()), rowTexts(fullRunOf(c.after))) << "each hit its own row";
+        QStringList reported;
+        for (const QStringList &line : refresh.reportLines())
+            reported << line.value(0) + QLatin1Char(' ') + line.value(1);
+        EXPECT_EQ(reported, c.reported);
     }
 }
 

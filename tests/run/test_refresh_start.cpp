@@ -119,6 +119,32 @@ TEST_F(RefreshTest, TheEndSaysWhatChanged)
     EXPECT_EQ(fileBytes(QStringLiteral("may_変更.csv")).count('\n'), 1 + 2);
 }
 
+// A start position on the first page of the list has the list read whole,
+// and what is gone is told; one on a later page leaves hits unread.
+TEST_F(RefreshTest, WhatIsGoneIsToldWhereTheStartPositionReadsTheWholeList)
+{
+    fullRun(TodaysRegister::numbered(60), QStringLiteral("april.csv"));
+    struct Case
+    {
+        const char *name;
+        const char *startPosition;
+        const char *says;
+    };
+    const Case cases[] = {
+        {"OnTheFirstPage", "7", "前回から 新規 0件、変更 1件、消滅 1件。"},
+        {"OnTheSecondPage", "51", "前回から 新規 0件、変更 0件。開始位置を指定したため、消滅は判定していません。"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        view.conditionsValue.countTicked = true;
+        view.conditionsValue.countText = QString::fromLatin1(c.startPosition);
+        refresh(monthLater(), QStringLiteral("april.csv"), QString::fromLatin1(c.name) + QStringLiteral(".csv"));
+
+        EXPECT_TRUE(prompts.shown.last().text.contains(QString::fromUtf8(c.says)))
+            << prompts.shown.last().text.toStdString();
+    }
+}
+
 TEST_F(RefreshTest, ThePreviousFileItselfAsTheOutputIsKeptBesideIt)
 {
     fullRun(TodaysRegister::numbered(60), QStringLiteral("list.csv"));
@@ -222,8 +248,44 @@ TEST_F(RefreshTest, AStoppedRefreshIntoItsPreviousFileNeverLosesLastMonth)
     }
 }
 
-// The unfinished file of a stopped run that was no refresh into it, or a
-// file that holds no broker, is no last month: nothing starts.
+// An in-place refresh stopped; the user started anew into another file, so
+// its place is gone. A later in-place refresh of the same file reads last
+// month from the copy beside it, which the unfinished file never replaces.
+TEST_F(RefreshTest, AnUnfinishedFileWhosePlaceIsGoneNeverReplacesLastMonth)
+{
+    TodaysRegister after = TodaysRegister::numbered(120);
+    for (int k : {5, 60, 70, 110})
+        after.brokers[k].representative = QStringLiteral("見本　次郎");
+    after.brokers.removeAt(30);
+    fullRun(TodaysRegister::numbered(120), QStringLiteral("list.csv"));
+    const QByteArray april = fileBytes(QStringLiteral("list.csv"));
+    refresh(after, QStringLiteral("list.csv"), QStringLiteral("whole.csv"));
+    const QByteArray whole = fileBytes(QStringLiteral("whole.csv"));
+    const QByteArray wholeReport = fileBytes(QStringLiteral("whole_変更.csv"));
+
+    startRun(QStringLiteral("list.csv"));
+    after.serve(harvest, {}, [&] { return harvest.run().refresh.changed == 2; });
+    cancelTwice();
+    ASSERT_EQ(fileBytes(QStringLiteral("list_前回.csv")), april);
+    view.choices = OutputChoices();
+    prompts.answers.enqueue(MessageAnswer::No);
+    startRun(QStringLiteral("other.csv"));
+    after.serve(harvest);
+    ASSERT_EQ(prompts.shown.last().title, QStringLiteral("処理確認"));
+    ASSERT_FALSE(QFileInfo::exists(path(QStringLiteral("db/resume.json"))));
+
+    prompts.shown.clear();
+    const QStringList asked = refresh(after, QStringLiteral("list.csv"), QStringLiteral("list.csv"));
+
+    EXPECT_TRUE(fileBytes(QStringLiteral("list_前回.csv")) == april);
+    EXPECT_TRUE(fileBytes(QStringLiteral("list.csv")) == whole);
+    EXPECT_TRUE(fileBytes(QStringLiteral("list_変更.csv")) == wholeReport) << "last month read from the copy";
+    EXPECT_EQ(asked, (QStringList{hitKey(6), hitKey(61), hitKey(71), hitKey(111)}));
+}
+
+// The unfinished file of a stopped run that was no refresh into it, its
+// place kept or gone since, or a file that holds no broker, is no last
+// month: nothing starts.
 TEST_F(RefreshTest, NoUnfinishedOrEmptyFileIsTakenForLastMonth)
 {
     fullRun(TodaysRegister::numbered(3), QStringLiteral("april.csv"));
@@ -239,25 +301,36 @@ TEST_F(RefreshTest, NoUnfinishedOrEmptyFileIsTakenForLastMonth)
         const char *name;
         QString previous;
         QString says;
+        bool placeGone; // いいえ, and another run completed, before
     };
     const Case cases[] = {
-        {"NoBroker", QStringLiteral("empty.csv"), QStringLiteral("業者が1件もない")},
-        {"TheFileOfAStoppedRun", QStringLiteral("stopped.csv"), QStringLiteral("取得を中断したままのファイル")},
+        {"NoBroker", QStringLiteral("empty.csv"), QStringLiteral("業者が1件もない"), false},
+        {"TheFileOfAStoppedRun", QStringLiteral("stopped.csv"), QStringLiteral("取得を中断したままのファイル"), false},
+        {"TheFileOfAStoppedRunWhosePlaceIsGone", QStringLiteral("stopped.csv"),
+         QStringLiteral("取得を中断したままのファイル"), true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.placeGone) {
+            view.choices = OutputChoices();
+            prompts.answers.enqueue(MessageAnswer::No);
+            startRun(QStringLiteral("other.csv"));
+            TodaysRegister::numbered(3).serve(harvest);
+            ASSERT_FALSE(QFileInfo::exists(path(QStringLiteral("db/resume.json"))));
+        }
         prompts.shown.clear();
         view.choices.refresh = true;
         view.choices.previousPath = path(c.previous);
-        prompts.answers.enqueue(MessageAnswer::No);
+        if (!c.placeGone)
+            prompts.answers.enqueue(MessageAnswer::No);
         prompts.saveNames.enqueue(path(QStringLiteral("may.csv")));
         harvest.btnActionClick();
         prompts.saveNames.clear();
 
-        ASSERT_EQ(prompts.shown.size(), 2);
-        EXPECT_EQ(prompts.shown[1].title, QStringLiteral("Error"));
-        EXPECT_TRUE(prompts.shown[1].text.contains(path(c.previous)));
-        EXPECT_TRUE(prompts.shown[1].text.contains(c.says)) << prompts.shown[1].text.toStdString();
+        ASSERT_EQ(prompts.shown.size(), c.placeGone ? 1 : 2) << "再開確認 while the place is kept";
+        EXPECT_EQ(prompts.shown.last().title, QStringLiteral("Error"));
+        EXPECT_TRUE(prompts.shown.last().text.contains(path(c.previous)));
+        EXPECT_TRUE(prompts.shown.last().text.contains(c.says)) << prompts.shown.last().text.toStdString();
         EXPECT_FALSE(view.locked);
         EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("may.csv"))));
     }
