@@ -20,7 +20,10 @@ bool listAgreesWithRow(const HitSummary &summary, const BrokerRow &row);
 // <after>", joined with "／"; empty when none does. ordinaryGaiji: the values
 // shown with the gaiji as their ordinary characters. 詳細ページURL is the
 // site's address of the page, not the broker's: it is never compared.
-QString rowChanges(const BrokerRow &before, const BrokerRow &after, bool ordinaryGaiji);
+// staffCounts: both files have the extra columns, and the two counts are
+// compared after the 19; 免許有効期限 follows 免許有効期間, which is always
+// compared, and is never told apart.
+QString rowChanges(const BrokerRow &before, const BrokerRow &after, bool ordinaryGaiji, bool staffCounts = false);
 
 // The change report beside the output, "<name>_変更.csv".
 QString changeReportPath(const QString &outputPath);
