@@ -3,7 +3,6 @@
 #include "crawl/HarvestRun.h"
 #include "extract/RowChanges.h"
 #include "extract/SiteAddresses.h"
-#include "platform/AnsiCodePage.h"
 
 namespace {
 
@@ -11,17 +10,6 @@ bool writeReportLine(HarvestRun &run, const QStringList &line)
 {
     RunRefresh &refresh = run.refresh;
     return refresh.reportFile.writeLine(line) || run.output.fail(refresh.reportPath, refresh.reportFile.errorString());
-}
-
-// The line of a row of the previous file with its last field, 詳細ページURL,
-// replaced; every other byte stays. The address holds no quote, so the last
-// '","' of the line opens it.
-QByteArray withDetailAddress(const QByteArray &line, const QString &address)
-{
-    const qsizetype last = line.lastIndexOf("\",\"");
-    if (last < 0)
-        return line;
-    return line.left(last + 3) + toAnsi(address) + QByteArrayLiteral("\"\r\n");
 }
 
 bool startsWithAny(const QString &text, const QStringList &prefixes)
@@ -72,10 +60,8 @@ bool writePreviousRow(HarvestRun &run, int row, const SiteAddresses &site)
     // it today, unless the gaiji choice writes the row otherwise.
     const bool asBefore = asChosen == previous;
     asChosen[Column::DetailAddress] = address;
-    CsvFile &output = run.output.outputFile;
-    const bool done = asBefore ? output.writeBytes(withDetailAddress(refresh.previous.lines.at(row), address))
-                               : output.writeRow(asChosen);
-    return done || run.output.fail(run.output.outputPath, output.errorString());
+    return asBefore ? run.output.writePreviousLine(refresh.previous.lines.at(row), asChosen)
+                    : run.output.writeRow(asChosen);
 }
 
 bool reportRow(HarvestRun &run, const BrokerRow &row)
@@ -93,7 +79,8 @@ bool reportRow(HarvestRun &run, const BrokerRow &row)
     std::optional<QString> changes;
     bool agreeing = false;
     for (const int k : previous) {
-        const QString changed = rowChanges(refresh.previous.rows.at(k), row, run.output.gaijiToCharacters);
+        const QString changed = rowChanges(refresh.previous.rows.at(k), row, run.output.gaijiToCharacters,
+                                           refresh.previous.extraColumns && run.output.extraColumns);
         if (changed.isEmpty())
             return true;
         const bool agrees = !agreeing && listAgreesWithRow(run.place.currentHit().summary, refresh.previous.rows.at(k));
