@@ -11,6 +11,7 @@ struct BatchOptions
     QString outputPath;      // --output
     QString previousPath;    // --previous
     bool fetchAll = false;   // --fetch-all
+    bool extraColumns = false; // --extra-columns
     bool resume = false;     // --resume
     bool startNew = false;   // --new
     bool monthly = false;    // --monthly

@@ -28,6 +28,7 @@ struct SettingsValues
 
     // [Output]
     bool gaijiToCharacters = true; // "Gaiji"
+    bool extraColumns = false;     // "ExtraColumns"
 
     // [Monthly], written by hand and read only: the folder of the monthly
     // lists of a batch run.
