@@ -11,11 +11,12 @@ struct BatchOptions
     QString outputPath;      // --output
     QString previousPath;    // --previous
     bool fetchAll = false;   // --fetch-all
-    bool extraColumns = false; // --extra-columns
     bool resume = false;     // --resume
     bool startNew = false;   // --new
     bool monthly = false;    // --monthly
     QString monthlyFolder;   // the positional FOLDER of --monthly
+    // --extra-columns
+    bool extraColumns = false;
 };
 
 // The command line read: what the process is to do.
