@@ -27,9 +27,10 @@ struct BrokerFileReading
 };
 
 // Reads a file as the program writes it: CP932, the header line first, then
-// rows of 19 fields, or of 22 with the extra columns, every field in double quotes (a quote inside doubled),
-// every line ended by CR LF. A line feed inside a field's quotes is the
-// field's: a value of a page may hold one, and it is kept as it was read.
+// rows of 19 fields, or of 22 with the extra columns, every field in double
+// quotes (a quote inside doubled), every line ended by CR LF. A line feed
+// inside a field's quotes is the field's: a value of a page may hold one,
+// and it is kept as it was read.
 BrokerFileReading readBrokerFile(const QString &path);
 BrokerFileReading readBrokerList(const QByteArray &bytes);
 
