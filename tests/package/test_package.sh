@@ -63,6 +63,7 @@ expected_files=$(sort <<'LIST'
 ./usr/share/doc/permore/changelog.gz
 ./usr/share/doc/permore/copyright
 ./usr/share/doc/permore/docs/busy.png
+./usr/share/doc/permore/docs/columns.png
 ./usr/share/doc/permore/docs/refresh.png
 ./usr/share/doc/permore/docs/resume.png
 ./usr/share/doc/permore/docs/running.png
