@@ -48,6 +48,7 @@ OutputChoices choicesFromSettings(const SettingsValues &values)
     choices.previousPath = values.previousPath;
     choices.fetchAll = values.fetchAll;
     choices.gaijiToCharacters = values.gaijiToCharacters;
+    choices.extraColumns = values.extraColumns;
     return choices;
 }
 

@@ -101,6 +101,8 @@ public:
         }
         if (m_options.fetchAll)
             m_plan.choices.fetchAll = true;
+        if (m_options.extraColumns)
+            m_plan.choices.extraColumns = true;
         if (m_options.resume)
             return planResume();
         return m_options.monthly ? planMonth(today) : planNewRun();

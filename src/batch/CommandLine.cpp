@@ -26,6 +26,9 @@ struct Options
     QCommandLineOption fetchAll{QStringLiteral("fetch-all"),
                                 QStringLiteral("更新でもすべての業者を取得し直します\n"
                                                "Read every broker again in a refresh")};
+    QCommandLineOption extraColumns{QStringLiteral("extra-columns"),
+                                    QStringLiteral("列を追加します（免許有効期限・総従事者数・専任宅建士数）\n"
+                                                   "Add the columns 免許有効期限, 総従事者数 and 専任宅建士数")};
     QCommandLineOption resume{QStringLiteral("resume"),
                               QStringLiteral("中断した取得を続きから再開します\nGo on with the run that stopped")};
     QCommandLineOption startNew{QStringLiteral("new"),
@@ -44,12 +47,13 @@ struct Options
 
     QList<QCommandLineOption> all() const
     {
-        return {batch, prefectures, output, previous, fetchAll, resume, startNew, monthly, checkSite, help, version};
+        return {batch,  prefectures, output,  previous,  fetchAll, extraColumns,
+                resume, startNew,    monthly, checkSite, help,     version};
     }
     // The options that only mean something to a batch run.
     QList<QCommandLineOption> batchOnly() const
     {
-        return {prefectures, output, previous, fetchAll, resume, startNew, monthly};
+        return {prefectures, output, previous, fetchAll, extraColumns, resume, startNew, monthly};
     }
 };
 
@@ -100,6 +104,7 @@ CommandLine batchCommandLine(const QCommandLineParser &parser, const Options &op
     batch.outputPath = parser.value(options.output);
     batch.previousPath = parser.value(options.previous);
     batch.fetchAll = parser.isSet(options.fetchAll);
+    batch.extraColumns = parser.isSet(options.extraColumns);
     batch.resume = parser.isSet(options.resume);
     batch.startNew = parser.isSet(options.startNew);
     batch.monthly = parser.isSet(options.monthly);

@@ -15,6 +15,8 @@ struct BatchOptions
     bool startNew = false;   // --new
     bool monthly = false;    // --monthly
     QString monthlyFolder;   // the positional FOLDER of --monthly
+    // --extra-columns
+    bool extraColumns = false;
 };
 
 // The command line read: what the process is to do.

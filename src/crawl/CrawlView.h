@@ -25,6 +25,7 @@ struct OutputChoices
     QString previousPath;          // edtPrevious: the previous file this program wrote
     bool fetchAll = false;         // chkFetchAll: every broker read again all the same
     bool gaijiToCharacters = true; // chkGaiji: the site's user-defined characters as ordinary ones
+    bool extraColumns = false;     // chkExtraColumns: three more columns after the 19
 };
 
 // What the crawl reads from and shows in the main window.

@@ -28,10 +28,8 @@ PageOutcome readOverviewPage(RunContext &ctx, const QStringList &lines)
     run.output.overviewLabels |= labelsFound(lines);
     ++run.output.overviewPagesRead;
     const BrokerRow row = run.output.asWritten(read);
-    if (!run.output.outputFile.writeRow(row)) {
-        run.output.fail(run.output.outputPath, run.output.outputFile.errorString());
+    if (!run.output.writeRow(row))
         return PageOutcome::OutputFailed;
-    }
     run.output.rowsWritten = true;
     return reportRow(run, row) ? PageOutcome::Read : PageOutcome::OutputFailed;
 }

@@ -1,7 +1,22 @@
 #include "crawl/HarvestRun.h"
 
 #include "crawl/ResultPages.h"
+#include "extract/LicenceExpiry.h"
 #include "extract/OrdinaryGaiji.h"
+
+namespace {
+
+// Counts a row whose 免許有効期限 stays empty though it has a validity.
+void noteExpiry(RunOutput &output, const BrokerRow &row)
+{
+    const QString &validity = row[Column::Validity];
+    if (!output.extraColumns || validity.isEmpty() || !licenceExpiry(validity).isEmpty())
+        return;
+    if (output.expiriesUnread++ == 0)
+        output.expiryUnreadExample = validity;
+}
+
+} // namespace
 
 void RunPlace::resetArea()
 {
@@ -31,6 +46,8 @@ void RunOutput::begin(const QString &path)
     overviewLabels.reset();
     overviewPagesRead = 0;
     rowsWithoutOffice = 0;
+    expiriesUnread = 0;
+    expiryUnreadExample.clear();
     unknownPagePath.clear();
     unknownPageName.clear();
     failedPath.clear();
@@ -42,6 +59,18 @@ void RunOutput::begin(const QString &path)
 BrokerRow RunOutput::asWritten(const BrokerRow &row) const
 {
     return gaijiToCharacters ? withOrdinaryGaiji(row) : row;
+}
+
+bool RunOutput::writeRow(const BrokerRow &row)
+{
+    noteExpiry(*this, row);
+    return outputFile.writeRow(row, extraColumns) || fail(outputPath, outputFile.errorString());
+}
+
+bool RunOutput::writePreviousLine(const QByteArray &line, const BrokerRow &row)
+{
+    noteExpiry(*this, row);
+    return outputFile.writeBytes(lineRewritten(line, row, extraColumns)) || fail(outputPath, outputFile.errorString());
 }
 
 bool RunOutput::fail(const QString &path, const QString &reason)

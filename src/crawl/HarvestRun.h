@@ -186,6 +186,12 @@ struct RunOutput
     QString placeWarning;
     // The site's gaiji are written as their ordinary characters.
     bool gaijiToCharacters = true;
+    // Every row has the extra columns after 詳細ページURL.
+    bool extraColumns = false;
+    // Rows whose 免許有効期間 named no last day, for the end message, and
+    // the first such value.
+    int expiriesUnread = 0;
+    QString expiryUnreadExample;
     // The labelled columns the overview pages read so far had, and how many
     // were read: a label no page had was renamed or dropped by the site.
     ColumnSet overviewLabels;
@@ -202,6 +208,12 @@ struct RunOutput
     void begin(const QString &path);
     // The row as the gaiji choice writes it.
     BrokerRow asWritten(const BrokerRow &row) const;
+    // Writes a row to the output in the columns chosen. False, the file and
+    // the reason noted, when it could not.
+    bool writeRow(const BrokerRow &row);
+    // Writes a row of a previous file from its line there: the bytes before
+    // 詳細ページURL as they stand, the rest as row has it (lineRewritten).
+    bool writePreviousLine(const QByteArray &line, const BrokerRow &row);
     // Notes the file that could not be written, or opened, and why. Always
     // false, for the caller to return.
     bool fail(const QString &path, const QString &reason);

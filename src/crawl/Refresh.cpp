@@ -4,7 +4,6 @@
 #include "extract/OrdinaryGaiji.h"
 #include "extract/RowChanges.h"
 #include "extract/SiteAddresses.h"
-#include "platform/AnsiCodePage.h"
 
 namespace {
 
@@ -12,17 +11,6 @@ bool writeReportLine(HarvestRun &run, const QStringList &line)
 {
     RunRefresh &refresh = run.refresh;
     return refresh.reportFile.writeLine(line) || run.output.fail(refresh.reportPath, refresh.reportFile.errorString());
-}
-
-// The line of a row of the previous file with its last field, 詳細ページURL,
-// replaced; every other byte stays. The address holds no quote, so the last
-// '","' of the line opens it.
-QByteArray withDetailAddress(const QByteArray &line, const QString &address)
-{
-    const qsizetype last = line.lastIndexOf("\",\"");
-    if (last < 0)
-        return line;
-    return line.left(last + 3) + toAnsi(address) + QByteArrayLiteral("\"\r\n");
 }
 
 // The columns in which two rows differ, as rowChanges compares them: the
@@ -101,10 +89,8 @@ bool writePreviousRow(HarvestRun &run, int row, const SiteAddresses &site)
     // it today, unless the gaiji choice writes the row otherwise.
     const bool asBefore = asChosen == previous;
     asChosen[Column::DetailAddress] = address;
-    CsvFile &output = run.output.outputFile;
-    const bool done = asBefore ? output.writeBytes(withDetailAddress(refresh.previous.lines.at(row), address))
-                               : output.writeRow(asChosen);
-    return done || run.output.fail(run.output.outputPath, output.errorString());
+    return asBefore ? run.output.writePreviousLine(refresh.previous.lines.at(row), asChosen)
+                    : run.output.writeRow(asChosen);
 }
 
 bool reportRow(HarvestRun &run, const BrokerRow &row)
@@ -122,7 +108,8 @@ bool reportRow(HarvestRun &run, const BrokerRow &row)
     const ColumnSet unread = run.place.officeUnread
         ? officePageColumns(run.place.currentHit().summary.details.has_value())
         : ColumnSet();
-    const QString changes = rowChanges(refresh.previous.rows.at(*previous), row, run.output.gaijiToCharacters, unread);
+    const QString changes = rowChanges(refresh.previous.rows.at(*previous), row, run.output.gaijiToCharacters,
+                                       refresh.previous.extraColumns && run.output.extraColumns, unread);
     if (changes.isEmpty())
         return true;
     ++refresh.changed;

@@ -22,8 +22,9 @@ void noteHitListed(HarvestRun &run);
 std::optional<int> previousRowServing(const HarvestRun &run);
 
 // Writes that row, byte for byte but for 詳細ページURL, which gets the site's
-// address of today, or as the gaiji choice writes it where it changes the
-// row. False when it could not be written.
+// address of today, and the extra columns, which follow the choice of the
+// run; or as the gaiji choice writes it where it changes the row. False when
+// it could not be written.
 bool writePreviousRow(HarvestRun &run, int row, const SiteAddresses &site);
 
 // A row read from the site takes a row of its hit's id from the previous

@@ -15,6 +15,8 @@ struct BrokerFile
     // Each row's line as it stands in the file, its CR LF included, so that
     // it can be written again byte for byte.
     QList<QByteArray> lines;
+    // The file has the extra columns after 詳細ページURL.
+    bool extraColumns = false;
 };
 
 struct BrokerFileReading
@@ -25,11 +27,18 @@ struct BrokerFileReading
 };
 
 // Reads a file as the program writes it: CP932, the header line first, then
-// rows of 19 fields, every field in double quotes (a quote inside doubled),
-// every line ended by CR LF. A line feed inside a field's quotes is the
-// field's: a value of a page may hold one, and it is kept as it was read.
+// rows of 19 fields, or of 22 with the extra columns, every field in double
+// quotes (a quote inside doubled), every line ended by CR LF. A line feed
+// inside a field's quotes is the field's: a value of a page may hold one,
+// and it is kept as it was read.
 BrokerFileReading readBrokerFile(const QString &path);
 BrokerFileReading readBrokerList(const QByteArray &bytes);
+
+// A row's line of a file read back, written again for row, which has the
+// line's fields but for 詳細ページURL: the bytes of the fields before
+// 詳細ページURL as they stand, then row's fields from 詳細ページURL on, in
+// the 19 columns or (extraColumns) the 22.
+QByteArray lineRewritten(const QByteArray &line, const BrokerRow &row, bool extraColumns);
 
 // The fields of one line in the file's quoting, or none when the line is not
 // quoted so.

@@ -1,5 +1,7 @@
 #include "extract/BrokerRow.h"
 
+#include "extract/LicenceExpiry.h"
+
 QString columnName(Column column)
 {
     static const std::array<QString, ColumnCount> names = {
@@ -26,10 +28,32 @@ QString columnName(Column column)
     return names[size_t(column)];
 }
 
-QStringList csvHeader()
+QString extraColumnName(ExtraColumn column)
+{
+    static const std::array<QString, ExtraColumnCount> names = {
+        QStringLiteral("免許有効期限"),
+        QStringLiteral("総従事者数"),
+        QStringLiteral("専任宅建士数"),
+    };
+    return names[size_t(column)];
+}
+
+QStringList csvHeader(bool extraColumns)
 {
     QStringList header;
     for (int k = 0; k < ColumnCount; ++k)
         header << columnName(Column(k));
+    if (extraColumns) {
+        for (int k = 0; k < ExtraColumnCount; ++k)
+            header << extraColumnName(ExtraColumn(k));
+    }
     return header;
+}
+
+QStringList BrokerRow::toList(bool extraColumns) const
+{
+    QStringList list(fields.begin(), fields.end());
+    if (extraColumns)
+        list << licenceExpiry((*this)[Column::Validity]) << staff << licensedAgents;
+    return list;
 }

@@ -37,18 +37,42 @@ using ColumnSet = std::bitset<ColumnCount>;
 // The name of a column in the header line.
 QString columnName(Column column);
 
-// The 19 column names of the header line.
-QStringList csvHeader();
+// The columns a list carries after 詳細ページURL when the user asks for
+// them: the licence's last day as a date (worked out from 免許有効期間),
+// and the staff counts of today's overview page.
+enum class ExtraColumn {
+    Expiry,         // "免許有効期限"
+    Staff,          // "総従事者数"
+    LicensedAgents, // "専任宅建士数"
+};
 
-// One row of the broker list: 19 texts, read and written by column.
+constexpr int ExtraColumnCount = 3;
+
+QString extraColumnName(ExtraColumn column);
+
+// The names of the header line: the 19 columns, and with extraColumns the
+// three extra ones after them.
+QStringList csvHeader(bool extraColumns = false);
+
+// One row of the broker list: 19 texts, read and written by column, and the
+// staff counts, which only the extra columns write.
 struct BrokerRow
 {
     std::array<QString, ColumnCount> fields;
+    // As today's overview page counts them, digits only; empty where the
+    // page has no count (the design's layout has none).
+    QString staff;
+    QString licensedAgents;
 
     QString &operator[](Column column) { return fields[size_t(column)]; }
     const QString &operator[](Column column) const { return fields[size_t(column)]; }
 
-    QStringList toList() const { return QStringList(fields.begin(), fields.end()); }
-    bool operator==(const BrokerRow &other) const { return fields == other.fields; }
+    // The fields of the row's line: the 19, and with extraColumns the
+    // licence's last day and the two counts after them.
+    QStringList toList(bool extraColumns = false) const;
+    bool operator==(const BrokerRow &other) const
+    {
+        return fields == other.fields && staff == other.staff && licensedAgents == other.licensedAgents;
+    }
     bool operator!=(const BrokerRow &other) const { return !(*this == other); }
 };

@@ -4,6 +4,8 @@
 #include "extract/uniCommon.h"
 #include "platform/Trimmed.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // The value cell of a label, trimmed before its tags go, as the site indents
@@ -92,16 +94,50 @@ std::optional<Column> columnNamedBy(QStringView line)
     return std::nullopt;
 }
 
-// Calls named(i, column) for each line i that names a column, in the page's
-// order. The "所属団体" list is the page's last part: nothing below it is
-// read.
-template <typename Named>
-void forEachNamingLine(const QStringList &lines, Named named)
+// A staff count of the row, as a label line of today's overview page names
+// it; none for any other line.
+using StaffCount = QString BrokerRow::*;
+
+StaffCount staffCountNamedBy(QStringView line)
+{
+    if (!line.startsWith(u"<th"))
+        return nullptr;
+    const QString label = stripTags(line.toString());
+    if (label == u"総従事者数")
+        return &BrokerRow::staff;
+    if (label == u"うち、専任の宅地建物取引士の数")
+        return &BrokerRow::licensedAgents;
+    return nullptr;
+}
+
+// A count's cell ("2<span class="phonetic">人</span>") as whole digits:
+// empty for a cell that holds anything but a number of people.
+QString staffCount(const QString &line)
+{
+    QString count = trimmed(normalizeWidth(cellValue(line)));
+    if (count.endsWith(u'人'))
+        count = trimmed(count.chopped(1));
+    static const QRegularExpression number(QStringLiteral("^[0-9]{1,9}$|^[0-9]{1,3}(,[0-9]{3}){1,2}$"));
+    if (!number.match(count).hasMatch())
+        return QString();
+    count.remove(u',');
+    return QString::number(count.toInt());
+}
+
+// Calls named(i, column) for each line i that names a column, and
+// counted(i, count) for each that names a staff count, in the page's order.
+// The "所属団体" list is the page's last part: nothing below it is read.
+template <typename Named, typename Counted>
+void forEachNamingLine(const QStringList &lines, Named named, Counted counted)
 {
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const std::optional<Column> column = columnNamedBy(trimmedView(lines[i]));
-        if (!column)
+        const QStringView line = trimmedView(lines[i]);
+        const std::optional<Column> column = columnNamedBy(line);
+        if (!column) {
+            if (const StaffCount count = staffCountNamedBy(line))
+                counted(i, count);
             continue;
+        }
         named(i, *column);
         if (*column == Column::Organisations)
             return;
@@ -114,14 +150,20 @@ void forEachNamingLine(const QStringList &lines, Named named)
 void scanPage(const QStringList &lines, BrokerRow &row)
 {
     qsizetype sideBusinesses = -1;
-    forEachNamingLine(lines, [&](qsizetype i, Column column) {
-        if (column == Column::SideBusinesses)
-            sideBusinesses = i;
-        else if (column == Column::Organisations)
-            row[column] = collectList(lines, i);
-        else
-            readLabelledValue(lines, i, column, row);
-    });
+    forEachNamingLine(
+        lines,
+        [&](qsizetype i, Column column) {
+            if (column == Column::SideBusinesses)
+                sideBusinesses = i;
+            else if (column == Column::Organisations)
+                row[column] = collectList(lines, i);
+            else
+                readLabelledValue(lines, i, column, row);
+        },
+        [&](qsizetype i, StaffCount count) {
+            if (i + 1 < lines.size())
+                row.*count = staffCount(lines[i + 1]);
+        });
     if (sideBusinesses >= 0)
         row[Column::SideBusinesses] = collectList(lines, sideBusinesses);
 }
@@ -176,6 +218,7 @@ ColumnSet labelledColumns()
 ColumnSet labelsFound(const QStringList &lines)
 {
     ColumnSet found;
-    forEachNamingLine(lines, [&](qsizetype, Column column) { found.set(size_t(column)); });
+    forEachNamingLine(
+        lines, [&](qsizetype, Column column) { found.set(size_t(column)); }, [](qsizetype, StaffCount) {});
     return found;
 }

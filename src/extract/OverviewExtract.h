@@ -19,7 +19,8 @@ struct OverviewInput
     SiteAddresses site;
 };
 
-// Reads a broker's overview page into the 19 fields of the hit's row. The
+// Reads a broker's overview page into the 19 fields of the hit's row, and
+// the staff counts where the page shows them (today's layout). The
 // row is complete when it has a licence number (Column::LicenseNumber);
 // without one the page lacked its content.
 BrokerRow extractOverview(const OverviewInput &input);

@@ -17,7 +17,8 @@ bool listAgreesWithRow(const HitSummary &listed, const BrokerRow &written)
         && row[Column::LicenseNumber].endsWith(details->licenseNumber);
 }
 
-QString rowChanges(const BrokerRow &before, const BrokerRow &after, bool ordinaryGaiji, const ColumnSet &unread)
+QString rowChanges(const BrokerRow &before, const BrokerRow &after, bool ordinaryGaiji, bool staffCounts,
+                   const ColumnSet &unread)
 {
     const BrokerRow ordinaryBefore = withOrdinaryGaiji(before);
     const BrokerRow ordinaryAfter = withOrdinaryGaiji(after);
@@ -33,6 +34,17 @@ QString rowChanges(const BrokerRow &before, const BrokerRow &after, bool ordinar
         if (ordinaryBefore[column] != ordinaryAfter[column])
             changes << columnName(column) + QStringLiteral("：") + shownBefore[column] + QStringLiteral("→")
                     + shownAfter[column];
+    }
+    if (staffCounts) {
+        const std::pair<ExtraColumn, QString BrokerRow::*> counts[] = {
+            {ExtraColumn::Staff, &BrokerRow::staff},
+            {ExtraColumn::LicensedAgents, &BrokerRow::licensedAgents},
+        };
+        for (const auto &[column, count] : counts) {
+            if (before.*count != after.*count)
+                changes << extraColumnName(column) + QStringLiteral("：") + before.*count + QStringLiteral("→")
+                        + after.*count;
+        }
     }
     return changes.join(QStringLiteral("／"));
 }

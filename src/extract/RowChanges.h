@@ -21,7 +21,10 @@ bool listAgreesWithRow(const HitSummary &summary, const BrokerRow &row);
 // shown with the gaiji as their ordinary characters. 詳細ページURL is the
 // site's address of the page, not the broker's: it is never compared; nor
 // are the columns `unread`, which the run could not read.
-QString rowChanges(const BrokerRow &before, const BrokerRow &after, bool ordinaryGaiji,
+// staffCounts: both files have the extra columns, and the two counts are
+// compared after the 19; 免許有効期限 follows 免許有効期間, which is always
+// compared, and is never told apart.
+QString rowChanges(const BrokerRow &before, const BrokerRow &after, bool ordinaryGaiji, bool staffCounts = false,
                    const ColumnSet &unread = ColumnSet());
 
 // The columns of a row that its office page gives, which a row made without

@@ -219,6 +219,8 @@ QString Harvest::withRunSummary(const QString &text) const
     const RunOutput &output = m_run.output;
     if (output.rowsWithoutOffice > 0)
         sentences << rowsWithoutOffice(output.rowsWithoutOffice);
+    if (output.expiriesUnread > 0)
+        sentences << expiriesUnread(output.expiriesUnread, output.expiryUnreadExample);
     if (output.overviewPagesRead > 0) {
         if (const QString labels = labelsNeverFound(labelledColumns() & ~output.overviewLabels); !labels.isEmpty())
             sentences << labels;

@@ -38,6 +38,14 @@ int linesOfKind(const QList<QStringList> &report, const QString &kind)
     return count;
 }
 
+// A previous file without the extra columns has no staff counts to take its
+// rows over with: with the columns chosen, every hit is read from the site,
+// once, and the file written then has them.
+bool readsEveryHit(const OutputChoices &choices, const BrokerFile &previous)
+{
+    return choices.fetchAll || (choices.extraColumns && !previous.extraColumns);
+}
+
 } // namespace
 
 std::optional<QString> Harvest::lastMonthSource(const QString &previousPath)
@@ -113,7 +121,6 @@ bool Harvest::beginRefresh(std::optional<BrokerFile> previous, const QString &re
     RunRefresh &refresh = m_run.refresh;
     refresh.reportFile.close();
     refresh.active = previous.has_value();
-    refresh.fetchAll = m_runChoices.fetchAll;
     refresh.previousPath = readFrom;
     refresh.reportPath = changeReportPath(m_run.output.outputPath);
     // A report beside the file belongs to the run that wrote it.
@@ -121,9 +128,15 @@ bool Harvest::beginRefresh(std::optional<BrokerFile> previous, const QString &re
     if (!refresh.active)
         return true;
     refresh.begin(std::move(*previous));
+    refresh.fetchAll = readsEveryHit(m_runChoices, refresh.previous);
     refresh.listReadWhole = readsTheWholeList(m_run.place.startPosition);
-    if (refresh.reportFile.open(refresh.reportPath) && refresh.reportFile.writeLine(changeReportHeader()))
+    if (refresh.reportFile.open(refresh.reportPath) && refresh.reportFile.writeLine(changeReportHeader())) {
+        // That run takes hours where a refresh takes minutes.
+        if (refresh.fetchAll && !m_runChoices.fetchAll)
+            m_prompts.messageBox(previousWithoutExtraColumns(m_runChoices.previousPath), CompletedTitle,
+                                 MessageFlags::Information);
         return true;
+    }
     m_prompts.messageBox(fileNotCreated(refresh.reportPath, refresh.reportFile.errorString()), ErrorTitle,
                          MessageFlags::Information);
     refresh.reportFile.close();
@@ -148,7 +161,7 @@ bool Harvest::goOnWithRefresh(const ResumePlace &place, const QList<DoneHit> &do
     if (!reading.file)
         return m_run.output.fail(readFrom, reading.error);
     refresh.begin(std::move(*reading.file));
-    refresh.fetchAll = place.choices.fetchAll;
+    refresh.fetchAll = readsEveryHit(place.choices, refresh.previous);
     refresh.previousPath = readFrom;
     const int startPosition = place.conditions.countTicked ? trimmed(place.conditions.countText).toInt() : 0;
     refresh.listReadWhole = readsTheWholeList(startPosition);

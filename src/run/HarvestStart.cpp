@@ -111,6 +111,7 @@ void Harvest::btnActionClick()
     m_finalPath = m_nextFinalPath;
     m_run.output.begin(*outputPath);
     m_run.output.gaijiToCharacters = choices.gaijiToCharacters;
+    m_run.output.extraColumns = choices.extraColumns;
 
     lockForRun();
     if (!createOutput()) {
@@ -201,6 +202,7 @@ bool Harvest::resume(const ResumePlace &place)
     m_run.output.lostHits = place.lostHits;
     m_run.output.lastRow = place.lastRow;
     m_run.output.gaijiToCharacters = place.choices.gaijiToCharacters;
+    m_run.output.extraColumns = place.choices.extraColumns;
     m_runConditions = place.conditions;
     m_runChoices = place.choices;
     m_finalPath = place.finalPath;
@@ -216,7 +218,7 @@ bool Harvest::resume(const ResumePlace &place)
         return false;
     }
     // The rows of the earlier part are the run's too.
-    m_run.output.rowsWritten = place.outputLength > CsvFile::lineBytes(csvHeader()).size();
+    m_run.output.rowsWritten = place.outputLength > CsvFile::lineBytes(csvHeader(m_run.output.extraColumns)).size();
     beginCrawl(place.areaIndex, &place);
     return true;
 }
@@ -298,7 +300,8 @@ bool Harvest::clearOutputPath(const QString &path)
 // The output with its header line.
 bool Harvest::createOutput()
 {
-    if (m_run.output.outputFile.open(m_run.output.outputPath) && m_run.output.outputFile.writeLine(csvHeader()))
+    if (m_run.output.outputFile.open(m_run.output.outputPath)
+        && m_run.output.outputFile.writeLine(csvHeader(m_run.output.extraColumns)))
         return true;
     const QString reason = m_run.output.outputFile.errorString();
     m_run.output.outputFile.close();

@@ -50,12 +50,15 @@ QJsonObject toJson(const SearchConditions &c)
 
 QJsonObject toJson(const OutputChoices &c)
 {
-    return {
+    QJsonObject json = {
         {QStringLiteral("refresh"), c.refresh},
         {QStringLiteral("previousPath"), c.previousPath},
         {QStringLiteral("fetchAll"), c.fetchAll},
         {QStringLiteral("gaijiToCharacters"), c.gaijiToCharacters},
     };
+    // A place kept by an earlier release lacks it, and reads as without.
+    json.insert(QStringLiteral("extraColumns"), c.extraColumns);
+    return json;
 }
 
 QJsonValue toJson(const std::optional<DoneHit> &hit)
@@ -157,6 +160,7 @@ OutputChoices choicesFrom(Reader &&json, bool &ok)
     c.previousPath = json.text("previousPath");
     c.fetchAll = json.flag("fetchAll");
     c.gaijiToCharacters = json.flag("gaijiToCharacters");
+    c.extraColumns = json.optionalFlag("extraColumns");
     ok = ok && json.ok();
     return c;
 }

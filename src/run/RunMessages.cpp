@@ -76,6 +76,22 @@ QString previousNotKept(const QString &keptPath, const QString &reason)
         .arg(native(keptPath), reason);
 }
 
+QString previousWithoutExtraColumns(const QString &path)
+{
+    return QStringLiteral("前回の結果ファイルには追加の列（有効期限・従事者数・専任宅建士数）がないため、"
+                          "今回はすべての業者のページを読み直します（数時間かかります）。"
+                          "次回からの更新は、変わった業者だけを読みます。\n%1")
+        .arg(native(path));
+}
+
+QString expiriesUnread(int rows, const QString &example)
+{
+    return QStringLiteral("免許有効期間から有効期限の日付を読み取れなかったため、%1件は免許有効期限を空にしました"
+                          "（例: 「%2」）。")
+        .arg(rows)
+        .arg(example);
+}
+
 QString changeSummaryWithoutGone(int added, int changed, const QString &reportPath)
 {
     return QStringLiteral("前回から 新規 %1件、変更 %2件。開始位置を指定したため、消滅は判定していません。一覧: %3")

@@ -42,6 +42,11 @@ QString previousFileUnfinished(const QString &path);
 QString previousFileEmpty(const QString &path);
 // The previous file, chosen as the output too, could not be kept beside it.
 QString previousNotKept(const QString &keptPath, const QString &reason);
+// A refresh with the extra columns from a previous file without them: every
+// broker is read this once.
+QString previousWithoutExtraColumns(const QString &path);
+// The end message's word on rows whose 免許有効期間 named no last day.
+QString expiriesUnread(int rows, const QString &example);
 // What a refresh found: the sentence the end message adds.
 QString changeSummary(int added, int changed, int gone, const QString &reportPath);
 // The same for a run from a start position, which cannot tell what is gone.

@@ -139,6 +139,7 @@ std::optional<SettingsValues> loadSettingsFile(const QString &path)
     values.previousPath = readPath(ini, kUpdate, "Previous");
     values.fetchAll = readBool(ini, kUpdate, "FetchAll", false);
     values.gaijiToCharacters = readBool(ini, kOutput, "Gaiji", true);
+    values.extraColumns = readBool(ini, kOutput, "ExtraColumns", false);
     values.monthlyFolder = readPath(ini, kMonthly, "Folder");
     return values;
 }
@@ -188,6 +189,7 @@ bool saveSettingsFile(const QString &path, const SettingsValues &values)
         writePath(ini, kUpdate, "Previous", values.previousPath);
         writeBool(ini, kUpdate, "FetchAll", values.fetchAll);
         writeBool(ini, kOutput, "Gaiji", values.gaijiToCharacters);
+        writeBool(ini, kOutput, "ExtraColumns", values.extraColumns);
     });
 }
 

@@ -28,6 +28,7 @@ struct SettingsValues
 
     // [Output]
     bool gaijiToCharacters = true; // "Gaiji"
+    bool extraColumns = false;     // "ExtraColumns"
 
     // [Monthly]: the folder of the monthly lists of a batch run. The window
     // writes it on its own (saveMonthlyFolder), never with the rest.

@@ -233,6 +233,7 @@ void TFrmMain::loadSettings()
     setPreviousPath(values->previousPath);
     chkFetchAll->setChecked(values->fetchAll);
     chkGaiji->setChecked(values->gaijiToCharacters);
+    chkExtraColumns->setChecked(values->extraColumns);
 
     // Rows are only ever ticked from the file, never unticked.
     if (!values->area.isEmpty()) {
@@ -267,6 +268,7 @@ void TFrmMain::saveSettings()
     values.previousPath = m_previousPath;
     values.fetchAll = chkFetchAll->isChecked();
     values.gaijiToCharacters = chkGaiji->isChecked();
+    values.extraColumns = chkExtraColumns->isChecked();
     // A file that cannot be written loses this session's conditions; the
     // window closes all the same.
     saveSettingsFile(settingsPath(m_dataFolder), values);

@@ -166,6 +166,7 @@ private:
     QPushButton *btnPrevious = nullptr;
     QCheckBox *chkFetchAll = nullptr;
     QCheckBox *chkGaiji = nullptr;
+    QCheckBox *chkExtraColumns = nullptr;
     QPushButton *btnAction = nullptr;
     QPushButton *btnClear = nullptr;
     QPushButton *btnCancel = nullptr;

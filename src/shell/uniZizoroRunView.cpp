@@ -36,6 +36,7 @@ OutputChoices TFrmMain::outputChoices() const
     choices.previousPath = m_previousPath;
     choices.fetchAll = chkFetchAll->isChecked();
     choices.gaijiToCharacters = chkGaiji->isChecked();
+    choices.extraColumns = chkExtraColumns->isChecked();
     return choices;
 }
 
@@ -72,14 +73,16 @@ void TFrmMain::setOutputChoices(const OutputChoices &choices)
     setPreviousPath(choices.previousPath);
     chkFetchAll->setChecked(choices.fetchAll);
     chkGaiji->setChecked(choices.gaijiToCharacters);
+    chkExtraColumns->setChecked(choices.extraColumns);
 }
 
 void TFrmMain::lockInputs()
 {
-    const QList<QWidget *> inputs = {edtName,     edtNum1,     edtNum2,     edtCount, rdName1,   rdName2,  cmbLic,
-                                     cmbSort,     chkArea,     chkCount,    clstArea, lblName,   lblLic,   lblLic1,
-                                     lblLic2,     lblNum1,     lblNum2,     lblSort,  lblPos,    lblCount, chkUpdate,
-                                     lblPrevious, btnPrevious, chkFetchAll, chkGaiji, btnAction, btnClear};
+    const QList<QWidget *> inputs = {edtName,  edtNum1,         edtNum2,   edtCount,    rdName1,     rdName2,
+                                     cmbLic,   cmbSort,         chkArea,   chkCount,    clstArea,    lblName,
+                                     lblLic,   lblLic1,         lblLic2,   lblNum1,     lblNum2,     lblSort,
+                                     lblPos,   lblCount,        chkUpdate, lblPrevious, btnPrevious, chkFetchAll,
+                                     chkGaiji, chkExtraColumns, btnAction, btnClear};
     for (QWidget *input : inputs)
         input->setEnabled(false);
     btnCancel->setEnabled(true);
@@ -90,9 +93,10 @@ void TFrmMain::lockInputs()
 
 void TFrmMain::releaseInputs()
 {
-    const QList<QWidget *> inputs = {edtName,  edtNum1,  edtNum2,   rdName1,  rdName2,   cmbLic,  cmbSort, chkArea,
-                                     chkCount, clstArea, lblName,   lblLic,   lblLic1,   lblLic2, lblNum1, lblNum2,
-                                     lblSort,  lblPos,   chkUpdate, chkGaiji, btnAction, btnClear};
+    const QList<QWidget *> inputs = {edtName,   edtNum1,  edtNum2,         rdName1,   rdName2, cmbLic,
+                                     cmbSort,   chkArea,  chkCount,        clstArea,  lblName, lblLic,
+                                     lblLic1,   lblLic2,  lblNum1,         lblNum2,   lblSort, lblPos,
+                                     chkUpdate, chkGaiji, chkExtraColumns, btnAction, btnClear};
     for (QWidget *input : inputs)
         input->setEnabled(true);
     btnCancel->setEnabled(false);

@@ -67,23 +67,24 @@ TEST(CommandLine, ModesAndRefusals)
 
 TEST(CommandLine, OptionsReadAsGiven)
 {
-    const CommandLine commandLine = parsed({QStringLiteral("--batch"), QStringLiteral("--prefectures"),
-                                            QStringLiteral("13, 14"), QStringLiteral("--prefectures"),
-                                            QStringLiteral("大阪府"), QStringLiteral("--monthly"),
-                                            QStringLiteral("--fetch-all"), QStringLiteral("/lists")});
+    const CommandLine commandLine = parsed(
+        {QStringLiteral("--batch"), QStringLiteral("--prefectures"), QStringLiteral("13, 14"),
+         QStringLiteral("--prefectures"), QStringLiteral("大阪府"), QStringLiteral("--monthly"),
+         QStringLiteral("--fetch-all"), QStringLiteral("--extra-columns"), QStringLiteral("/lists")});
     ASSERT_EQ(commandLine.mode, CommandLine::Mode::Batch);
     EXPECT_EQ(commandLine.batch.prefectures,
               (QStringList{QStringLiteral("13"), QStringLiteral("14"), QStringLiteral("大阪府")}));
     EXPECT_TRUE(commandLine.batch.monthly);
     EXPECT_TRUE(commandLine.batch.fetchAll);
+    EXPECT_TRUE(commandLine.batch.extraColumns);
     EXPECT_EQ(commandLine.batch.monthlyFolder, QStringLiteral("/lists"));
 }
 
 TEST(CommandLine, HelpListsEveryOptionAndExitCode)
 {
     const QString help = helpText();
-    for (const char *option : {"--batch", "--prefectures", "--output", "--previous", "--fetch-all", "--resume", "--new",
-                               "--monthly", "--help", "--version"})
+    for (const char *option : {"--batch", "--prefectures", "--output", "--previous", "--fetch-all", "--extra-columns",
+                               "--resume", "--new", "--monthly", "--help", "--version"})
         EXPECT_TRUE(help.contains(QString::fromLatin1(option))) << option;
     for (const char *code : {"  0  ", "  2  ", "  3  ", "  4  ", "  5  "})
         EXPECT_TRUE(help.contains(QString::fromLatin1(code))) << code;

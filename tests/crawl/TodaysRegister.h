@@ -21,6 +21,9 @@ struct TodaysBroker
     QString address; // as the list and the office page show it
     QString phone;   // the office page only
     QString office = QStringLiteral("本店");
+    // The overview page only, each row left out while empty.
+    QString validity = QString();
+    QString staff = QString();
 
     QString licence() const { return QStringLiteral("(1)第%1号").arg(key.mid(2)); }
 };
@@ -40,6 +43,17 @@ struct TodaysRegister
                                       QStringLiteral("見本　太郎%1").arg(n),
                                       QStringLiteral("東京都新宿区%1丁目").arg(n),
                                       QStringLiteral("03-0000-%1").arg(n, 4, 10, QLatin1Char('0'))};
+        return r;
+    }
+
+    // The same with the overview page's validity and staff counts.
+    static TodaysRegister withStaff(int count)
+    {
+        TodaysRegister r = numbered(count);
+        for (int k = 0; k < count; ++k) {
+            r.brokers[k].validity = QStringLiteral("R05年04月01日からR10年03月%1日まで").arg(k % 28 + 1);
+            r.brokers[k].staff = QString::number(k % 7 + 1);
+        }
         return r;
     }
 
@@ -93,11 +107,19 @@ struct TodaysRegister
 
     static QString overviewPage(const TodaysBroker &b)
     {
+        QString rows;
+        if (!b.validity.isEmpty())
+            rows += QStringLiteral("<tr>\n\t<th>免許の有効期間</th>\n\t<td>%1</td>\n</tr>\n").arg(b.validity);
+        if (!b.staff.isEmpty())
+            rows += QStringLiteral("<tr>\n\t<th>総従事者数</th>\n\t<td>%1<span class=\"phonetic\">人</span></td>\n"
+                                   "</tr>\n<tr>\n\t<th>うち、専任の宅地建物取引士の数</th>\n"
+                                   "\t<td>1<span class=\"phonetic\">人</span></td>\n</tr>\n")
+                        .arg(b.staff);
         return QStringLiteral("<html lang=\"ja\">\n<body>\n<table>\n<tr>\n\t<th>免許証番号</th>\n"
                               "\t<td>東京都知事免許　%1</td>\n</tr>\n<tr>\n\t<th>商号又は名称</th>\n"
                               "\t<td><p class=\"phonetic\">ミホン</p>%2</td>\n</tr>\n<tr>\n\t<th>代表者の氏名</th>\n"
-                              "\t<td><p class=\"phonetic\">ミホン</p>%3</td>\n</tr>\n</table>\n</body>\n</html>")
-            .arg(b.licence(), b.tradeName, b.representative);
+                              "\t<td><p class=\"phonetic\">ミホン</p>%3</td>\n</tr>\n%4</table>\n</body>\n</html>")
+            .arg(b.licence(), b.tradeName, b.representative, rows);
     }
 
     // Plays the site for a run over one prefecture until it ends or `until`

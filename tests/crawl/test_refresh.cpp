@@ -37,9 +37,9 @@ struct TokyoRun
     QBuffer *report = nullptr;
 
     explicit TokyoRun(const std::optional<BrokerFile> &previous = std::nullopt, bool fetchAll = false,
-                      int startPosition = 0)
+                      int startPosition = 0, bool extraColumns = false)
     {
-        begin(previous, fetchAll, startPosition);
+        begin(previous, fetchAll, startPosition, extraColumns);
         if (previous)
             ctx.state.refresh.reportFile.writeLine(changeReportHeader());
         startCrawl(ctx);
@@ -67,10 +67,11 @@ struct TokyoRun
         startCrawl(ctx);
     }
 
-    void begin(const std::optional<BrokerFile> &previous, bool fetchAll, int startPosition)
+    void begin(const std::optional<BrokerFile> &previous, bool fetchAll, int startPosition, bool extraColumns = false)
     {
         csv = attachBuffer(ctx.state.output.outputFile);
-        ctx.state.output.outputFile.writeLine(csvHeader());
+        ctx.state.output.extraColumns = extraColumns;
+        ctx.state.output.outputFile.writeLine(csvHeader(extraColumns));
         ctx.state.place.areaQueue = QStringList{QStringLiteral("12")};
         ctx.state.place.startPosition = startPosition;
         if (previous) {
@@ -95,9 +96,9 @@ struct TokyoRun
     }
 };
 
-BrokerFile fullRun(const TodaysRegister &site)
+BrokerFile fullRun(const TodaysRegister &site, bool extraColumns = false)
 {
-    TokyoRun run;
+    TokyoRun run(std::nullopt, false, 0, extraColumns);
     site.serve(run.ctx);
     EXPECT_EQ(run.ctx.finishCodes, QList<StopCode>{StopCode::None});
     return run.file();
@@ -241,6 +242,46 @@ TEST(Refresh, TheGaijiChoiceAloneChangesNothing)
 
     EXPECT_EQ(refresh.file().rows.at(1)[Column::TradeName], QStringLiteral("見本塚不動産"));
     EXPECT_TRUE(refresh.reportLines().isEmpty());
+}
+
+// A previous file with the extra columns: a row the list shows unchanged is
+// its line up to 詳細ページURL, in the columns the run writes. The staff
+// counts are compared where both files have them.
+TEST(Refresh, ThePreviousFilesExtraColumnsAreTakenOverAndCompared)
+{
+    const TodaysRegister site = TodaysRegister::withStaff(60);
+    const BrokerFile withColumns = fullRun(site, true);
+    const BrokerFile without = fullRun(site);
+    ASSERT_TRUE(withColumns.extraColumns);
+    for (const bool extraColumns : {true, false}) {
+        SCOPED_TRACE(extraColumns ? "TwentyTwoColumns" : "NineteenColumns");
+        TokyoRun refresh(withColumns, false, 0, extraColumns);
+        EXPECT_TRUE(site.serve(refresh.ctx).isEmpty());
+        EXPECT_EQ(refresh.file().lines, (extraColumns ? withColumns : without).lines);
+        EXPECT_TRUE(refresh.reportLines().isEmpty());
+    }
+
+    TodaysRegister moreStaff = site;
+    moreStaff.brokers[9].staff = QStringLiteral("12");
+    struct Case
+    {
+        const char *name;
+        const BrokerFile &previous;
+        QList<QStringList> report;
+    };
+    const Case cases[] = {
+        {"BothFilesCount",
+         withColumns,
+         {{QStringLiteral("変更"), hitKey(10), QStringLiteral("本店"), QStringLiteral("見本不動産10"),
+           QStringLiteral("総従事者数：3→12")}}},
+        {"ThePreviousFileCountsNot", without, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TokyoRun refresh(c.previous, true, 0, true);
+        moreStaff.serve(refresh.ctx);
+        EXPECT_EQ(refresh.reportLines(), c.report);
+    }
 }
 
 // A previous file of the given rows, as the program writes it.

@@ -110,6 +110,46 @@ TEST_F(Refresh, AMonthLaterOnlyTheChangedBrokersAreRead)
     EXPECT_TRUE(phoneSeen);
 }
 
+// The extra columns on the site copy: 福岡県's overview pages give each
+// licence's last day and the staff counts. A refresh with the columns from
+// a file without them reads every broker once, says so at Start, and writes
+// the file of a full run with the columns.
+TEST_F(Refresh, TheExtraColumnsFromAFileWithoutThem)
+{
+    tickPrefectures({QStringLiteral("福岡県")});
+    QtPrompts::resetScript();
+    QtPrompts::queueAnswer(MessageAnswer::No);
+    ASSERT_TRUE(runToEnd(QStringLiteral("april.csv")));
+    control<QCheckBox>("chkExtraColumns")->setChecked(true);
+    QtPrompts::queueAnswer(MessageAnswer::No);
+    ASSERT_TRUE(runToEnd(QStringLiteral("full.csv")));
+    const QByteArray full = fileBytes(outputPath(QStringLiteral("full.csv")));
+    const BrokerFile fullFile = *readBrokerList(full).file;
+    ASSERT_TRUE(fullFile.extraColumns);
+    QSet<QString> keys;
+    for (const BrokerRow &row : fullFile.rows) {
+        keys << row[Column::LicenseKey];
+        const QStringList extra = row.toList(true).mid(ColumnCount);
+        if (row[Column::LicenseKey] == SiteCases2026::ampersand) {
+            EXPECT_EQ(extra, (QStringList{QStringLiteral("2028/04/26"), QStringLiteral("16"), QStringLiteral("5")}));
+        }
+        EXPECT_EQ(extra.at(0).size(), 10) << row[Column::Validity].toStdString();
+        EXPECT_FALSE(extra.at(1).isEmpty());
+    }
+
+    chooseRefresh(QStringLiteral("april.csv"), false);
+    site->clearRequests();
+    QtPrompts::resetScript();
+    QtPrompts::queueAnswer(MessageAnswer::Ok);
+    QtPrompts::queueAnswer(MessageAnswer::No);
+    ASSERT_TRUE(runToEnd(QStringLiteral("may.csv")));
+
+    EXPECT_EQ(brokersRead(), keys);
+    ASSERT_FALSE(QtPrompts::shownMessages().isEmpty());
+    EXPECT_TRUE(QtPrompts::shownMessages().first().text.contains(QStringLiteral("すべての業者のページを読み直します")));
+    EXPECT_TRUE(fileBytes(outputPath(QStringLiteral("may.csv"))) == full);
+}
+
 // One "no data" answer for a prefecture the previous file holds is asked
 // again before it is believed; a site whose address changed gives no change
 // of 詳細ページURL, and rows taken over point at the site as it is now. Both

@@ -319,6 +319,10 @@ QStringList overviewLines2026()
         u"\t<td>東京都千代田区霞が関２－１－３</td>"_s,
         u"\t<th style=\"width : 100px;\">電話番号</th>"_s,
         u"\t<td>03-0000-0001</td>"_s,
+        u"\t<th>総従事者数</th>"_s,
+        u"\t<td>16<span class=\"phonetic\">人</span></td>"_s,
+        u"\t<th>うち、専任の宅地建物取引士の数</th>"_s,
+        u"\t<td>5<span class=\"phonetic\">人</span></td>"_s,
         u"\t<th style=\"width : 180px;\">加入している<br />宅地建物取引業保証協会</th>"_s,
         u"\t<td style=\"width : 290px;\">"_s,
         u"\t\t（公社）全国宅地建物取引業保証協会"_s,
@@ -333,6 +337,39 @@ QStringList overviewLines2026()
         u"\t<td>所属団体</td>"_s,
         u"</table>"_s,
     };
+}
+
+// The extra columns of a row: the licence's last day from 免許有効期間 and
+// the staff counts, which only today's layout shows.
+TEST(ExtractOverview, ExtraColumns)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList lines;
+        QStringList extra;
+    };
+    const auto staffCell = [](const QString &cell) {
+        QStringList lines = overviewLines2026();
+        lines.replace(lines.indexOf(u"\t<td>16<span class=\"phonetic\">人</span></td>"_s), cell);
+        return lines;
+    };
+    const Case cases[] = {
+        {"Today", overviewLines2026(), {u"2028/04/26"_s, u"16"_s, u"5"_s}},
+        {"FullWidthDigits",
+         staffCell(u"\t<td>１６<span class=\"phonetic\">人</span></td>"_s),
+         {u"2028/04/26"_s, u"16"_s, u"5"_s}},
+        {"Thousands", staffCell(u"\t<td>1,203人</td>"_s), {u"2028/04/26"_s, u"1203"_s, u"5"_s}},
+        {"NoNumber", staffCell(u"\t<td>－</td>"_s), {u"2028/04/26"_s, QString(), u"5"_s}},
+        {"MoreThanANumber", staffCell(u"\t<td>16人（うち非常勤2人）</td>"_s), {u"2028/04/26"_s, QString(), u"5"_s}},
+        {"TheDesignsLayout", overviewLines(), {u"2026/01/01"_s, QString(), QString()}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList line = extractOverview(inputFor(capturedPage(c.lines))).toList(true);
+        ASSERT_EQ(line.size(), ColumnCount + ExtraColumnCount);
+        EXPECT_EQ(line.mid(ColumnCount), c.extra);
+    }
 }
 
 ColumnSet columnsOf(std::initializer_list<Column> columns)

@@ -64,6 +64,7 @@ expected_files=$(sort <<'LIST'
 ./usr/share/doc/permore/copyright
 ./usr/share/doc/permore/docs/busy.png
 ./usr/share/doc/permore/docs/monthly.png
+./usr/share/doc/permore/docs/columns.png
 ./usr/share/doc/permore/docs/refresh.png
 ./usr/share/doc/permore/docs/resume.png
 ./usr/share/doc/permore/docs/running.png

@@ -17,10 +17,11 @@ class RefreshTest : public RunFixture
 {
 protected:
     // A full run of the register into name.
-    void fullRun(const TodaysRegister &site, const QString &name)
+    void fullRun(const TodaysRegister &site, const QString &name, bool extraColumns = false)
     {
         tick({12});
         view.choices = OutputChoices();
+        view.choices.extraColumns = extraColumns;
         startRun(name);
         site.serve(harvest);
         ASSERT_EQ(prompts.shown.last().title, QStringLiteral("処理確認"));
@@ -281,6 +282,40 @@ TEST_F(RefreshTest, AnUnfinishedFileWhosePlaceIsGoneNeverReplacesLastMonth)
     EXPECT_TRUE(fileBytes(QStringLiteral("list.csv")) == whole);
     EXPECT_TRUE(fileBytes(QStringLiteral("list_変更.csv")) == wholeReport) << "last month read from the copy";
     EXPECT_EQ(asked, (QStringList{hitKey(6), hitKey(61), hitKey(71), hitKey(111)}));
+}
+
+// The extra columns chosen for a refresh from a file without them: every
+// broker is read this once, as the user is told at Start, and the file is
+// that of a full run with the columns. The next refresh is short again.
+TEST_F(RefreshTest, APreviousFileWithoutTheExtraColumnsIsReadWholeOnce)
+{
+    TodaysRegister site = TodaysRegister::withStaff(60);
+    site.brokers[3].validity = QStringLiteral("（確認中）");
+    fullRun(site, QStringLiteral("april.csv"));
+    tick({12});
+    view.choices = OutputChoices();
+    view.choices.extraColumns = true;
+    startRun(QStringLiteral("full.csv"));
+    site.serve(harvest);
+    const QByteArray full = fileBytes(QStringLiteral("full.csv"));
+    ASSERT_TRUE(readBrokerList(full).file->extraColumns);
+    EXPECT_TRUE(
+        prompts.shown.last().text.contains(QStringLiteral("1件は免許有効期限を空にしました（例: 「（確認中）」）。")))
+        << prompts.shown.last().text.toStdString();
+    prompts.shown.clear();
+
+    EXPECT_EQ(refresh(site, QStringLiteral("april.csv"), QStringLiteral("may.csv")).size(), 60);
+    ASSERT_EQ(prompts.shown.size(), 2);
+    EXPECT_EQ(prompts.shown[0].flags, MessageFlags::Information);
+    EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("すべての業者のページを読み直します")));
+    EXPECT_TRUE(prompts.shown[0].text.contains(path(QStringLiteral("april.csv"))));
+    EXPECT_TRUE(fileBytes(QStringLiteral("may.csv")) == full);
+    EXPECT_TRUE(prompts.shown[1].text.contains(QStringLiteral("前回から 新規 0件、変更 0件、消滅 0件。")));
+
+    prompts.shown.clear();
+    EXPECT_TRUE(refresh(site, QStringLiteral("may.csv"), QStringLiteral("june.csv")).isEmpty());
+    EXPECT_TRUE(fileBytes(QStringLiteral("june.csv")) == full);
+    EXPECT_EQ(prompts.shown.size(), 1) << "nothing said at Start";
 }
 
 // The unfinished file of a stopped run that was no refresh into it, its

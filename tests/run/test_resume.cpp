@@ -2,9 +2,12 @@
 
 #include "crawl/CrawlDriver.h"
 #include "crawl/LostHits.h"
+#include "extract/BrokerFile.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <limits>
 
@@ -81,6 +84,57 @@ TEST_F(ResumeTest, AStoppedRunGoesOnFromItsPlace)
     EXPECT_EQ(rowKeysOf(QStringLiteral("list.csv")), (QStringList{hitKey(1), hitKey(2), hitKey(3)}));
     EXPECT_FALSE(fileBytes(QStringLiteral("list.csv")).contains("half"));
     EXPECT_FALSE(QFileInfo::exists(resumeFile())) << "a completed run leaves no place";
+}
+
+// A resumed run writes the columns it began with, whatever the window
+// shows now; a place kept before the choice existed goes on with the 19.
+TEST_F(ResumeTest, AResumedRunWritesTheColumnsItBeganWith)
+{
+    struct Case
+    {
+        const char *name;
+        bool extraColumns;
+        bool keyKept;
+    };
+    const Case cases[] = {
+        {"TheExtraColumns", true, true},
+        {"APlaceOfAnEarlierRelease", false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name) + QStringLiteral(".csv");
+        tick({12});
+        view.choices = OutputChoices();
+        view.choices.extraColumns = c.extraColumns;
+        startRun(name);
+        serveList();
+        serveHit();
+        cancelTwice();
+        if (!c.keyKept) {
+            QFile place(resumeFile());
+            ASSERT_TRUE(place.open(QIODevice::ReadWrite));
+            QJsonObject json = QJsonDocument::fromJson(place.readAll()).object();
+            QJsonObject choices = json.value(QStringLiteral("choices")).toObject();
+            ASSERT_TRUE(choices.contains(QStringLiteral("extraColumns")));
+            choices.remove(QStringLiteral("extraColumns"));
+            json.insert(QStringLiteral("choices"), choices);
+            place.resize(0);
+            place.write(QJsonDocument(json).toJson());
+        }
+        view.choices.extraColumns = !c.extraColumns;
+
+        prompts.answers.enqueue(MessageAnswer::Yes);
+        harvest.btnActionClick();
+        serveList();
+        serveHit();
+        serveHit();
+
+        EXPECT_EQ(view.choices.extraColumns, c.extraColumns);
+        const BrokerFileReading reading = readBrokerFile(path(name));
+        ASSERT_TRUE(reading.file) << reading.error.toStdString();
+        EXPECT_EQ(reading.file->extraColumns, c.extraColumns);
+        EXPECT_EQ(reading.file->rows.size(), 3);
+    }
 }
 
 TEST_F(ResumeTest, NoForgetsThePlaceAndStartsAnew)

@@ -35,7 +35,8 @@ const QByteArray kDefaultSections = "\r\n\r\n"
                                     "FetchAll=0\r\n"
                                     "\r\n\r\n"
                                     "[Output]\r\n"
-                                    "Gaiji=1\r\n";
+                                    "Gaiji=1\r\n"
+                                    "ExtraColumns=0\r\n";
 
 class SettingsFileTest : public ::testing::Test
 {
@@ -116,17 +117,18 @@ TEST_F(SettingsFileTest, UpdateAndOutputSectionsAreWrittenFromTheirValues)
         QString previousPath;
         bool fetchAll;
         bool gaiji;
+        bool extraColumns;
         QByteArray sections;
     };
     const Case cases[] = {
-        {"RefreshingAndFetchingAllWithGaijiKept", true, kPreviousPath, true, false,
+        {"RefreshingAndFetchingAllWithGaijiKept", true, kPreviousPath, true, false, false,
          "[Update]\r\nEnabled=1\r\nPrevious=" + kPreviousPathCp932
-             + "\r\nFetchAll=1\r\n\r\n\r\n[Output]\r\nGaiji=0\r\n"},
-        {"PreviousFileWithoutRefreshing", false, kPreviousPath, false, true,
+             + "\r\nFetchAll=1\r\n\r\n\r\n[Output]\r\nGaiji=0\r\nExtraColumns=0\r\n"},
+        {"PreviousFileWithoutRefreshing", false, kPreviousPath, false, true, true,
          "[Update]\r\nEnabled=0\r\nPrevious=" + kPreviousPathCp932
-             + "\r\nFetchAll=0\r\n\r\n\r\n[Output]\r\nGaiji=1\r\n"},
-        {"FetchingAllWithoutAPreviousFile", false, QString(), true, true,
-         "[Update]\r\nEnabled=0\r\nPrevious=\r\nFetchAll=1\r\n\r\n\r\n[Output]\r\nGaiji=1\r\n"},
+             + "\r\nFetchAll=0\r\n\r\n\r\n[Output]\r\nGaiji=1\r\nExtraColumns=1\r\n"},
+        {"FetchingAllWithoutAPreviousFile", false, QString(), true, true, false,
+         "[Update]\r\nEnabled=0\r\nPrevious=\r\nFetchAll=1\r\n\r\n\r\n[Output]\r\nGaiji=1\r\nExtraColumns=0\r\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,6 +137,7 @@ TEST_F(SettingsFileTest, UpdateAndOutputSectionsAreWrittenFromTheirValues)
         values.previousPath = c.previousPath;
         values.fetchAll = c.fetchAll;
         values.gaijiToCharacters = c.gaiji;
+        values.extraColumns = c.extraColumns;
         ASSERT_TRUE(saveSettingsFile(m_path, values));
         // The conditions stand first and exactly as without the new sections.
         EXPECT_EQ(readFile(), kDefaultConfig + "\r\n\r\n" + c.sections);
@@ -145,6 +148,7 @@ TEST_F(SettingsFileTest, UpdateAndOutputSectionsAreWrittenFromTheirValues)
         EXPECT_EQ(loaded->previousPath, c.previousPath);
         EXPECT_EQ(loaded->fetchAll, c.fetchAll);
         EXPECT_EQ(loaded->gaijiToCharacters, c.gaiji);
+        EXPECT_EQ(loaded->extraColumns, c.extraColumns);
     }
 }
 
@@ -158,20 +162,23 @@ TEST_F(SettingsFileTest, UpdateAndOutputSectionsAreReadWithTheirDefaults)
         QString previousPath;
         bool fetchAll;
         bool gaiji;
+        bool extraColumns;
     };
     const Case cases[] = {
         // A file of today's program, without the sections.
-        {"FileWithoutTheSections", kDefaultConfig, false, QString(), false, true},
-        {"EveryKeyWithLf", "[Update]\nEnabled=1\nPrevious=" + kPreviousPathCp932 + "\nFetchAll=1\n[Output]\nGaiji=0\n",
-         true, kPreviousPath, true, false},
+        {"FileWithoutTheSections", kDefaultConfig, false, QString(), false, true, false},
+        {"EveryKeyWithLf",
+         "[Update]\nEnabled=1\nPrevious=" + kPreviousPathCp932 + "\nFetchAll=1\n[Output]\nGaiji=0\nExtraColumns=1\n",
+         true, kPreviousPath, true, false, true},
         {"SectionsTheOtherWayRound", "[Output]\r\nGaiji=0\r\n[Update]\r\nFetchAll=-3\r\n", false, QString(), true,
-         false},
+         false, false},
         // Not integers: the defaults, so the gaiji stay converted.
-        {"ValuesThatAreNotIntegers", "[Update]\nEnabled=yes\nFetchAll=\n[Output]\nGaiji=off\n", false, QString(), false,
-         true},
-        {"EmptyGaiji", "[Output]\nGaiji=\n", false, QString(), false, true},
+        {"ValuesThatAreNotIntegers", "[Update]\nEnabled=yes\nFetchAll=\n[Output]\nGaiji=off\nExtraColumns=on\n", false,
+         QString(), false, true, false},
+        {"EmptyGaiji", "[Output]\nGaiji=\n", false, QString(), false, true, false},
         // The keys count only in their own sections.
-        {"KeysInTheWrongSection", "[Config]\nEnabled=1\nPrevious=/a.csv\nGaiji=0\n", false, QString(), false, true},
+        {"KeysInTheWrongSection", "[Config]\nEnabled=1\nPrevious=/a.csv\nGaiji=0\nExtraColumns=1\n", false, QString(),
+         false, true, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,6 +189,7 @@ TEST_F(SettingsFileTest, UpdateAndOutputSectionsAreReadWithTheirDefaults)
         EXPECT_EQ(values->previousPath, c.previousPath);
         EXPECT_EQ(values->fetchAll, c.fetchAll);
         EXPECT_EQ(values->gaijiToCharacters, c.gaiji);
+        EXPECT_EQ(values->extraColumns, c.extraColumns);
     }
 }
 
@@ -203,7 +211,7 @@ TEST_F(SettingsFileTest, ConfigOfAnEarlierFileIsKeptByteForByte)
 
     const QByteArray written = readFile();
     EXPECT_TRUE(written.startsWith(config + "\r\n\r\n[Update]\r\n")) << written.constData();
-    EXPECT_TRUE(written.endsWith("[Output]\r\nGaiji=0\r\n")) << written.constData();
+    EXPECT_TRUE(written.endsWith("[Output]\r\nGaiji=0\r\nExtraColumns=0\r\n")) << written.constData();
 }
 
 TEST_F(SettingsFileTest, SavedValuesLoadBackUnchanged)

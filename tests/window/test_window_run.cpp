@@ -16,15 +16,16 @@ namespace {
 using RunViewTest = WindowFixture;
 
 const QStringList LockedInputs = {
-    QStringLiteral("edtName"),     QStringLiteral("edtNum1"),     QStringLiteral("edtNum2"),
-    QStringLiteral("edtCount"),    QStringLiteral("rdName1"),     QStringLiteral("rdName2"),
-    QStringLiteral("cmbLic"),      QStringLiteral("cmbSort"),     QStringLiteral("chkArea"),
-    QStringLiteral("chkCount"),    QStringLiteral("clstArea"),    QStringLiteral("lblName"),
-    QStringLiteral("lblLic"),      QStringLiteral("lblLic1"),     QStringLiteral("lblLic2"),
-    QStringLiteral("lblNum1"),     QStringLiteral("lblNum2"),     QStringLiteral("lblSort"),
-    QStringLiteral("lblPos"),      QStringLiteral("lblCount"),    QStringLiteral("chkUpdate"),
-    QStringLiteral("lblPrevious"), QStringLiteral("btnPrevious"), QStringLiteral("chkFetchAll"),
-    QStringLiteral("chkGaiji"),    QStringLiteral("btnAction"),   QStringLiteral("btnClear"),
+    QStringLiteral("edtName"),     QStringLiteral("edtNum1"),         QStringLiteral("edtNum2"),
+    QStringLiteral("edtCount"),    QStringLiteral("rdName1"),         QStringLiteral("rdName2"),
+    QStringLiteral("cmbLic"),      QStringLiteral("cmbSort"),         QStringLiteral("chkArea"),
+    QStringLiteral("chkCount"),    QStringLiteral("clstArea"),        QStringLiteral("lblName"),
+    QStringLiteral("lblLic"),      QStringLiteral("lblLic1"),         QStringLiteral("lblLic2"),
+    QStringLiteral("lblNum1"),     QStringLiteral("lblNum2"),         QStringLiteral("lblSort"),
+    QStringLiteral("lblPos"),      QStringLiteral("lblCount"),        QStringLiteral("chkUpdate"),
+    QStringLiteral("lblPrevious"), QStringLiteral("btnPrevious"),     QStringLiteral("chkFetchAll"),
+    QStringLiteral("chkGaiji"),    QStringLiteral("chkExtraColumns"), QStringLiteral("btnAction"),
+    QStringLiteral("btnClear"),
 };
 
 TEST_F(RunViewTest, ConditionsAreReadFromTheControls)
@@ -61,18 +62,21 @@ TEST_F(RunViewTest, OutputChoicesGoIntoTheControlsAndComeBack)
     choices.previousPath = QStringLiteral("/data/前回.csv");
     choices.fetchAll = true;
     choices.gaijiToCharacters = false;
+    choices.extraColumns = true;
     window->setOutputChoices(choices);
     EXPECT_TRUE(find<QCheckBox>("chkUpdate")->isChecked());
     EXPECT_TRUE(find<QWidget>("btnPrevious")->isEnabled());
     EXPECT_EQ(find<QLabel>("lblPrevious")->text(), choices.previousPath);
     EXPECT_TRUE(find<QCheckBox>("chkFetchAll")->isChecked());
     EXPECT_FALSE(find<QCheckBox>("chkGaiji")->isChecked());
+    EXPECT_TRUE(find<QCheckBox>("chkExtraColumns")->isChecked());
 
     const OutputChoices back = window->outputChoices();
     EXPECT_EQ(back.refresh, choices.refresh);
     EXPECT_EQ(back.previousPath, choices.previousPath);
     EXPECT_EQ(back.fetchAll, choices.fetchAll);
     EXPECT_EQ(back.gaijiToCharacters, choices.gaijiToCharacters);
+    EXPECT_EQ(back.extraColumns, choices.extraColumns);
 }
 
 TEST_F(RunViewTest, LockingAndReleasingTheInputs)

@@ -42,7 +42,7 @@ TEST_F(SettingsTest, ConditionsOfAHandWrittenFileShowAfterTheWindowAndGoBackOnCl
         + areaTicking({12, 26}) + "\r\n";
     QByteArray sections = "\r\n\r\n[Update]\r\nEnabled=1\r\n";
     sections += "Previous=" + PreviousPathCp932 + "\r\n";
-    sections += "FetchAll=1\r\n\r\n\r\n[Output]\r\nGaiji=0\r\n";
+    sections += "FetchAll=1\r\n\r\n\r\n[Output]\r\nGaiji=0\r\nExtraColumns=1\r\n";
     writeSettings(file + sections);
 
     // Nothing is read before the window is on screen.
@@ -68,6 +68,7 @@ TEST_F(SettingsTest, ConditionsOfAHandWrittenFileShowAfterTheWindowAndGoBackOnCl
     EXPECT_EQ(find<QLabel>("lblPrevious")->text(), PreviousPath);
     EXPECT_TRUE(find<QCheckBox>("chkFetchAll")->isChecked());
     EXPECT_FALSE(find<QCheckBox>("chkGaiji")->isChecked());
+    EXPECT_TRUE(find<QCheckBox>("chkExtraColumns")->isChecked());
 
     ASSERT_TRUE(window->close());
     EXPECT_EQ(readSettings(), file + sections);
@@ -125,14 +126,15 @@ TEST_F(SettingsTest, OutputChoicesApplyWithTheirDefaults)
         QString previousPath;
         bool fetchAll;
         bool gaiji;
+        bool extraColumns;
     };
     const Case cases[] = {
         // A file of the program before these choices.
-        {"FileWithoutTheChoices", "[Config]\r\nName=x\r\n", false, QString(), false, true},
+        {"FileWithoutTheChoices", "[Config]\r\nName=x\r\n", false, QString(), false, true, false},
         {"RefreshFromThePreviousFile", "[Update]\nEnabled=1\nPrevious=" + PreviousPathCp932 + "\n", true, PreviousPath,
-         false, true},
-        {"ChoicesKeptWithoutRefresh", "[Update]\nFetchAll=1\nPrevious=/a.csv\n[Output]\nGaiji=0\n", false,
-         QStringLiteral("/a.csv"), true, false},
+         false, true, false},
+        {"ChoicesKeptWithoutRefresh", "[Update]\nFetchAll=1\nPrevious=/a.csv\n[Output]\nGaiji=0\nExtraColumns=1\n",
+         false, QStringLiteral("/a.csv"), true, false, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,11 +145,13 @@ TEST_F(SettingsTest, OutputChoicesApplyWithTheirDefaults)
         EXPECT_EQ(find<QLabel>("lblPrevious")->toolTip(), c.previousPath);
         EXPECT_EQ(find<QCheckBox>("chkFetchAll")->isChecked(), c.fetchAll);
         EXPECT_EQ(find<QCheckBox>("chkGaiji")->isChecked(), c.gaiji);
+        EXPECT_EQ(find<QCheckBox>("chkExtraColumns")->isChecked(), c.extraColumns);
         for (const char *name : {"lblPrevious", "btnPrevious", "chkFetchAll"})
             EXPECT_EQ(find<QWidget>(name)->isEnabled(), c.refresh) << name;
         const OutputChoices choices = window->outputChoices();
         EXPECT_EQ(choices.previousPath, c.previousPath);
         EXPECT_EQ(choices.gaijiToCharacters, c.gaiji);
+        EXPECT_EQ(choices.extraColumns, c.extraColumns);
     }
 }
 
@@ -176,7 +180,8 @@ TEST_F(SettingsTest, WithoutAFileTheFormStaysAndCloseWritesANewFile)
                                 "FetchAll=0\r\n"
                                 "\r\n\r\n"
                                 "[Output]\r\n"
-                                "Gaiji=1\r\n";
+                                "Gaiji=1\r\n"
+                                "ExtraColumns=0\r\n";
     EXPECT_EQ(readSettings(), config + "Area=" + QByteArray(47, '0') + "\r\n" + sections);
 }
 
