@@ -79,16 +79,15 @@ enum class Hidden { None, Script, Comment };
 // Where a script element or a comment opens at or after `from`, or -1, and
 // which of the two it is. The browser writes the page's tag names in lower
 // case; "<scripts" or "<script-x" is no script. Every line of every page is
-// searched, so this is one plain pass.
+// searched, so the search goes from one "<" to the next.
 qsizetype hiddenOpening(QStringView line, qsizetype from, Hidden &kind)
 {
     constexpr QStringView script = u"<script";
     constexpr QStringView comment = u"<!--";
     const char16_t *text = line.utf16();
     const qsizetype size = line.size();
-    for (qsizetype at = from; at + comment.size() <= size; ++at) {
-        if (text[at] != u'<')
-            continue;
+    for (qsizetype at = line.indexOf(u'<', from); at >= 0 && at + comment.size() <= size;
+         at = line.indexOf(u'<', at + 1)) {
         if (text[at + 1] == u'!' && text[at + 2] == u'-' && text[at + 3] == u'-') {
             kind = Hidden::Comment;
             return at;
