@@ -76,25 +76,26 @@ qsizetype readItem(QStringView text, qsizetype pos, QChar delimiter, QString &it
 // What hides a stretch of the page from its markup.
 enum class Hidden { None, Script, Comment };
 
+constexpr QStringView ScriptOpening = u"<script";
+constexpr QStringView CommentOpening = u"<!--";
+
 // Where a script element or a comment opens at or after `from`, or -1, and
 // which of the two it is. The browser writes the page's tag names in lower
 // case; "<scripts" or "<script-x" is no script. Every line of every page is
 // searched, so the search goes from one "<" to the next.
 qsizetype hiddenOpening(QStringView line, qsizetype from, Hidden &kind)
 {
-    constexpr QStringView script = u"<script";
-    constexpr QStringView comment = u"<!--";
     const char16_t *text = line.utf16();
     const qsizetype size = line.size();
-    for (qsizetype at = line.indexOf(u'<', from); at >= 0 && at + comment.size() <= size;
+    for (qsizetype at = line.indexOf(u'<', from); at >= 0 && at + CommentOpening.size() <= size;
          at = line.indexOf(u'<', at + 1)) {
         if (text[at + 1] == u'!' && text[at + 2] == u'-' && text[at + 3] == u'-') {
             kind = Hidden::Comment;
             return at;
         }
-        if (text[at + 1] != u's' || line.mid(at, script.size()) != script)
+        if (text[at + 1] != u's' || line.mid(at, ScriptOpening.size()) != ScriptOpening)
             continue;
-        const qsizetype after = at + script.size();
+        const qsizetype after = at + ScriptOpening.size();
         if (after == size || line[after] == u'>' || line[after] == u'/' || line[after].isSpace()) {
             kind = Hidden::Script;
             return at;
@@ -127,7 +128,7 @@ QString outsideHidden(QStringView line, Hidden &hidden)
         kept += line.mid(at, open - at);
         // The browser closes "<!-->" and "<!--->" at once: the closing "-->"
         // may share the opening's dashes.
-        at = open + (hidden == Hidden::Comment ? 2 : 7);
+        at = open + (hidden == Hidden::Comment ? CommentOpening.size() - 2 : ScriptOpening.size());
     }
     return kept;
 }
