@@ -1,5 +1,6 @@
 #include "extract/OfficeExtract.h"
 
+#include "extract/PageText.h"
 #include "extract/TextHelpers.h"
 #include "extract/uniCommon.h"
 #include "platform/Trimmed.h"
@@ -32,10 +33,12 @@ ListedOffice officeAt(const QStringList &lines, qsizetype i)
 
 } // namespace
 
-std::optional<ListedOffice> extractOffice(const QStringList &lines, const QString &officeName)
+std::optional<ListedOffice> extractOffice(const QStringList &page, const QString &officeName)
 {
     if (officeName.isEmpty())
         return std::nullopt;
+    // An old row of the same office left in a comment is none of the page's.
+    const QStringList lines = linesOutsideScriptsAndComments(page);
     const qsizetype count = lines.size();
     for (qsizetype i = 0; i + kOfficeRowTail < count; ++i) {
         if (!trimmedView(lines[i]).startsWith(u"<th"))

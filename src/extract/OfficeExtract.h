@@ -26,5 +26,6 @@ struct ListedOffice
 // Finds the office named officeName on a broker's office page: the first
 // office row (a "<th" line with its five lines below: name, kind, date,
 // address, telephone) whose name cell is exactly that name. None when no row
-// matches or the name is empty.
+// matches or the name is empty. Rows in the page's scripts and comments are
+// none of its rows.
 std::optional<ListedOffice> extractOffice(const QStringList &lines, const QString &officeName);

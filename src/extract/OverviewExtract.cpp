@@ -1,5 +1,6 @@
 #include "extract/OverviewExtract.h"
 
+#include "extract/PageText.h"
 #include "extract/TextHelpers.h"
 #include "extract/uniCommon.h"
 #include "platform/Trimmed.h"
@@ -199,7 +200,9 @@ BrokerRow extractOverview(const OverviewInput &input)
     row[Column::OfficeName] = input.hit.summary.officeName;
     row[Column::LicenseKey] = input.hit.key;
     row[Column::DetailAddress] = input.site.overviewPage(input.hit.key);
-    scanPage(input.lines, row);
+    // A label left in a comment would replace the page's value, or end the
+    // reading before it.
+    scanPage(linesOutsideScriptsAndComments(input.lines), row);
     applyOffice(input, row);
     return row;
 }
@@ -219,6 +222,7 @@ ColumnSet labelsFound(const QStringList &lines)
 {
     ColumnSet found;
     forEachNamingLine(
-        lines, [&](qsizetype, Column column) { found.set(size_t(column)); }, [](qsizetype, StaffCount) {});
+        linesOutsideScriptsAndComments(lines), [&](qsizetype, Column column) { found.set(size_t(column)); },
+        [](qsizetype, StaffCount) {});
     return found;
 }

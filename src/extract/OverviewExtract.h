@@ -22,7 +22,8 @@ struct OverviewInput
 // Reads a broker's overview page into the 19 fields of the hit's row, and
 // the staff counts where the page shows them (today's layout). The
 // row is complete when it has a licence number (Column::LicenseNumber);
-// without one the page lacked its content.
+// without one the page lacked its content. Labels and values in the page's
+// scripts and comments are not read.
 BrokerRow extractOverview(const OverviewInput &input);
 
 // The columns an overview page names by a label of their own: the ten

@@ -20,7 +20,7 @@ bool hasLicenceLabel(const QStringList &lines)
 
 bool saysNothingMatched(const QStringList &lines)
 {
-    const ResultListPage reading = readResultList(lines);
+    const ResultListPage reading = readResultListText(lines);
     return reading.saysNoData || reading.hitCount == 0;
 }
 
@@ -28,8 +28,9 @@ bool saysNothingMatched(const QStringList &lines)
 
 PageKind classifyPage(const QStringList &page)
 {
-    // A script may carry any phrase of any page, the form's or an error's.
-    const QStringList lines = linesOutsideScripts(page);
+    // A script or a comment may carry any phrase of any page, the form's or
+    // an error's, and an old page may keep a script commented out.
+    const QStringList lines = linesOutsideScriptsAndComments(page);
     if (isSiteFailureText(lines))
         return PageKind::SiteFailure;
     if (listsAHit(lines))

@@ -14,5 +14,5 @@ enum class PageKind {
     Other,        // anything else: a notice, a page cut short, a page of another site
 };
 
-// The kind of a page, told by its markup outside its scripts.
+// The kind of a page, told by its markup outside its scripts and comments.
 PageKind classifyPage(const QStringList &lines);

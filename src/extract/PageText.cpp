@@ -73,48 +73,62 @@ qsizetype readItem(QStringView text, qsizetype pos, QChar delimiter, QString &it
     }
 }
 
-// Where a script element opens at or after `from`, or -1. The browser writes
-// the page's tag names in lower case; "<scripts" or "<script-x" is no script.
-// Every line of every page is searched, so this is one plain pass.
-qsizetype scriptOpening(QStringView line, qsizetype from)
+// What hides a stretch of the page from its markup.
+enum class Hidden { None, Script, Comment };
+
+constexpr QStringView ScriptOpening = u"<script";
+constexpr QStringView CommentOpening = u"<!--";
+
+// Where a script element or a comment opens at or after `from`, or -1, and
+// which of the two it is. The browser writes the page's tag names in lower
+// case; "<scripts" or "<script-x" is no script. Every line of every page is
+// searched, so the search goes from one "<" to the next.
+qsizetype hiddenOpening(QStringView line, qsizetype from, Hidden &kind)
 {
-    constexpr QStringView opening = u"<script";
     const char16_t *text = line.utf16();
-    const qsizetype last = line.size() - opening.size();
-    for (qsizetype at = from; at <= last; ++at) {
-        if (text[at] != u'<' || text[at + 1] != u's' || line.mid(at, opening.size()) != opening)
-            continue;
-        const qsizetype after = at + opening.size();
-        if (after == line.size() || line[after] == u'>' || line[after] == u'/' || line[after].isSpace())
+    const qsizetype size = line.size();
+    for (qsizetype at = line.indexOf(u'<', from); at >= 0 && at + CommentOpening.size() <= size;
+         at = line.indexOf(u'<', at + 1)) {
+        if (text[at + 1] == u'!' && text[at + 2] == u'-' && text[at + 3] == u'-') {
+            kind = Hidden::Comment;
             return at;
+        }
+        if (text[at + 1] != u's' || line.mid(at, ScriptOpening.size()) != ScriptOpening)
+            continue;
+        const qsizetype after = at + ScriptOpening.size();
+        if (after == size || line[after] == u'>' || line[after] == u'/' || line[after].isSpace()) {
+            kind = Hidden::Script;
+            return at;
+        }
     }
     return -1;
 }
 
-// The parts of a line outside script elements; inScript says whether the
-// line starts inside one and is left saying whether it ends inside one.
-QString outsideScripts(QStringView line, bool &inScript)
+// The parts of a line outside script elements and comments; hidden says
+// what the line starts inside and is left saying what it ends inside.
+QString outsideHidden(QStringView line, Hidden &hidden)
 {
-    constexpr QStringView closing = u"</script>";
     QString kept;
     qsizetype at = 0;
     while (at < line.size()) {
-        if (inScript) {
+        if (hidden != Hidden::None) {
+            const QStringView closing = hidden == Hidden::Script ? QStringView(u"</script>") : QStringView(u"-->");
             const qsizetype close = line.indexOf(closing, at);
             if (close < 0)
                 break;
             at = close + closing.size();
-            inScript = false;
+            hidden = Hidden::None;
             continue;
         }
-        const qsizetype open = scriptOpening(line, at);
+        const qsizetype open = hiddenOpening(line, at, hidden);
         if (open < 0) {
             kept += line.mid(at);
             break;
         }
         kept += line.mid(at, open - at);
-        at = open;
-        inScript = true;
+        // The browser closes "<!-->" and "<!--->" at once: the closing "-->"
+        // may share the opening's dashes.
+        at = open + (hidden == Hidden::Comment ? CommentOpening.size() - 2 : ScriptOpening.size());
     }
     return kept;
 }
@@ -180,16 +194,17 @@ QStringList splitPageLines(const QString &pageText)
     return splitDelimited(pageText, u'\n');
 }
 
-QStringList linesOutsideScripts(const QStringList &lines)
+QStringList linesOutsideScriptsAndComments(const QStringList &lines)
 {
     // The list is shared with the page's until a line changes, and the lines
-    // outside scripts are shared still: most of a page costs one search.
+    // of plain markup are shared still: most of a page costs one search.
     QStringList kept = lines;
-    bool inScript = false;
+    Hidden hidden = Hidden::None;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (!inScript && scriptOpening(lines[i], 0) < 0)
+        Hidden opened = Hidden::None;
+        if (hidden == Hidden::None && hiddenOpening(lines[i], 0, opened) < 0)
             continue;
-        kept[i] = outsideScripts(lines[i], inScript);
+        kept[i] = outsideHidden(lines[i], hidden);
     }
     return kept;
 }

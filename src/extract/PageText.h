@@ -21,12 +21,15 @@ QStringList splitPageLines(const QString &pageText);
 // split at commas this way).
 QStringList splitDelimited(const QString &text, QChar delimiter);
 
-// The page's lines with its script elements left out, tags and all, line
-// for line: a line inside a script becomes empty, so every line keeps its
-// place. A script runs from "<script" to its "</script>", over any number of
-// lines, or to the page's end when it is never closed. Text a script holds
-// is no text of the page, so what a page is must be told from these lines.
-QStringList linesOutsideScripts(const QStringList &lines);
+// The page's lines with its script elements and comments left out, tags and
+// all, line for line: a line inside a script or a comment becomes empty, so
+// every line keeps its place. A script runs from "<script" to its
+// "</script>", a comment from "<!--" to its "-->", each over any number of
+// lines, or to the page's end when it is never closed; as the browser reads
+// them, a "<!--" in a script is script text and a "<script" in a comment is
+// comment text. What a script or a comment holds is no text of the page, so
+// what a page is, and what it lists, must be told from these lines.
+QStringList linesOutsideScriptsAndComments(const QStringList &lines);
 
 // Whether any of a page's lines holds the text.
 bool anyLineContains(const QStringList &lines, QStringView text);

@@ -1,5 +1,6 @@
 #include "extract/ResultListReader.h"
 
+#include "extract/PageText.h"
 #include "extract/TextHelpers.h"
 #include "platform/Trimmed.h"
 
@@ -143,6 +144,11 @@ bool listsAHit(const QStringList &lines)
 }
 
 ResultListPage readResultList(const QStringList &lines)
+{
+    return readResultListText(linesOutsideScriptsAndComments(lines));
+}
+
+ResultListPage readResultListText(const QStringList &lines)
 {
     ResultListPage reading;
     reading.selectorPages = selectorPageCount(lines);

@@ -28,11 +28,18 @@ struct ResultListPage
 };
 
 // Reads the hits, the hit count and the page selector of a result page.
+// What its scripts and comments hold is not read: a row or a count left in
+// a comment is none of the list's.
 ResultListPage readResultList(const QStringList &lines);
 
+// The same, from the page's lines outside its scripts and comments
+// (linesOutsideScriptsAndComments), for a caller that has them already.
+ResultListPage readResultListText(const QStringList &linesOutsideScriptsAndComments);
+
 // Whether the page has a detail-link line of a result list at a place where
-// its row's cells can be read: a hit.
-bool listsAHit(const QStringList &lines);
+// its row's cells can be read: a hit. Told from the page's lines outside its
+// scripts and comments.
+bool listsAHit(const QStringList &linesOutsideScriptsAndComments);
 
 // The number of pages that the page selector of a result page offers (its
 // options read "n/N"); 0 when the page has no selector, or the figure is

@@ -76,7 +76,7 @@ bool isGatewayTimeOut(const QStringList &lines)
 
 bool isSiteFailurePage(const QStringList &lines)
 {
-    return isSiteFailureText(linesOutsideScripts(lines));
+    return isSiteFailureText(linesOutsideScriptsAndComments(lines));
 }
 
 bool isSiteFailureText(const QStringList &lines)

@@ -8,10 +8,11 @@
 // data), the firewall's refusal (a short page, "The requested URL was
 // rejected", a "Go Back" link), a gateway's time-out page (its title or
 // heading "504 Gateway Time-out", and no data). Any of them can come with
-// status 200. Text inside the page's scripts is not looked at: a sound page
-// whose script carries one of these phrases is not one.
+// status 200. Text inside the page's scripts and comments is not looked at:
+// a sound page whose script or comment carries one of these phrases is not
+// one.
 bool isSiteFailurePage(const QStringList &lines);
 
-// The same, told from the page's lines outside its scripts
-// (linesOutsideScripts), for a caller that has them already.
-bool isSiteFailureText(const QStringList &linesOutsideScripts);
+// The same, told from the page's lines outside its scripts and comments
+// (linesOutsideScriptsAndComments), for a caller that has them already.
+bool isSiteFailureText(const QStringList &linesOutsideScriptsAndComments);

@@ -77,6 +77,7 @@ TEST_F(SiteFaults, EveryRunEndsWithTheRowsThatCouldBeRead)
         QList<SitePage> brokerPages; // what the site served for the faulted broker
         QList<SitePage> searchPages; // search and result pages, in order
         QString lastTitle;           // of the message that ends the run
+        bool soundFile = false;      // the file is byte for byte the one the sound site gives
     };
     const Case cases[] = {
         // Reloaded, then read.
@@ -114,6 +115,18 @@ TEST_F(SiteFaults, EveryRunEndsWithTheRowsThatCouldBeRead)
          {O, V},
          {S, R},
          ok},
+        // Every page, the form's and the list's too, with an old script block
+        // left in a comment is read as the sound site's page.
+        {"EveryPageWithACommentedOutScriptBlock",
+         SitePage::Any,
+         Fault::CommentedOutScript,
+         SiteServer::Always,
+         -1,
+         true,
+         {O, V},
+         {S, R},
+         ok,
+         true},
         // One broker's pages keep failing: two reloads, then a try after each
         // wait; the result list, asked for again, shows that the site
         // answers, so the broker is listed as lost and the run goes on.
@@ -168,6 +181,11 @@ TEST_F(SiteFaults, EveryRunEndsWithTheRowsThatCouldBeRead)
     ASSERT_GE(hits.size(), 3);
     const QString faulted = hits.at(1).key;
 
+    tickPrefectures({QStringLiteral("沖縄県")});
+    QtPrompts::queueAnswer(MessageAnswer::No);
+    ASSERT_TRUE(runToEnd(QStringLiteral("Sound.csv"), 60000));
+    const QByteArray soundFile = fileBytes(outputPath(QStringLiteral("Sound.csv")));
+
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QtPrompts::resetScript();
@@ -195,6 +213,9 @@ TEST_F(SiteFaults, EveryRunEndsWithTheRowsThatCouldBeRead)
         const QStringList keys = rowKeys(fileBytes(outputPath(fileName)));
         EXPECT_EQ(keys.contains(faulted), c.rowKept);
         EXPECT_EQ(keys.size(), c.rows == -1 ? hits.size() : c.rows == -2 ? hits.size() - 1 : c.rows);
+        if (c.soundFile) {
+            EXPECT_TRUE(fileBytes(outputPath(fileName)) == soundFile);
+        }
         // A broker that never got its row is listed as lost, and only then.
         const QByteArray lost = fileBytes(lostHitsPath(outputPath(fileName)));
         EXPECT_EQ(lost.contains(faulted.toLatin1()), c.rows == -2);

@@ -121,6 +121,12 @@ TEST(ExtractOffice, StoresTheHitsOffice)
          u"d,〒1,A,t"_s, false},
         {"EmptyOfficeNameMatchesNothing", officePage({{QString()}}), QString(), QString(), true},
         {"QuotedStretchHidesOffice", smallPage(QStringList{u"\"note"_s} + kOfficeLines), kOffice, QString(), true},
+        // An office row left in a comment is no row of the page.
+        {"CommentedOutRowOfTheSameName",
+         officePage({{u"本店"_s}},
+                    u"<!--\n<table>\n"_s + officeRow(1, {u"本店"_s, u"〒999-9999<br>旧所在地"_s, u"d"_s, u"t"_s})
+                        + u"</table>\n-->\n"_s),
+         kOffice, u"平成10年4月1日,〒100-0001,東京都千代田区千代田1-1,03-1234-5678"_s, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

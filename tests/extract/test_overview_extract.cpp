@@ -225,6 +225,14 @@ TEST(ExtractOverview, GivesTheRow)
              lines.insert(lines.indexOf(u"</tbody>"_s), u"<td>個人</td>"_s);
          },
          {{Column::Kind, u"個人"_s}}},
+        {"CommentedOutLabel",
+         [](QStringList &lines, OverviewInput &) {
+             lines.insert(lines.indexOf(u"</tbody>"_s), u"<!--"_s);
+             lines.insert(lines.indexOf(u"</tbody>"_s), u"<th>法人・個人の別</th>"_s);
+             lines.insert(lines.indexOf(u"</tbody>"_s), u"<td>個人</td>"_s);
+             lines.insert(lines.indexOf(u"</tbody>"_s), u"-->"_s);
+         },
+         {}},
         {"EmptySideBusinessTable",
          [](QStringList &lines, OverviewInput &) {
              lines.removeOne(u"  <td>建設業</td>"_s);
@@ -399,6 +407,10 @@ TEST(LabelsFound, NamesTheLabelledColumnsAPageLacks)
     };
     QStringList telephoneLast = without(overviewLines(), u"  <th>電話番号</th>"_s);
     telephoneLast.insert(telephoneLast.size() - 1, u"<th>電話番号</th>"_s);
+    QStringList capitalInAComment = overviewLines();
+    const qsizetype capital = capitalInAComment.indexOf(u"  <th>免許申請時の資本金</th>"_s);
+    capitalInAComment.insert(capital + 1, u"-->"_s);
+    capitalInAComment.insert(capital, u"<!--"_s);
     const Case cases[] = {
         {"EveryLabel", overviewLines(), {}},
         {"EveryLabel2026", overviewLines2026(), {}},
@@ -412,6 +424,7 @@ TEST(LabelsFound, NamesTheLabelledColumnsAPageLacks)
          columnsOf({Column::SideBusinesses, Column::Organisations})},
         // Below the 所属団体 list nothing is read, so a label there is none.
         {"LabelBelowTheLastList", telephoneLast, columnsOf({Column::Telephone})},
+        {"CapitalInACommentOnly", capitalInAComment, columnsOf({Column::Capital})},
         {"NoPage", {}, labelledColumns()},
     };
     for (const Case &c : cases) {

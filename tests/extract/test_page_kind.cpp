@@ -62,6 +62,27 @@ TEST(PageKind, EachPageIsOneKind)
         {"TheGatewaysHeadingOverAList", u"<h1>504 Gateway Time-out</h1>\n"_s + kResultRow, PageKind::ResultList},
         {"TheFirewallsWordsInALongPage", kFirewall + QString(5000, u' '), PageKind::Other},
         {"Empty", QString(), PageKind::Other},
+        // A comment is no markup of the page, whatever it holds; the browser
+        // leaves its text as it stands, tags in capitals included.
+        {"OverviewPageAfterACommentedOutScriptTag", u"<!-- <script type=\"text/javascript\"> -->\n"_s + kOverview,
+         PageKind::OverviewPage},
+        {"OfficePageAfterACommentedOutScriptBlock",
+         u"<!--\n<script type=\"text/javascript\">\nfunction js_Menu() {}\n</SCRIPT>\n-->\n"_s + kOfficeRow,
+         PageKind::OfficePage},
+        {"ResultListAfterACommentedOutScriptBlock",
+         u"<!--\n<script type=\"text/javascript\" src=\"/ZIZORO/js/menu.js\">\n-->\n<div class=\"result clr\">\n"
+         u"検索結果：1件\n</div>\n"_s
+             + kResultRow,
+         PageKind::ResultList},
+        {"FormWithTheNoDataMessageInAComment",
+         kForm + u"\n<!-- <p id=\"messageText\">該当するデータが存在しません。</p> -->"_s, PageKind::SearchForm},
+        {"OverviewPageWithTheFormsSelectInAComment", u"<!-- <select id=\"kenCode\"></select> -->\n"_s + kOverview,
+         PageKind::OverviewPage},
+        {"FormWithTheGatewayTitleInAComment", u"<!--\n<title>504 Gateway Time-out</title>\n-->\n"_s + kForm,
+         PageKind::SearchForm},
+        {"ResultListWhoseOnlyHitIsCommentedOut",
+         u"<div class=\"result clr\">\n検索結果：0件\n</div>\n<!--\n"_s + kResultRow + u"\n-->"_s,
+         PageKind::NoDataAnswer},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,7 +121,7 @@ const PhraseScript kPhraseScripts[] = {
     {"SearchForm", u"<script language=\"JavaScript\">"_s, u"\ndocument.write('<select id=\"kenCode\"></select>');\n"_s},
 };
 
-TEST(PageKind, NoPhraseInAScriptChangesAKind)
+TEST(PageKind, NoPhraseInAScriptOrACommentChangesAKind)
 {
     struct Case
     {
@@ -117,20 +138,24 @@ TEST(PageKind, NoPhraseInAScriptChangesAKind)
         {"Notice", u"<p class=\"notice\">ただいまアクセスが集中しております。</p>"_s, PageKind::Other},
     };
     QString allScripts;
-    QString unclosedScript = u"<script>"_s;
+    QString allCode;
     for (const PhraseScript &phrase : kPhraseScripts) {
         allScripts += phrase.script() + u"\n"_s;
-        unclosedScript += u"\n"_s + phrase.code;
+        allCode += u"\n"_s + phrase.code;
     }
     for (const Case &page : pages) {
         SCOPED_TRACE(page.name);
         for (const PhraseScript &phrase : kPhraseScripts) {
             SCOPED_TRACE(phrase.name);
             EXPECT_EQ(classifyPage(linesOf(phrase.script() + u"\n"_s + page.body)), page.kind);
+            EXPECT_EQ(classifyPage(linesOf(u"<!--"_s + phrase.code + u"-->\n"_s + page.body)), page.kind)
+                << "in a comment";
         }
         EXPECT_EQ(classifyPage(linesOf(allScripts + page.body)), page.kind) << "every script before the page";
-        EXPECT_EQ(classifyPage(linesOf(page.body + u"\n"_s + unclosedScript)), page.kind)
+        EXPECT_EQ(classifyPage(linesOf(page.body + u"\n<script>"_s + allCode)), page.kind)
             << "one unclosed script after the page";
+        EXPECT_EQ(classifyPage(linesOf(page.body + u"\n<!--"_s + allCode)), page.kind)
+            << "one unclosed comment after the page";
     }
 }
 

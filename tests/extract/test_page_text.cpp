@@ -78,7 +78,7 @@ TEST(PageText, SplitDelimitedReadsQuotedCommas)
     EXPECT_EQ(splitDelimited(u"\"a,b\",c,,"_s, u','), expected);
 }
 
-TEST(LinesOutsideScripts, LeavesOutScriptsLineForLine)
+TEST(LinesOutsideScriptsAndComments, LeavesThemOutLineForLine)
 {
     struct Case
     {
@@ -101,10 +101,25 @@ TEST(LinesOutsideScripts, LeavesOutScriptsLineForLine)
         {"OtherElementsStay",
          {u"<scripts>a</scripts><noscript>b</noscript>"_s},
          {u"<scripts>a</scripts><noscript>b</noscript>"_s}},
+        {"CommentWithinALine", {u"<p>a<!-- <th>x</th> -->b</p>"_s, u"c"_s}, {u"<p>ab</p>"_s, u"c"_s}},
+        {"CommentOverLines",
+         {u"a<!--"_s, u"<select id=\"kenCode\">"_s, u"-->b<!-- c -->d"_s},
+         {u"a"_s, QString(), u"bd"_s}},
+        {"EmptyCommentsCloseAtOnce", {u"a<!---->b<!-->c<!--->d"_s}, {u"abcd"_s}},
+        {"ScriptOpeningInAComment",
+         {u"<!-- <script type=\"text/javascript\"> -->"_s, u"<th>x</th>"_s},
+         {QString(), u"<th>x</th>"_s}},
+        {"CommentedOutScriptWithAnUnknownClosing",
+         {u"<!--"_s, u"<script>"_s, u"</SCRIPT>"_s, u"-->"_s, u"<th>x</th>"_s},
+         {QString(), QString(), QString(), QString(), u"<th>x</th>"_s}},
+        {"CommentOpeningInAScript",
+         {u"<script><!--"_s, u"var a = 1; //--></script><th>x</th>"_s, u"<th>y</th>"_s},
+         {QString(), u"<th>x</th>"_s, u"<th>y</th>"_s}},
+        {"UnclosedCommentRunsToTheEnd", {u"a<!-- -- >"_s, u"<th>x</th>"_s}, {u"a"_s, QString()}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(linesOutsideScripts(c.lines), c.kept);
+        EXPECT_EQ(linesOutsideScriptsAndComments(c.lines), c.kept);
     }
 }
 

@@ -78,4 +78,43 @@ TEST(ResultListReader, TheDesignsListGivesTheTwoSummaryCells)
     EXPECT_EQ(page.hits.first().summary, (HitSummary{u"東京都知事"_s, u"本店"_s, std::nullopt}));
 }
 
+// A row of the list as the design knew it, its cells on lines of their own.
+QString designRow(const QString &key)
+{
+    return u"<tr>\n<td>1</td>\n<td>東京都知事</td>\n<td>(1)第000001号</td>\n"
+           u"<td><a href=\"javascript:js_ShowDetail('"_s
+        + key + u"')\">見本</a></td>\n<td>山田</td>\n<td>本店</td>\n<td>東京都新宿区</td>\n</tr>"_s;
+}
+
+TEST(ResultListReader, ReadsNothingOfScriptsAndComments)
+{
+    struct Case
+    {
+        const char *name;
+        QString beforeCount; // stands before the count and the table
+        QString inList;      // stands after the table's one sound row
+    };
+    const Case cases[] = {
+        {"CommentedOutRow", QString(), u"<!--\n"_s + designRow(u"13000002"_s) + u"\n-->"_s},
+        {"RowInAScript", QString(), u"<script>\nconst row = `\n"_s + designRow(u"13000002"_s) + u"\n`;\n</script>"_s},
+        {"CommentedOutCount", u"<!--\n<div class=\"result clr\">\n検索結果：999件\n</div>\n-->"_s, QString()},
+        {"NoDataMessageInAComment", u"<!-- <p id=\"messageText\">該当するデータが存在しません。</p> -->"_s, QString()},
+        {"CommentedOutSelector", u"<!-- <select><option value=\"1\">1/20</option></select> -->"_s, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString page = u"<html>\n<body>\n"_s + c.beforeCount
+            + u"\n<div class=\"result clr\">\n検索結果：1件\n</div>\n<table>\n"_s + designRow(u"13000001"_s) + u"\n"_s
+            + c.inList + u"\n</table>\n</body>\n</html>"_s;
+        const ResultListPage list = readResultList(page.split(u'\n'));
+        QStringList keys;
+        for (const ListedHit &hit : list.hits)
+            keys << hit.key;
+        EXPECT_EQ(keys, QStringList{u"13000001"_s});
+        EXPECT_EQ(list.hitCount, 1);
+        EXPECT_FALSE(list.saysNoData);
+        EXPECT_EQ(list.selectorPages, 0);
+    }
+}
+
 } // namespace

@@ -38,6 +38,7 @@ SiteData::SiteData(QList<SiteBroker> brokers, const QStringList &markup2026Prefe
     m_resultTemplate2026 = encoder.page(SitePages::resultTemplate2026());
     m_systemErrorPage = encoder.page(SitePages::systemErrorPage());
     m_errorHandlerScript = encoder.page(SitePages::errorHandlerScript());
+    m_commentedOutScript = encoder.page(SitePages::commentedOutScript());
     m_noDataPage = encoder.page(SitePages::noDataPage());
     m_busyPage = encoder.page(SitePages::busyPage());
     m_encoded.reserve(m_brokers.size());

@@ -157,6 +157,8 @@ public:
     const QByteArray &systemErrorPage() const { return m_systemErrorPage; }
     // A script element holding the system-error message, for a sound page.
     const QByteArray &errorHandlerScript() const { return m_errorHandlerScript; }
+    // An old script block in a comment, for a sound page.
+    const QByteArray &commentedOutScript() const { return m_commentedOutScript; }
     // The search form again with the message that nothing matched (2026).
     const QByteArray &noDataPage() const { return m_noDataPage; }
     // The notice the site shows under load in place of the page asked for.
@@ -187,6 +189,7 @@ private:
     QByteArray m_resultTemplate2026;
     QByteArray m_systemErrorPage;
     QByteArray m_errorHandlerScript;
+    QByteArray m_commentedOutScript;
     QByteArray m_noDataPage;
     QByteArray m_busyPage;
 };

@@ -54,6 +54,8 @@ const char *faultName(Fault fault)
         return "ZeroHits";
     case Fault::RowsOnOneLine:
         return "RowsOnOneLine";
+    case Fault::CommentedOutScript:
+        return "CommentedOutScript";
     }
     return "?";
 }

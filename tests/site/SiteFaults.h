@@ -39,6 +39,9 @@ enum class Fault {
     // Status 200, the complete page asked for with each table row written on
     // one line, as the site would serve it after a change of its markup.
     RowsOnOneLine,
+    // Status 200, the complete page asked for, with an old script block left
+    // in a comment in its head (SitePages::commentedOutScript): a sound page.
+    CommentedOutScript,
 };
 
 const char *faultName(Fault fault);

@@ -465,4 +465,15 @@ QString errorHandlerScript()
                           "</script>\n");
 }
 
+QString commentedOutScript()
+{
+    return QStringLiteral("<!--\n"
+                          "<script type=\"text/javascript\">\n"
+                          "function js_ShowOldMenu() {\n"
+                          "    location.href = '/ZIZORO/menu.html';\n"
+                          "}\n"
+                          "</SCRIPT>\n"
+                          "-->\n");
+}
+
 } // namespace SitePages

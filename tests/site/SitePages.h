@@ -29,6 +29,10 @@ QString systemErrorPage();
 // A script as the site's own error handler might carry: its text holds the
 // failure page's message, though the page it stands in is sound.
 QString errorHandlerScript();
+// An old script block left in a comment, its closing tag in capitals as it
+// was first written. The browser keeps a comment's text as it stands, so the
+// captured page shows the block's "<script" and no "</script>".
+QString commentedOutScript();
 // The 2026 answer to a search without hits: the search form again, with the
 // message "該当するデータが存在しません。" in the element "messageText".
 QString noDataPage();

@@ -272,10 +272,13 @@ Answer SiteServer::Impl::faultyAnswer(const SiteData &data, const SiteRequest &e
         sound.body = rowsOnOneLine(sound.body);
         return sound;
     }
-    case Fault::ErrorPhraseInScript: {
+    case Fault::ErrorPhraseInScript:
+    case Fault::CommentedOutScript: {
         Answer sound = answer(data, entry, broker, loads, true);
         const qsizetype headEnd = sound.body.indexOf("</head>");
-        sound.body.insert(headEnd < 0 ? 0 : headEnd, data.errorHandlerScript());
+        sound.body.insert(headEnd < 0 ? 0 : headEnd,
+                          entry.fault == Fault::ErrorPhraseInScript ? data.errorHandlerScript()
+                                                                    : data.commentedOutScript());
         return sound;
     }
     default:

@@ -272,6 +272,12 @@ TEST_F(SiteTest, FaultsHitTheMatchingRequestsOnly)
          false,
          true,
          {QStringLiteral("<tr><th class=\"w20\">免許証番号</th><td")}},
+        {"CommentedOutScript",
+         Fault::CommentedOutScript,
+         200,
+         false,
+         true,
+         {QStringLiteral("<!--\n<script type=\"text/javascript\">\n"), QStringLiteral("</SCRIPT>\n-->\n")}},
     };
     server->setFaultDelayMs(3000);
     const std::string path = "/ZIZORO/tkGaiyo.do?sv_licenseNo=" + SiteCases::emptyLists.toStdString();
