@@ -210,7 +210,7 @@ QStringList prefecturesNotSearched(RunContext &ctx)
 void finishAfterLastArea(RunContext &ctx)
 {
     HarvestRun &run = ctx.run();
-    if (!stopAsked(run) && !reportGoneRows(run, prefecturesNotSearched(ctx))) {
+    if (!stopAsked(run) && !reportAddedAndGoneRows(run, prefecturesNotSearched(ctx))) {
         outputFailed(ctx);
         return;
     }

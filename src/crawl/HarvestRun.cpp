@@ -91,7 +91,8 @@ void RunRefresh::begin(BrokerFile file)
     listed = QVector<bool>(previous.rows.size(), false);
     served = QVector<bool>(previous.rows.size(), false);
     listReadWhole = true;
-    added = changed = gone = 0;
+    addedRows.clear();
+    added = changed = renewed = moved = gone = 0;
 }
 
 void RunRefresh::markListed(const DoneHit &hit)

@@ -2,8 +2,12 @@
 
 #include "crawl/HarvestRun.h"
 #include "extract/OrdinaryGaiji.h"
+#include "extract/ReportKinds.h"
 #include "extract/RowChanges.h"
 #include "extract/SiteAddresses.h"
+
+#include <QMultiHash>
+#include <QSet>
 
 namespace {
 
@@ -99,21 +103,27 @@ bool reportRow(HarvestRun &run, const BrokerRow &row)
     if (!refresh.active)
         return true;
     const std::optional<int> previous = previousRowTaken(refresh, row);
+    // A new row is told at the end, once a gone row can show it to be a
+    // licence that moved.
     if (!previous) {
+        refresh.addedRows << row;
         ++refresh.added;
-        return writeReportLine(run, changeReportLine(ChangeKind::Added, row));
+        return true;
     }
     refresh.served[*previous] = true;
+    const BrokerRow &before = refresh.previous.rows.at(*previous);
     // An office page the run could not read changed nothing of the office.
     const ColumnSet unread = run.place.officeUnread
         ? officePageColumns(run.place.currentHit().summary.details.has_value())
         : ColumnSet();
-    const QString changes = rowChanges(refresh.previous.rows.at(*previous), row, run.output.gaijiToCharacters,
-                                       refresh.previous.extraColumns && run.output.extraColumns, unread);
+    const bool counts = refresh.previous.extraColumns && run.output.extraColumns;
+    const QString changes = rowChanges(before, row, run.output.gaijiToCharacters, counts, unread);
     if (changes.isEmpty())
         return true;
-    ++refresh.changed;
-    return writeReportLine(run, changeReportLine(ChangeKind::Changed, row, changes));
+    const bool countsChanged = counts && (before.staff != row.staff || before.licensedAgents != row.licensedAgents);
+    const bool renewal = isRenewal(before, row, changedColumns(before, row, unread), countsChanged);
+    ++(renewal ? refresh.renewed : refresh.changed);
+    return writeReportLine(run, changeReportLine(renewal ? ChangeKind::Renewed : ChangeKind::Changed, row, changes));
 }
 
 bool previousFileHoldsArea(const HarvestRun &run, const QString &prefecture)
@@ -127,17 +137,52 @@ bool previousFileHoldsArea(const HarvestRun &run, const QString &prefecture)
     return false;
 }
 
-bool reportGoneRows(HarvestRun &run, const QStringList &prefecturesNotSearched)
+bool reportAddedAndGoneRows(HarvestRun &run, const QStringList &prefecturesNotSearched)
 {
     RunRefresh &refresh = run.refresh;
-    if (!refresh.active || !refresh.listReadWhole)
+    if (!refresh.active)
         return true;
-    for (int k = 0; k < refresh.previous.rows.size(); ++k) {
-        const BrokerRow row = run.output.asWritten(refresh.previous.rows.at(k));
-        if (refresh.listed.at(k) || startsWithAny(row[Column::OfficeAddress], prefecturesNotSearched))
+    // Only a run that read the whole list can tell what is gone; rows of a
+    // prefecture it did not search are not.
+    QList<int> gone;
+    QMultiHash<QString, int> goneOf;
+    for (int k = 0; refresh.listReadWhole && k < refresh.previous.rows.size(); ++k) {
+        const BrokerRow &row = refresh.previous.rows.at(k);
+        if (refresh.listed.at(k)
+            || startsWithAny(run.output.asWritten(row)[Column::OfficeAddress], prefecturesNotSearched))
+            continue;
+        gone << k;
+        goneOf.insert(brokerIdentity(row), k);
+    }
+    QSet<int> movedFrom;
+    for (const BrokerRow &row : std::as_const(refresh.addedRows)) {
+        // The first gone row of the same broker under another licence, not
+        // yet paired; under the same licence it is an office renamed.
+        std::optional<int> from;
+        const QList<int> candidates = goneOf.values(brokerIdentity(row));
+        for (auto k = candidates.crbegin(); k != candidates.crend(); ++k) {
+            if (!movedFrom.contains(*k)
+                && refresh.previous.rows.at(*k)[Column::LicenseKey] != row[Column::LicenseKey]) {
+                from = *k;
+                break;
+            }
+        }
+        if (from) {
+            movedFrom.insert(*from);
+            --refresh.added;
+            ++refresh.moved;
+        }
+        const QStringList line = from ? licenceMoveLine(run.output.asWritten(refresh.previous.rows.at(*from)), row)
+                                      : changeReportLine(ChangeKind::Added, row);
+        if (!writeReportLine(run, line))
+            return false;
+    }
+    for (const int k : std::as_const(gone)) {
+        if (movedFrom.contains(k))
             continue;
         ++refresh.gone;
-        if (!writeReportLine(run, changeReportLine(ChangeKind::Gone, row)))
+        if (!writeReportLine(run,
+                             changeReportLine(ChangeKind::Gone, run.output.asWritten(refresh.previous.rows.at(k)))))
             return false;
     }
     return true;
@@ -152,5 +197,8 @@ void takeUpEarlierPart(RunRefresh &refresh, const QList<DoneHit> &hitsDone, cons
     for (const BrokerRow &row : rows) {
         if (const std::optional<int> previous = previousRowTaken(refresh, row))
             refresh.served[*previous] = true;
+        else
+            refresh.addedRows << row;
     }
+    refresh.added = int(refresh.addedRows.size());
 }

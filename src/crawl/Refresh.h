@@ -35,13 +35,16 @@ bool writePreviousRow(HarvestRun &run, int row, const SiteAddresses &site);
 bool reportRow(HarvestRun &run, const BrokerRow &row);
 
 // Whether the previous file of a refresh holds a row of the prefecture (by
-// its office's address, see reportGoneRows).
+// its office's address, see reportAddedAndGoneRows).
 bool previousFileHoldsArea(const HarvestRun &run, const QString &prefecture);
 
-// The run has read every prefecture: the rows of the previous file that no
-// hit showed go to the change report as gone, but for those whose office
-// lies in a prefecture the run did not search.
-bool reportGoneRows(HarvestRun &run, const QStringList &prefecturesNotSearched);
+// The run has read every prefecture: the new rows go to the change report,
+// and the rows of the previous file that no hit showed as gone, but for those
+// whose office lies in a prefecture the run did not search. A gone row and a
+// new row of one broker (brokerIdentity) are one line: its licence moved.
+// Without the whole list read (a start position), nothing is gone and every
+// new row is new.
+bool reportAddedAndGoneRows(HarvestRun &run, const QStringList &prefecturesNotSearched);
 
 // A refresh goes on after a stop: the hits its earlier part had done (its
 // rows and its lost hits) were listed, and the rows it wrote, in file order,

@@ -25,13 +25,10 @@ QString rowChanges(const BrokerRow &before, const BrokerRow &after, bool ordinar
     const BrokerRow &shownBefore = ordinaryGaiji ? ordinaryBefore : before;
     const BrokerRow &shownAfter = ordinaryGaiji ? ordinaryAfter : after;
     QStringList changes;
+    const ColumnSet changed = changedColumns(before, after, unread);
     for (int k = 0; k < ColumnCount; ++k) {
         const Column column = Column(k);
-        // The address of the overview page is the site's, not the broker's:
-        // it follows the site when the site moves.
-        if (column == Column::DetailAddress || unread.test(size_t(k)))
-            continue;
-        if (ordinaryBefore[column] != ordinaryAfter[column])
+        if (changed.test(size_t(k)))
             changes << columnName(column) + QStringLiteral("：") + shownBefore[column] + QStringLiteral("→")
                     + shownAfter[column];
     }
@@ -47,6 +44,23 @@ QString rowChanges(const BrokerRow &before, const BrokerRow &after, bool ordinar
         }
     }
     return changes.join(QStringLiteral("／"));
+}
+
+ColumnSet changedColumns(const BrokerRow &before, const BrokerRow &after, const ColumnSet &unread)
+{
+    const BrokerRow ordinaryBefore = withOrdinaryGaiji(before);
+    const BrokerRow ordinaryAfter = withOrdinaryGaiji(after);
+    ColumnSet changed;
+    for (int k = 0; k < ColumnCount; ++k) {
+        const Column column = Column(k);
+        // The address of the overview page is the site's, not the broker's:
+        // it follows the site when the site moves.
+        if (column == Column::DetailAddress || unread.test(size_t(k)))
+            continue;
+        if (ordinaryBefore[column] != ordinaryAfter[column])
+            changed.set(size_t(k));
+    }
+    return changed;
 }
 
 ColumnSet officePageColumns(bool listShowsAddress)

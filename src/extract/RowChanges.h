@@ -27,6 +27,10 @@ bool listAgreesWithRow(const HitSummary &summary, const BrokerRow &row);
 QString rowChanges(const BrokerRow &before, const BrokerRow &after, bool ordinaryGaiji, bool staffCounts = false,
                    const ColumnSet &unread = ColumnSet());
 
+// The columns that rowChanges tells of: those that differ, but for the
+// ones it never compares.
+ColumnSet changedColumns(const BrokerRow &before, const BrokerRow &after, const ColumnSet &unread = ColumnSet());
+
 // The columns of a row that its office page gives, which a row made without
 // that page lacks: the office's date, postal code and telephone, and in the
 // design's layout (a list that shows no address) its address, which is then
@@ -42,6 +46,10 @@ namespace ChangeKind {
 inline const QString Added = QStringLiteral("新規");
 inline const QString Changed = QStringLiteral("変更");
 inline const QString Gone = QStringLiteral("消滅");
+// A change of only the licence's number and validity, its term risen.
+inline const QString Renewed = QStringLiteral("更新");
+// A gone row and a new row of one broker under another licence key.
+inline const QString LicenceMoved = QStringLiteral("免許換え");
 } // namespace ChangeKind
 
 QStringList changeReportLine(const QString &kind, const BrokerRow &row, const QString &changes = QString());

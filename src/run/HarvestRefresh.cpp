@@ -168,10 +168,11 @@ bool Harvest::goOnWithRefresh(const ResumePlace &place, const QList<DoneHit> &do
     if (!refresh.reportFile.openToAppend(refresh.reportPath, place.reportLength))
         return m_run.output.fail(refresh.reportPath, refresh.reportFile.errorString());
 
+    // The new rows of the earlier part are told at the end, as this part's.
     takeUpEarlierPart(refresh, doneBefore, rowsBefore);
     const QList<QStringList> reported = csvLines(writtenPart(refresh.reportPath, place.reportLength));
-    refresh.added = linesOfKind(reported, ChangeKind::Added);
     refresh.changed = linesOfKind(reported, ChangeKind::Changed);
+    refresh.renewed = linesOfKind(reported, ChangeKind::Renewed);
     return true;
 }
 
@@ -181,6 +182,7 @@ QString Harvest::refreshSummary() const
     if (!refresh.active)
         return QString();
     if (!refresh.listReadWhole)
-        return changeSummaryWithoutGone(refresh.added, refresh.changed, refresh.reportPath);
-    return changeSummary(refresh.added, refresh.changed, refresh.gone, refresh.reportPath);
+        return changeSummaryWithoutGone(refresh.added, refresh.changed, refresh.renewed, refresh.reportPath);
+    return changeSummary({refresh.added, refresh.changed, refresh.renewed, refresh.moved, refresh.gone},
+                         refresh.reportPath);
 }

@@ -92,20 +92,25 @@ QString expiriesUnread(int rows, const QString &example)
         .arg(example);
 }
 
-QString changeSummaryWithoutGone(int added, int changed, const QString &reportPath)
+QString changeSummaryWithoutGone(int added, int changed, int renewed, const QString &reportPath)
 {
-    return QStringLiteral("前回から 新規 %1件、変更 %2件。開始位置を指定したため、消滅は判定していません。一覧: %3")
+    return QStringLiteral(
+               "前回から 新規 %1件、変更 %2件、更新 %3件。開始位置を指定したため、消滅と免許換えは判定していま"
+               "せん。一覧: %4")
         .arg(added)
         .arg(changed)
+        .arg(renewed)
         .arg(native(reportPath));
 }
 
-QString changeSummary(int added, int changed, int gone, const QString &reportPath)
+QString changeSummary(const ChangeCounts &counts, const QString &reportPath)
 {
-    return QStringLiteral("前回から 新規 %1件、変更 %2件、消滅 %3件。一覧: %4")
-        .arg(added)
-        .arg(changed)
-        .arg(gone)
+    return QStringLiteral("前回から 新規 %1件、変更 %2件、更新 %3件、免許換え %4件、消滅 %5件。一覧: %6")
+        .arg(counts.added)
+        .arg(counts.changed)
+        .arg(counts.renewed)
+        .arg(counts.moved)
+        .arg(counts.gone)
         .arg(native(reportPath));
 }
 

@@ -47,10 +47,20 @@ QString previousNotKept(const QString &keptPath, const QString &reason);
 QString previousWithoutExtraColumns(const QString &path);
 // The end message's word on rows whose 免許有効期間 named no last day.
 QString expiriesUnread(int rows, const QString &example);
+// What a refresh found, by kind.
+struct ChangeCounts
+{
+    int added = 0;
+    int changed = 0;
+    int renewed = 0;
+    int moved = 0; // licences moved (免許換え)
+    int gone = 0;
+};
 // What a refresh found: the sentence the end message adds.
-QString changeSummary(int added, int changed, int gone, const QString &reportPath);
-// The same for a run from a start position, which cannot tell what is gone.
-QString changeSummaryWithoutGone(int added, int changed, const QString &reportPath);
+QString changeSummary(const ChangeCounts &counts, const QString &reportPath);
+// The same for a run from a start position, which can tell neither what is
+// gone nor, so, a licence that moved.
+QString changeSummaryWithoutGone(int added, int changed, int renewed, const QString &reportPath);
 
 // The labelled columns that no overview page of the run showed, by their
 // names in the file: the sentence the end message adds, empty when none is

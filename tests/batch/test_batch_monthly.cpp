@@ -5,6 +5,7 @@
 #include "SiteCases2026.h"
 #include "extract/BrokerFile.h"
 #include "extract/RowChanges.h"
+#include "run/WrittenLists.h"
 #include "support/MonthLaterRefresh.h"
 
 #include <QDir>
@@ -58,7 +59,8 @@ TEST_F(MonthlyFolder, AMonthLaterTheListIsRefreshedFromLastMonths)
     tickInSettings(path(QStringLiteral("app/db/prm.ini")), 40);
     const Outcome monthlyRun = run({QStringLiteral("--monthly"), monthly});
     ASSERT_EQ(monthlyRun.exitCode, 0) << monthlyRun.err.toStdString();
-    EXPECT_TRUE(monthlyRun.out.contains(QStringLiteral("前回から 新規 1件、変更 3件、消滅 1件。")))
+    EXPECT_TRUE(
+        monthlyRun.out.contains(QStringLiteral("前回から 新規 1件、変更 3件、更新 0件、免許換え 0件、消滅 1件。")))
         << monthlyRun.out.toStdString();
     EXPECT_TRUE(monthlyRun.out.contains(QDir::toNativeSeparators(changeReportPath(thisMonth))));
 
@@ -74,6 +76,80 @@ TEST_F(MonthlyFolder, AMonthLaterTheListIsRefreshedFromLastMonths)
     EXPECT_EQ(again.exitCode, 0);
     EXPECT_EQ(again.out.trimmed(), QStringLiteral("今月の一覧は作成済みです: %1").arg(thisMonth));
     EXPECT_EQ(bytesOf(thisMonth), thisMonthBytes);
+}
+
+// A month in which a broker's licence moved to the minister's, a broker of
+// two offices renewed its licence and one changed its representative: the
+// report names each as what it is, one line a row, and the file is the
+// register's, with and without the extra columns.
+TEST_F(MonthlyFolder, ALicenceMovedAndARenewalAreNamedAsSuch)
+{
+    using namespace SiteCases2026::LicenceChanges;
+    for (const bool extraColumns : {false, true}) {
+        SCOPED_TRACE(extraColumns ? "ExtraColumns" : "NineteenColumns");
+        const QStringList columns = extraColumns ? QStringList{QStringLiteral("--extra-columns")} : QStringList();
+        const QString monthly = path(extraColumns ? QStringLiteral("monthly22") : QStringLiteral("monthly19"));
+        ASSERT_TRUE(QDir().mkpath(monthly));
+        const QString lastMonth = monthFile(monthly, -1);
+        const QString thisMonth = monthFile(monthly, 0);
+        const Outcome first = run(
+            QStringList{QStringLiteral("--prefectures"), QStringLiteral("40"), QStringLiteral("--output"), lastMonth}
+            + columns);
+        ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+        const BrokerFile before = *readBrokerFile(lastMonth).file;
+
+        site->setData(SiteData(SiteCases2026::licenceChanges(generateBrokers())));
+        const std::unique_ptr<void, void (*)(void *)> restore(
+            site, [](void *server) { static_cast<SiteServer *>(server)->setData(SiteData()); });
+        const QString fullPath = monthly + QStringLiteral("/full.csv");
+        const Outcome full = run(
+            QStringList{QStringLiteral("--prefectures"), QStringLiteral("40"), QStringLiteral("--output"), fullPath}
+            + columns);
+        ASSERT_EQ(full.exitCode, 0) << full.err.toStdString();
+        const BrokerFile register_ = *readBrokerFile(fullPath).file;
+        QFile::remove(fullPath);
+
+        tickInSettings(path(QStringLiteral("app/db/prm.ini")), 40);
+        const Outcome month = run(QStringList{QStringLiteral("--monthly"), monthly} + columns);
+        ASSERT_EQ(month.exitCode, 0) << month.err.toStdString();
+        EXPECT_TRUE(
+            month.out.contains(QStringLiteral("前回から 新規 0件、変更 1件、更新 2件、免許換え 1件、消滅 0件。")))
+            << month.out.toStdString();
+
+        QStringList lines;
+        for (const QStringList &line : csvLines(bytesOf(changeReportPath(thisMonth))).mid(1))
+            lines << line.mid(0, 3).join(QLatin1Char(',')) + QLatin1Char(',') + line.value(4);
+        const QString renewal = QStringLiteral(
+            "免許番号：福岡県知事免許　(17)第000001号→福岡県知事免許　(18)第000001号／免許有効期間："
+            "R05年04月27日からR10年04月26日まで→R10年04月27日からR15年04月26日まで");
+        lines.sort();
+        EXPECT_EQ(
+            lines,
+            (QStringList{
+                QStringLiteral("免許換え,00000303,本店,業者ID：40000003→00000303／免許番号：福岡県知事"
+                               "免許　(1)第000003号→国土交通大臣免許　(1)第000303号"),
+                QStringLiteral("変更,40000006,本店,代表者名：試験　六郎→試験　七郎／代表者名読み：ｼｹﾝ　ﾛｸﾛｳ→ｼｹﾝ　ｼﾁﾛｳ"),
+                QStringLiteral("更新,40000001,天神&博多営業所,") + renewal,
+                QStringLiteral("更新,40000001,本店,") + renewal,
+            }))
+            << lines.join(QLatin1Char('\n')).toStdString();
+
+        // The register of the month: the rows the list shows unchanged are
+        // last month's lines, the others read anew.
+        const BrokerFile after = *readBrokerFile(thisMonth).file;
+        ASSERT_EQ(after.rows.size(), register_.rows.size());
+        for (int k = 0; k < after.rows.size(); ++k) {
+            const QString key = after.rows[k][Column::LicenseKey];
+            SCOPED_TRACE(key.toStdString());
+            EXPECT_EQ(after.rows[k], register_.rows[k]);
+            const bool readAnew = key == movedTo || key == renewed || key == newRepresentative;
+            if (!readAnew) {
+                const auto was = std::find(before.rows.begin(), before.rows.end(), after.rows[k]);
+                ASSERT_NE(was, before.rows.end());
+                EXPECT_EQ(after.lines[k], before.lines[int(was - before.rows.begin())]);
+            }
+        }
+    }
 }
 
 TEST_F(MonthlyFolder, ARunStoppedBySignalGoesOnToTheFileOfAnUninterruptedOne)

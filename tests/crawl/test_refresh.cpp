@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <optional>
 
 namespace {
@@ -150,17 +152,19 @@ TEST(Refresh, OnlyWhatTheListShowsChangedIsFetchedAndReported)
     EXPECT_EQ(file.rows.at(2)[Column::TradeName], QStringLiteral("新規不動産"));
     EXPECT_EQ(file.rows.at(6)[Column::TradeName], QStringLiteral("新見本不動産"));
 
+    // Changes as the list is read; what is new and what is gone at the end,
+    // when a new row and a gone one can be told to be one licence that moved.
     const QList<QStringList> report = refresh.reportLines();
     ASSERT_EQ(report.size(), 4);
     EXPECT_EQ(report[0],
-              (QStringList{QStringLiteral("新規"), QStringLiteral("13900001"), QStringLiteral("本店"),
-                           QStringLiteral("新規不動産"), QString()}));
-    EXPECT_EQ(report[1],
               (QStringList{QStringLiteral("変更"), hitKey(7), QStringLiteral("本店"), QStringLiteral("新見本不動産"),
                            QStringLiteral("商号名：見本不動産7→新見本不動産")}));
-    EXPECT_EQ(report[2],
+    EXPECT_EQ(report[1],
               (QStringList{QStringLiteral("変更"), hitKey(8), QStringLiteral("本店"), QStringLiteral("見本不動産8"),
                            QStringLiteral("代表者名：見本　太郎8→見本　花子")}));
+    EXPECT_EQ(report[2],
+              (QStringList{QStringLiteral("新規"), QStringLiteral("13900001"), QStringLiteral("本店"),
+                           QStringLiteral("新規不動産"), QString()}));
     EXPECT_EQ(report[3],
               (QStringList{QStringLiteral("消滅"), hitKey(5), QStringLiteral("本店"), QStringLiteral("見本不動産5"),
                            QString()}));
@@ -180,7 +184,7 @@ TEST(Refresh, FetchingEveryHitGivesTheFileOfAFullRunAndSeesTheNewTelephone)
     EXPECT_EQ(refresh.file().lines, fullRun(after).lines);
     const QList<QStringList> report = refresh.reportLines();
     ASSERT_EQ(report.size(), 5);
-    EXPECT_EQ(report[3],
+    EXPECT_EQ(report[2],
               (QStringList{QStringLiteral("変更"), hitKey(9), QStringLiteral("本店"), QStringLiteral("見本不動産9"),
                            QStringLiteral("電話番号：03-0000-0009→03-9999-9999")}));
 }
@@ -416,6 +420,46 @@ TEST(Refresh, RowsOfOneIdGiveNoFalseChange)
         for (const QStringList &line : refresh.reportLines())
             reported << line.value(0) + QLatin1Char(' ') + line.value(1);
         EXPECT_EQ(reported, c.reported);
+    }
+}
+
+// A broker whose licence moved (a new key, its name, representative and
+// address the same) is one line of the report, also where the refresh stopped
+// after its new row and went on; an office renamed under the same licence is
+// no such move.
+TEST(Refresh, ALicenceThatMovedIsOneLineAlsoAcrossAStop)
+{
+    const TodaysRegister before = TodaysRegister::numbered(60);
+    const BrokerFile previous = fullRun(before);
+    TodaysRegister after = before;
+    TodaysBroker moved = after.brokers.takeAt(9);
+    moved.key = QStringLiteral("00000010");
+    after.brokers.insert(2, moved);
+    after.brokers[20].office = QStringLiteral("本社");
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "StoppedAtPage2" : "Uninterrupted");
+        std::optional<TokyoRun> stopped;
+        if (stop) {
+            stopped.emplace(previous);
+            after.serve(stopped->ctx, {}, [&] { return stopped->ctx.state.place.list.requestedResultPage == 2; });
+            ASSERT_EQ(stopped->file().rows.size(), 50);
+        }
+        TokyoRun refresh = stopped ? TokyoRun(previous, *stopped) : TokyoRun(previous);
+        after.serve(refresh.ctx);
+
+        EXPECT_EQ(refresh.file().lines, fullRun(after).lines);
+        QStringList reported;
+        for (const QStringList &line : refresh.reportLines())
+            reported << QStringList{line.value(0), line.value(1), line.value(2)}.join(QLatin1Char(' '));
+        EXPECT_EQ(reported,
+                  (QStringList{QStringLiteral("免許換え 00000010 本店"), QStringLiteral("新規 13000021 本社"),
+                               QStringLiteral("消滅 13000021 本店")}));
+        EXPECT_EQ(
+            refresh.reportLines().value(0).value(4),
+            QStringLiteral("業者ID：13000010→00000010／免許番号：東京都知事免許　(1)第000010号→東京都知事免許　(1)"
+                           "第000010号"));
+        const RunRefresh &counts = refresh.ctx.state.refresh;
+        EXPECT_EQ(std::tuple(counts.added, counts.moved, counts.gone), std::tuple(1, 1, 1));
     }
 }
 

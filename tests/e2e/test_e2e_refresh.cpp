@@ -94,8 +94,8 @@ TEST_F(Refresh, AMonthLaterOnlyTheChangedBrokersAreRead)
         if (line[1] == newRepresentative)
             EXPECT_TRUE(line[4].startsWith(QStringLiteral("代表者名：試験　三郎→試験　七海／")));
     }
-    EXPECT_TRUE(
-        QtPrompts::shownMessages().last().text.contains(QStringLiteral("前回から 新規 1件、変更 3件、消滅 1件。")));
+    EXPECT_TRUE(QtPrompts::shownMessages().last().text.contains(
+        QStringLiteral("前回から 新規 1件、変更 3件、更新 0件、免許換え 0件、消滅 1件。")));
 
     // Every broker read again: the file of a full run, the new telephone seen.
     chooseRefresh(QStringLiteral("april.csv"), true);

@@ -112,7 +112,8 @@ TEST_F(RefreshTest, TheEndSaysWhatChanged)
     // The register's overview pages show three labels: the others are named
     // after what changed.
     EXPECT_TRUE(prompts.shown[0].text.startsWith(
-        QStringLiteral("業者情報の取得処理が完了しました。\n前回から 新規 0件、変更 1件、消滅 1件。一覧: ")
+        QStringLiteral(
+            "業者情報の取得処理が完了しました。\n前回から 新規 0件、変更 1件、更新 0件、免許換え 0件、消滅 1件。一覧: ")
         + path(QStringLiteral("may_変更.csv"))
         + QStringLiteral("\n次の項目はどの業者の概要ページにもありませんでした")))
         << prompts.shown[0].text.toStdString();
@@ -132,8 +133,9 @@ TEST_F(RefreshTest, WhatIsGoneIsToldWhereTheStartPositionReadsTheWholeList)
         const char *says;
     };
     const Case cases[] = {
-        {"OnTheFirstPage", "7", "前回から 新規 0件、変更 1件、消滅 1件。"},
-        {"OnTheSecondPage", "51", "前回から 新規 0件、変更 0件。開始位置を指定したため、消滅は判定していません。"},
+        {"OnTheFirstPage", "7", "前回から 新規 0件、変更 1件、更新 0件、免許換え 0件、消滅 1件。"},
+        {"OnTheSecondPage", "51",
+         "前回から 新規 0件、変更 0件、更新 0件。開始位置を指定したため、消滅と免許換えは判定していません。"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,7 +203,8 @@ TEST_F(RefreshTest, AResumedRefreshEqualsAnUninterruptedOne)
 
     EXPECT_EQ(fileBytes(QStringLiteral("stopped.csv")), whole);
     EXPECT_EQ(fileBytes(QStringLiteral("stopped_変更.csv")), wholeReport);
-    EXPECT_TRUE(prompts.shown.last().text.contains(QStringLiteral("前回から 新規 0件、変更 4件、消滅 1件。")));
+    EXPECT_TRUE(prompts.shown.last().text.contains(
+        QStringLiteral("前回から 新規 0件、変更 4件、更新 0件、免許換え 0件、消滅 1件。")));
 }
 
 // An in-place refresh of last month's file stopped after a few rows; the
@@ -245,7 +248,8 @@ TEST_F(RefreshTest, AStoppedRefreshIntoItsPreviousFileNeverLosesLastMonth)
         if (answer == MessageAnswer::No) {
             EXPECT_EQ(asked, (QStringList{hitKey(6), hitKey(61), hitKey(71), hitKey(111)}));
         }
-        EXPECT_TRUE(prompts.shown.last().text.contains(QStringLiteral("前回から 新規 0件、変更 4件、消滅 1件。")));
+        EXPECT_TRUE(prompts.shown.last().text.contains(
+            QStringLiteral("前回から 新規 0件、変更 4件、更新 0件、免許換え 0件、消滅 1件。")));
     }
 }
 
@@ -310,7 +314,8 @@ TEST_F(RefreshTest, APreviousFileWithoutTheExtraColumnsIsReadWholeOnce)
     EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("すべての業者のページを読み直します")));
     EXPECT_TRUE(prompts.shown[0].text.contains(path(QStringLiteral("april.csv"))));
     EXPECT_TRUE(fileBytes(QStringLiteral("may.csv")) == full);
-    EXPECT_TRUE(prompts.shown[1].text.contains(QStringLiteral("前回から 新規 0件、変更 0件、消滅 0件。")));
+    EXPECT_TRUE(prompts.shown[1].text.contains(
+        QStringLiteral("前回から 新規 0件、変更 0件、更新 0件、免許換え 0件、消滅 0件。")));
 
     prompts.shown.clear();
     EXPECT_TRUE(refresh(site, QStringLiteral("may.csv"), QStringLiteral("june.csv")).isEmpty());

@@ -156,4 +156,26 @@ QList<SiteBroker> monthLater(QList<SiteBroker> brokers)
     return later;
 }
 
+QList<SiteBroker> licenceChanges(QList<SiteBroker> brokers)
+{
+    using namespace LicenceChanges;
+    for (SiteBroker &b : brokers) {
+        if (b.key == movedFrom) {
+            b.key = movedTo;
+            b.authorityCode = movedTo.left(2);
+            b.authority = authorityName(b.authorityCode);
+            b.number = movedTo.mid(2).toInt();
+            b.licenceNumber = licenceNumberText(1, b.number);
+            b.validity = QStringLiteral("R08年12月01日からR13年11月30日まで");
+        } else if (b.key == renewed) {
+            b.licenceNumber = licenceNumberText(18, b.number);
+            b.validity = QStringLiteral("R10年04月27日からR15年04月26日まで");
+        } else if (b.key == newRepresentative) {
+            b.representative = QStringLiteral("試験　七郎");
+            b.representativeReading = QStringLiteral("ｼｹﾝ　ｼﾁﾛｳ");
+        }
+    }
+    return brokers;
+}
+
 } // namespace SiteCases2026

@@ -55,4 +55,23 @@ inline const QString newPhone = ampersand;
 // brokers(); those of other prefectures stay as they are.
 QList<SiteBroker> monthLater(QList<SiteBroker> brokers);
 
+// Another month of the register, of licences that moved and were renewed
+// (licenceChanges).
+namespace LicenceChanges {
+// "株式会社　<ミライ>住宅" opened an office in a second prefecture: its
+// governor's licence 40000003 became the minister's 00000303, all else the
+// same. The list shows it under its new key, first of 福岡県's.
+inline const QString movedFrom = angleBrackets;
+inline const QString movedTo = QStringLiteral("00000303");
+// Renewed: (17) becomes (18) and its validity five years later, on both rows
+// of its two offices.
+inline const QString renewed = ampersand;
+// "試験　六郎" is now "試験　七郎".
+inline const QString newRepresentative = fullLists;
+} // namespace LicenceChanges
+
+// The brokers with the changes of LicenceChanges made, when they hold those
+// of brokers(); those of other prefectures stay as they are.
+QList<SiteBroker> licenceChanges(QList<SiteBroker> brokers);
+
 } // namespace SiteCases2026
