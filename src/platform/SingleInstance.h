@@ -18,8 +18,11 @@ public:
     SingleInstance(const SingleInstance &) = delete;
     SingleInstance &operator=(const SingleInstance &) = delete;
 
-    // False when another copy holds the lock, or the lock cannot be taken.
+    // False when another copy holds the lock. Without a db folder the lock
+    // file cannot be made: there is then nothing of the folder's to protect,
+    // and the claim holds (lockUnavailable says so).
     bool claim();
+    bool lockUnavailable() const { return m_unavailable; }
     void release();
 
     static QString lockPath(const QString &dataFolder);
@@ -27,4 +30,5 @@ public:
 private:
     QString m_path;
     int m_fd = -1;
+    bool m_unavailable = false;
 };

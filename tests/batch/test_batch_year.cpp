@@ -245,9 +245,12 @@ protected:
                 changed << id;
             else if (line.value(0) == ChangeKind::Gone)
                 gone << id;
-            if (line.value(0) == ChangeKind::Changed)
+            else
+                ADD_FAILURE() << "no licence moved or was renewed: " << line.join(QLatin1Char(',')).toStdString();
+            if (line.value(0) == ChangeKind::Changed) {
                 EXPECT_TRUE(line.value(4).startsWith(QStringLiteral("代表者名：")) && !line.value(4).contains(u'／'))
                     << line.value(4).toStdString();
+            }
         }
         EXPECT_EQ(added, year.added);
         EXPECT_EQ(changed, year.changed);

@@ -89,10 +89,12 @@ TEST_F(Refresh, AMonthLaterOnlyTheChangedBrokersAreRead)
                              QStringLiteral("変更 ") + newRepresentative}));
     EXPECT_EQ(kinds.last(), QStringLiteral("消滅 ") + gone) << "gone rows come last";
     for (const QStringList &line : report) {
-        if (line[1] == newTradeName)
+        if (line[1] == newTradeName) {
             EXPECT_TRUE(line[4].startsWith(QStringLiteral("商号名：有限会社　博多地所→株式会社　博多リアルティ／")));
-        if (line[1] == newRepresentative)
+        }
+        if (line[1] == newRepresentative) {
             EXPECT_TRUE(line[4].startsWith(QStringLiteral("代表者名：試験　三郎→試験　七海／")));
+        }
     }
     EXPECT_TRUE(QtPrompts::shownMessages().last().text.contains(
         QStringLiteral("前回から 新規 1件、変更 3件、更新 0件、免許換え 0件、消滅 1件。")));
@@ -197,7 +199,8 @@ TEST_F(Refresh, NeitherAnEmptyAnswerNorAMovedSiteIsAChange)
 
         EXPECT_TRUE(fileBytes(outputPath(refreshed)) == fileBytes(outputPath(full)));
         EXPECT_TRUE(reportOf(refreshed).isEmpty());
-        EXPECT_TRUE(QtPrompts::shownMessages().last().text.contains(QStringLiteral("新規 0件、変更 0件、消滅 0件")));
+        EXPECT_TRUE(QtPrompts::shownMessages().last().text.contains(
+            QStringLiteral("新規 0件、変更 0件、更新 0件、免許換え 0件、消滅 0件")));
     }
     EXPECT_TRUE(fileBytes(outputPath(QStringLiteral("april.csv"))) == april);
 }

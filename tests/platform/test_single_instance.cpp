@@ -38,6 +38,12 @@ TEST(SingleInstance, OneLockForADataFolderWhateverTheEnvironment)
     window.release();
     SingleInstance after(data);
     EXPECT_TRUE(after.claim());
+
+    // Without a db folder there is nothing of the folder's to protect, and
+    // no copy is told that another runs.
+    SingleInstance withoutDb(root.path() + QStringLiteral("/nowhere"));
+    EXPECT_TRUE(withoutDb.claim());
+    EXPECT_TRUE(withoutDb.lockUnavailable());
 }
 
 } // namespace
