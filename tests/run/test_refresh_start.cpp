@@ -13,6 +13,17 @@ namespace {
 
 using CrawlPages::hitKey;
 
+// The register of 120 hits a month later: hits 6, 61, 71 and 111 have a new
+// representative, hit 31 is gone.
+TodaysRegister fourChangedOneGone()
+{
+    TodaysRegister after = TodaysRegister::numbered(120);
+    for (int k : {5, 60, 70, 110})
+        after.brokers[k].representative = QStringLiteral("見本　次郎");
+    after.brokers.removeAt(30);
+    return after;
+}
+
 class RefreshTest : public RunFixture
 {
 protected:
@@ -176,10 +187,7 @@ TEST_F(RefreshTest, AFreshRunRemovesTheReportOfTheRunBefore)
 TEST_F(RefreshTest, AResumedRefreshEqualsAnUninterruptedOne)
 {
     fullRun(TodaysRegister::numbered(120), QStringLiteral("april.csv"));
-    TodaysRegister after = TodaysRegister::numbered(120);
-    for (int k : {5, 60, 70, 110})
-        after.brokers[k].representative = QStringLiteral("見本　次郎");
-    after.brokers.removeAt(30);
+    const TodaysRegister after = fourChangedOneGone();
     refresh(after, QStringLiteral("april.csv"), QStringLiteral("whole.csv"));
     const QByteArray whole = fileBytes(QStringLiteral("whole.csv"));
     const QByteArray wholeReport = fileBytes(QStringLiteral("whole_変更.csv"));
@@ -213,10 +221,7 @@ TEST_F(RefreshTest, AResumedRefreshEqualsAnUninterruptedOne)
 // end as those of a refresh that never stopped.
 TEST_F(RefreshTest, AStoppedRefreshIntoItsPreviousFileNeverLosesLastMonth)
 {
-    TodaysRegister after = TodaysRegister::numbered(120);
-    for (int k : {5, 60, 70, 110})
-        after.brokers[k].representative = QStringLiteral("見本　次郎");
-    after.brokers.removeAt(30);
+    const TodaysRegister after = fourChangedOneGone();
     fullRun(TodaysRegister::numbered(120), QStringLiteral("april.csv"));
     const QByteArray april = fileBytes(QStringLiteral("april.csv"));
     refresh(after, QStringLiteral("april.csv"), QStringLiteral("whole.csv"));
@@ -258,10 +263,7 @@ TEST_F(RefreshTest, AStoppedRefreshIntoItsPreviousFileNeverLosesLastMonth)
 // month from the copy beside it, which the unfinished file never replaces.
 TEST_F(RefreshTest, AnUnfinishedFileWhosePlaceIsGoneNeverReplacesLastMonth)
 {
-    TodaysRegister after = TodaysRegister::numbered(120);
-    for (int k : {5, 60, 70, 110})
-        after.brokers[k].representative = QStringLiteral("見本　次郎");
-    after.brokers.removeAt(30);
+    const TodaysRegister after = fourChangedOneGone();
     fullRun(TodaysRegister::numbered(120), QStringLiteral("list.csv"));
     const QByteArray april = fileBytes(QStringLiteral("list.csv"));
     refresh(after, QStringLiteral("list.csv"), QStringLiteral("whole.csv"));
