@@ -41,7 +41,11 @@ UserTimerState readMonthlyTimer()
     // The manager's own time-out ends the wait.
     if (!read)
         loop.exec();
-    return read.value_or(UserTimerState{ManagerAnswer::TimedOut});
+    if (read)
+        return *read;
+    UserTimerState none;
+    none.answer = ManagerAnswer::TimedOut;
+    return none;
 }
 
 QString nextMonthlyRunText()

@@ -114,8 +114,9 @@ TEST(PrefectureTicks, CodesAndNames)
         QString unknown;
         const std::optional<QVector<bool>> ticked = prefectureTicks(c.items, prefectures, &unknown);
         EXPECT_EQ(ticked.has_value(), !c.ticked.isEmpty());
-        if (ticked)
+        if (ticked) {
             EXPECT_EQ(*ticked, c.ticked);
+        }
         EXPECT_EQ(unknown, c.unknown);
     }
 }

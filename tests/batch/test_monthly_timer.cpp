@@ -17,7 +17,8 @@ TEST(MonthlyTimer, TheStoppedMonthSaysWhenItGoesOn)
     waiting.nextElapse = waiting.calendarElapse.addSecs(5000);
     UserTimerState stopped = waiting;
     stopped.waiting = false;
-    const UserTimerState noManager{ManagerAnswer::NoManager};
+    UserTimerState noManager;
+    noManager.answer = ManagerAnswer::NoManager;
     UserTimerState noDelay = waiting;
     noDelay.randomizedDelaySecs = 0;
 
