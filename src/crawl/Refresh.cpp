@@ -1,7 +1,6 @@
 #include "crawl/Refresh.h"
 
 #include "crawl/HarvestRun.h"
-#include "extract/OrdinaryGaiji.h"
 #include "extract/ReportKinds.h"
 #include "extract/RowChanges.h"
 #include "extract/SiteAddresses.h"
@@ -17,18 +16,6 @@ bool writeReportLine(HarvestRun &run, const QStringList &line)
     return refresh.reportFile.writeLine(line) || run.output.fail(refresh.reportPath, refresh.reportFile.errorString());
 }
 
-// The columns in which two rows differ, as rowChanges compares them: the
-// gaiji as their ordinary characters, 詳細ページURL never.
-int columnsDiffering(const BrokerRow &before, const BrokerRow &after)
-{
-    const BrokerRow a = withOrdinaryGaiji(before);
-    const BrokerRow b = withOrdinaryGaiji(after);
-    int count = 0;
-    for (int k = 0; k < ColumnCount; ++k)
-        count += Column(k) != Column::DetailAddress && a[Column(k)] != b[Column(k)];
-    return count;
-}
-
 // The previous row that a row of the hit's id takes: of those no hit has had
 // yet, one it equals, else the one it differs from in the fewest columns,
 // the first of them. It goes by the rows alone, so that a resumed run takes
@@ -41,7 +28,7 @@ std::optional<int> previousRowTaken(const RunRefresh &refresh, const BrokerRow &
     for (const int k : refresh.rowsFor(DoneHit{row[Column::LicenseKey], row[Column::OfficeName]})) {
         if (refresh.served.at(k))
             continue;
-        const int differing = columnsDiffering(refresh.previous.rows.at(k), row);
+        const int differing = int(changedColumns(refresh.previous.rows.at(k), row).count());
         if (differing < fewest) {
             nearest = k;
             fewest = differing;
@@ -117,11 +104,11 @@ bool reportRow(HarvestRun &run, const BrokerRow &row)
         ? officePageColumns(run.place.currentHit().summary.details.has_value())
         : ColumnSet();
     const bool counts = refresh.previous.extraColumns && run.output.extraColumns;
-    const QString changes = rowChanges(before, row, run.output.gaijiToCharacters, counts, unread);
+    const ColumnSet changed = changedColumns(before, row, unread);
+    const QString changes = rowChanges(before, row, changed, run.output.gaijiToCharacters, counts);
     if (changes.isEmpty())
         return true;
-    const bool countsChanged = counts && (before.staff != row.staff || before.licensedAgents != row.licensedAgents);
-    const bool renewal = isRenewal(before, row, changedColumns(before, row, unread), countsChanged);
+    const bool renewal = isRenewal(before, row, changed, counts && staffCountsDiffer(before, row));
     ++(renewal ? refresh.renewed : refresh.changed);
     return writeReportLine(run, changeReportLine(renewal ? ChangeKind::Renewed : ChangeKind::Changed, row, changes));
 }

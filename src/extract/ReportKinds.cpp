@@ -80,11 +80,8 @@ QString brokerIdentity(const BrokerRow &row)
 
 QStringList licenceMoveLine(const BrokerRow &gone, const BrokerRow &added)
 {
-    const QString changes = QStringList{columnName(Column::LicenseKey) + QStringLiteral("：") + gone[Column::LicenseKey]
-                                            + QStringLiteral("→") + added[Column::LicenseKey],
-                                        columnName(Column::LicenseNumber) + QStringLiteral("：")
-                                            + gone[Column::LicenseNumber] + QStringLiteral("→")
-                                            + added[Column::LicenseNumber]}
-                                .join(QStringLiteral("／"));
-    return changeReportLine(ChangeKind::LicenceMoved, added, changes);
+    QStringList changes;
+    for (const Column column : {Column::LicenseKey, Column::LicenseNumber})
+        changes << changeText(columnName(column), gone[column], added[column]);
+    return changeReportLine(ChangeKind::LicenceMoved, added, changes.join(QStringLiteral("／")));
 }

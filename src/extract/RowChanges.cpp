@@ -17,35 +17,6 @@ bool listAgreesWithRow(const HitSummary &listed, const BrokerRow &written)
         && row[Column::LicenseNumber].endsWith(details->licenseNumber);
 }
 
-QString rowChanges(const BrokerRow &before, const BrokerRow &after, bool ordinaryGaiji, bool staffCounts,
-                   const ColumnSet &unread)
-{
-    const BrokerRow ordinaryBefore = withOrdinaryGaiji(before);
-    const BrokerRow ordinaryAfter = withOrdinaryGaiji(after);
-    const BrokerRow &shownBefore = ordinaryGaiji ? ordinaryBefore : before;
-    const BrokerRow &shownAfter = ordinaryGaiji ? ordinaryAfter : after;
-    QStringList changes;
-    const ColumnSet changed = changedColumns(before, after, unread);
-    for (int k = 0; k < ColumnCount; ++k) {
-        const Column column = Column(k);
-        if (changed.test(size_t(k)))
-            changes << columnName(column) + QStringLiteral("：") + shownBefore[column] + QStringLiteral("→")
-                    + shownAfter[column];
-    }
-    if (staffCounts) {
-        const std::pair<ExtraColumn, QString BrokerRow::*> counts[] = {
-            {ExtraColumn::Staff, &BrokerRow::staff},
-            {ExtraColumn::LicensedAgents, &BrokerRow::licensedAgents},
-        };
-        for (const auto &[column, count] : counts) {
-            if (before.*count != after.*count)
-                changes << extraColumnName(column) + QStringLiteral("：") + before.*count + QStringLiteral("→")
-                        + after.*count;
-        }
-    }
-    return changes.join(QStringLiteral("／"));
-}
-
 ColumnSet changedColumns(const BrokerRow &before, const BrokerRow &after, const ColumnSet &unread)
 {
     const BrokerRow ordinaryBefore = withOrdinaryGaiji(before);
@@ -61,6 +32,40 @@ ColumnSet changedColumns(const BrokerRow &before, const BrokerRow &after, const 
             changed.set(size_t(k));
     }
     return changed;
+}
+
+bool staffCountsDiffer(const BrokerRow &before, const BrokerRow &after)
+{
+    return before.staff != after.staff || before.licensedAgents != after.licensedAgents;
+}
+
+QString changeText(const QString &name, const QString &before, const QString &after)
+{
+    return name + QStringLiteral("：") + before + QStringLiteral("→") + after;
+}
+
+QString rowChanges(const BrokerRow &before, const BrokerRow &after, const ColumnSet &changed, bool ordinaryGaiji,
+                   bool staffCounts)
+{
+    const BrokerRow shownBefore = ordinaryGaiji ? withOrdinaryGaiji(before) : before;
+    const BrokerRow shownAfter = ordinaryGaiji ? withOrdinaryGaiji(after) : after;
+    QStringList changes;
+    for (int k = 0; k < ColumnCount; ++k) {
+        const Column column = Column(k);
+        if (changed.test(size_t(k)))
+            changes << changeText(columnName(column), shownBefore[column], shownAfter[column]);
+    }
+    if (staffCounts) {
+        const std::pair<ExtraColumn, QString BrokerRow::*> counts[] = {
+            {ExtraColumn::Staff, &BrokerRow::staff},
+            {ExtraColumn::LicensedAgents, &BrokerRow::licensedAgents},
+        };
+        for (const auto &[column, count] : counts) {
+            if (before.*count != after.*count)
+                changes << changeText(extraColumnName(column), before.*count, after.*count);
+        }
+    }
+    return changes.join(QStringLiteral("／"));
 }
 
 ColumnSet officePageColumns(bool listShowsAddress)

@@ -15,21 +15,26 @@
 // codes and one written with the characters agree.
 bool listAgreesWithRow(const HitSummary &summary, const BrokerRow &row);
 
-// How a hit's row changed from an earlier run: each field that differs (the
-// gaiji compared as their ordinary characters), as "<column name>：<before>→
-// <after>", joined with "／"; empty when none does. ordinaryGaiji: the values
-// shown with the gaiji as their ordinary characters. 詳細ページURL is the
-// site's address of the page, not the broker's: it is never compared; nor
-// are the columns `unread`, which the run could not read.
-// staffCounts: both files have the extra columns, and the two counts are
-// compared after the 19; 免許有効期限 follows 免許有効期間, which is always
-// compared, and is never told apart.
-QString rowChanges(const BrokerRow &before, const BrokerRow &after, bool ordinaryGaiji, bool staffCounts = false,
-                   const ColumnSet &unread = ColumnSet());
-
-// The columns that rowChanges tells of: those that differ, but for the
-// ones it never compares.
+// The columns in which a hit's row differs from its row of an earlier run,
+// the gaiji compared as their ordinary characters. 詳細ページURL is the site's
+// address of the page, not the broker's: it is never compared; nor are the
+// columns `unread`, which the run could not read.
 ColumnSet changedColumns(const BrokerRow &before, const BrokerRow &after, const ColumnSet &unread = ColumnSet());
+
+// Whether the staff counts of the extra columns differ.
+bool staffCountsDiffer(const BrokerRow &before, const BrokerRow &after);
+
+// One change as the report tells it: "<name>：<before>→<after>".
+QString changeText(const QString &name, const QString &before, const QString &after);
+
+// How a hit's row changed: each of the columns `changed` (changedColumns) as
+// changeText, joined with "／"; empty when nothing changed. ordinaryGaiji:
+// the values shown with the gaiji as their ordinary characters.
+// staffCounts: both files have the extra columns, and the two counts that
+// differ are told after the 19; 免許有効期限 follows 免許有効期間, which is
+// always compared, and is never told apart.
+QString rowChanges(const BrokerRow &before, const BrokerRow &after, const ColumnSet &changed, bool ordinaryGaiji,
+                   bool staffCounts = false);
 
 // The columns of a row that its office page gives, which a row made without
 // that page lacks: the office's date, postal code and telephone, and in the
