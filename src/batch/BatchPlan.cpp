@@ -66,6 +66,21 @@ SettingsValues savedSettings(const QString &dataFolder)
     return loadSettingsFile(settingsPath(dataFolder)).value_or(SettingsValues());
 }
 
+// The folder of the monthly lists: the command line's, else the settings'.
+QString chosenMonthlyFolder(const BatchOptions &options, const SettingsValues &settings)
+{
+    return QFileInfo(monthlyFolder(options.monthlyFolder.isEmpty() ? settings.monthlyFolder : options.monthlyFolder))
+        .absoluteFilePath();
+}
+
+// The final name of the list a monthly run's place is writing: its final
+// path, or, for a place an earlier release kept, its output, which was
+// written under that name.
+QString monthlyListOf(const ResumePlace &place)
+{
+    return place.finalPath.isEmpty() ? place.outputPath : place.finalPath;
+}
+
 class Planner
 {
 public:
@@ -151,13 +166,11 @@ private:
     // where this month's run stopped; left alone once finished.
     BatchPlanning planMonth(const QDate &today)
     {
-        const QString folder = QFileInfo(monthlyFolder(m_options.monthlyFolder.isEmpty() ? m_settings.monthlyFolder
-                                                                                         : m_options.monthlyFolder))
-                                   .absoluteFilePath();
+        const QString folder = chosenMonthlyFolder(m_options, m_settings);
         if (!QDir().mkpath(folder))
             return refused(BatchExit::Files,
                            QStringLiteral("毎月の一覧のフォルダを作れません: %1").arg(native(folder)));
-        m_month = {today, folder + QLatin1Char('/') + monthFileName(today),
+        m_month = {today, folder, folder + QLatin1Char('/') + monthFileName(today),
                    folder + QLatin1Char('/') + workingMonthFileName(today)};
         if (m_place && isThisMonths(*m_place))
             return planThisMonthsPlace();
@@ -173,10 +186,7 @@ private:
                            QStringLiteral("毎月の一覧のフォルダに書き込めません: %1").arg(native(folder)));
         // A working file without a place is an unfinished month whose place
         // went (the window started anew, say): the month is made anew.
-        const std::optional<QString> previous = newestEarlierList(folder, today);
-        // The folder decides the refresh, whatever the window last used.
-        m_plan.choices.refresh = previous.has_value();
-        m_plan.choices.previousPath = previous.value_or(QString());
+        refreshFromNewestEarlierList();
         m_plan.outputPath = m_month.workingPath;
         m_plan.finalPath = m_month.finalPath;
         m_plan.monthly = true;
@@ -192,8 +202,7 @@ private:
 
     bool isThisMonths(const ResumePlace &place) const
     {
-        const QString finalPath = place.finalPath.isEmpty() ? place.outputPath : place.finalPath;
-        return QFileInfo(finalPath).absoluteFilePath() == m_month.finalPath;
+        return QFileInfo(monthlyListOf(place)).absoluteFilePath() == m_month.finalPath;
     }
 
     // The month's list exists under its final name: it is done, and never
@@ -251,11 +260,17 @@ private:
     // newest finished list.
     BatchPlanning planAnewAfterPlace()
     {
-        const std::optional<QString> previous = newestEarlierList(QFileInfo(m_month.finalPath).absolutePath(),
-                                                                  m_month.today);
+        refreshFromNewestEarlierList();
+        return checkedConditions();
+    }
+
+    // The month is a refresh of the newest finished list before it, where
+    // there is one: the folder decides, whatever the window last used.
+    void refreshFromNewestEarlierList()
+    {
+        const std::optional<QString> previous = newestEarlierList(m_month.folder, m_month.today);
         m_plan.choices.refresh = previous.has_value();
         m_plan.choices.previousPath = previous.value_or(QString());
-        return checkedConditions();
     }
 
     // An earlier month's run stopped and never went on: its place is set
@@ -264,7 +279,7 @@ private:
     void setEarlierMonthAside()
     {
         ResumePlace place = *m_place;
-        const std::optional<QDate> month = monthOfList(place.finalPath.isEmpty() ? place.outputPath : place.finalPath);
+        const std::optional<QDate> month = monthOfList(monthlyListOf(place));
         if (place.finalPath.isEmpty()) {
             const QString working = QFileInfo(place.outputPath).absolutePath() + QLatin1Char('/')
                 + workingMonthFileName(*month);
@@ -310,10 +325,12 @@ private:
         return planned(m_plan);
     }
 
-    // This month's list: its month, its final name and its working name.
+    // This month's list: its month, its folder, its final name and its
+    // working name.
     struct Month
     {
         QDate today;
+        QString folder;
         QString finalPath;
         QString workingPath;
     };
@@ -333,10 +350,11 @@ private:
 
 std::optional<QString> finishedMonthList(const BatchOptions &options, const QString &dataFolder, const QDate &today)
 {
-    const QString folder = monthlyFolder(options.monthlyFolder.isEmpty() ? savedSettings(dataFolder).monthlyFolder
-                                                                         : options.monthlyFolder);
-    const QString list = QFileInfo(folder + QLatin1Char('/') + monthFileName(today)).absoluteFilePath();
-    if (!options.monthly || !QFileInfo(list).isFile())
+    if (!options.monthly)
+        return std::nullopt;
+    const QString list = chosenMonthlyFolder(options, savedSettings(dataFolder)) + QLatin1Char('/')
+        + monthFileName(today);
+    if (!QFileInfo(list).isFile())
         return std::nullopt;
     return list;
 }
