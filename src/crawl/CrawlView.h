@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/Trimmed.h"
+
 #include <QString>
 #include <QVector>
+
+#include <optional>
 
 // The search conditions as the main window holds them.
 struct SearchConditions
@@ -16,6 +20,17 @@ struct SearchConditions
     QVector<bool> areaTicked; // clstArea, one entry per row
     bool countTicked = false; // chkCount
     QString countText;        // edtCount
+
+    // The hit the reading of the first prefecture starts at: 0 when chkCount
+    // is not ticked; none when edtCount holds no whole number above 0.
+    std::optional<int> startPosition() const
+    {
+        if (!countTicked)
+            return 0;
+        bool ok = false;
+        const int position = trimmed(countText).toInt(&ok);
+        return ok && position > 0 ? std::optional<int>(position) : std::nullopt;
+    }
 };
 
 // How the run writes its file, as the main window holds it.

@@ -8,7 +8,6 @@
 #include "extract/PageText.h"
 #include "extract/RowChanges.h"
 #include "platform/Prompts.h"
-#include "platform/Trimmed.h"
 #include "run/RunMessages.h"
 #include "run/UnfinishedFiles.h"
 #include "run/WrittenLists.h"
@@ -163,8 +162,8 @@ bool Harvest::goOnWithRefresh(const ResumePlace &place, const QList<DoneHit> &do
     refresh.begin(std::move(*reading.file));
     refresh.fetchAll = readsEveryHit(place.choices, refresh.previous);
     refresh.previousPath = readFrom;
-    const int startPosition = place.conditions.countTicked ? trimmed(place.conditions.countText).toInt() : 0;
-    refresh.listReadWhole = readsTheWholeList(startPosition);
+    // The place's conditions were read when its run began.
+    refresh.listReadWhole = readsTheWholeList(place.conditions.startPosition().value_or(0));
     if (!refresh.reportFile.openToAppend(refresh.reportPath, place.reportLength))
         return m_run.output.fail(refresh.reportPath, refresh.reportFile.errorString());
 

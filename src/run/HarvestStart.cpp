@@ -243,16 +243,14 @@ bool Harvest::openFilesToGoOn(const ResumePlace &place)
 bool Harvest::readStartPosition(const SearchConditions &conditions)
 {
     m_run.place.startPosition = 0;
-    if (!conditions.countTicked)
-        return true;
-    bool ok = false;
-    const int position = trimmed(conditions.countText).toInt(&ok);
-    if (!ok || position <= 0) {
+    const std::optional<int> position = conditions.startPosition();
+    if (!position) {
         m_prompts.messageBox(BadStartPosition, ErrorTitle, MessageFlags::Information);
         return false;
     }
-    m_view.setCountText(QString::number(position));
-    m_run.place.startPosition = position;
+    if (conditions.countTicked)
+        m_view.setCountText(QString::number(*position));
+    m_run.place.startPosition = *position;
     return true;
 }
 
