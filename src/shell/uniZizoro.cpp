@@ -6,6 +6,7 @@
 #include "platform/SystemctlServiceManager.h"
 #include "settings/SettingsFile.h"
 #include "shell/FirstShownEvent.h"
+#include "shell/PathLabel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -301,7 +302,5 @@ int TFrmMain::firstTickedAreaRow() const
 void TFrmMain::setPreviousPath(const QString &path)
 {
     m_previousPath = path;
-    const int room = lblPrevious->contentsRect().width() - 2 * lblPrevious->indent();
-    lblPrevious->setText(lblPrevious->fontMetrics().elidedText(path, Qt::ElideMiddle, room));
-    lblPrevious->setToolTip(path);
+    showPath(lblPrevious, path);
 }

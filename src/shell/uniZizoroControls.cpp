@@ -2,6 +2,7 @@
 
 #include "shell/ConditionItems.h"
 #include "shell/JapaneseFont.h"
+#include "shell/PathLabel.h"
 #include "shell/Prefectures.h"
 #include "shell/uniZizoro.h"
 
@@ -214,13 +215,7 @@ void TFrmMain::createOutputRows()
     chkUpdate = named(new QCheckBox(QStringLiteral("前回の結果から更新(&U)"), grp02), "chkUpdate");
     chkUpdate->setGeometry(ChoiceLeft, rowTop(0), ChoiceWidth, FieldHeight);
 
-    // A label rather than a field: a long path keeps both its ends in view.
-    lblPrevious = named(new QLabel(grp02), "lblPrevious");
-    lblPrevious->setTextFormat(Qt::PlainText);
-    lblPrevious->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    lblPrevious->setAutoFillBackground(true);
-    lblPrevious->setBackgroundRole(QPalette::Base);
-    lblPrevious->setIndent(3);
+    lblPrevious = named(createPathLabel(grp02), "lblPrevious");
     lblPrevious->setGeometry(SubChoiceLeft, rowTop(1), BrowseLeft - 4 - SubChoiceLeft, FieldHeight);
     btnPrevious = named(new QPushButton(QStringLiteral("参照"), grp02), "btnPrevious");
     btnPrevious->setAutoDefault(false);
@@ -252,13 +247,7 @@ void TFrmMain::createMonthlyRows()
 
     auto *lblMonthlyTo = named(new QLabel(QStringLiteral("保存先 : "), grp03), "lblMonthlyTo");
     lblMonthlyTo->setGeometry(SubChoiceLeft, rowTop(1), 54, FieldHeight);
-    // A label like the previous file's: a long path keeps both its ends.
-    lblMonthlyFolder = named(new QLabel(grp03), "lblMonthlyFolder");
-    lblMonthlyFolder->setTextFormat(Qt::PlainText);
-    lblMonthlyFolder->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    lblMonthlyFolder->setAutoFillBackground(true);
-    lblMonthlyFolder->setBackgroundRole(QPalette::Base);
-    lblMonthlyFolder->setIndent(3);
+    lblMonthlyFolder = named(createPathLabel(grp03), "lblMonthlyFolder");
     lblMonthlyFolder->setGeometry(SubChoiceLeft + 54, rowTop(1), MonthlyBrowseLeft - 4 - SubChoiceLeft - 54,
                                   FieldHeight);
     btnMonthlyFolder = named(new QPushButton(QStringLiteral("参照"), grp03), "btnMonthlyFolder");

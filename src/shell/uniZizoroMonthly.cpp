@@ -5,6 +5,7 @@
 #include "platform/Prompts.h"
 #include "settings/SettingsFile.h"
 #include "shell/MonthlyTimerTexts.h"
+#include "shell/PathLabel.h"
 #include "shell/uniZizoro.h"
 
 #include <QCheckBox>
@@ -127,9 +128,7 @@ void TFrmMain::btnMonthlyFolderClick()
 void TFrmMain::setMonthlyFolder(const QString &folder)
 {
     m_monthlyFolder = folder;
-    const int room = lblMonthlyFolder->contentsRect().width() - 2 * lblMonthlyFolder->indent();
-    lblMonthlyFolder->setText(lblMonthlyFolder->fontMetrics().elidedText(folder, Qt::ElideMiddle, room));
-    lblMonthlyFolder->setToolTip(folder);
+    showPath(lblMonthlyFolder, folder);
 }
 
 void TFrmMain::setMonthlyNote(const QString &text)
