@@ -92,7 +92,7 @@ void RunRefresh::begin(BrokerFile file)
     served = QVector<bool>(previous.rows.size(), false);
     listReadWhole = true;
     addedRows.clear();
-    added = changed = renewed = moved = gone = 0;
+    changed = renewed = moved = gone = 0;
 }
 
 void RunRefresh::markListed(const DoneHit &hit)

@@ -246,11 +246,12 @@ struct RunRefresh
     // or, where a gone row is of the same broker, a licence moved. Their
     // lines are written at the end, when what is gone is known.
     QList<BrokerRow> addedRows;
-    int added = 0;   // new: added rows that are no licence moved
     int changed = 0; // changed, renewals aside
     int renewed = 0;
     int moved = 0; // gone rows and added rows of one broker under another licence
     int gone = 0;  // gone: rows no hit showed that are no licence moved
+    // New: the added rows that are no licence moved.
+    int added() const { return int(addedRows.size()) - moved; }
 
     // Takes the previous file; nothing is listed yet.
     void begin(BrokerFile file);

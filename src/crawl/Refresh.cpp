@@ -94,7 +94,6 @@ bool reportRow(HarvestRun &run, const BrokerRow &row)
     // licence that moved.
     if (!previous) {
         refresh.addedRows << row;
-        ++refresh.added;
         return true;
     }
     refresh.served[*previous] = true;
@@ -156,7 +155,6 @@ bool reportAddedAndGoneRows(HarvestRun &run, const QStringList &prefecturesNotSe
         }
         if (from) {
             movedFrom.insert(*from);
-            --refresh.added;
             ++refresh.moved;
         }
         const QStringList line = from ? licenceMoveLine(run.output.asWritten(refresh.previous.rows.at(*from)), row)
@@ -187,5 +185,4 @@ void takeUpEarlierPart(RunRefresh &refresh, const QList<DoneHit> &hitsDone, cons
         else
             refresh.addedRows << row;
     }
-    refresh.added = int(refresh.addedRows.size());
 }

@@ -181,7 +181,7 @@ QString Harvest::refreshSummary() const
     if (!refresh.active)
         return QString();
     if (!refresh.listReadWhole)
-        return changeSummaryWithoutGone(refresh.added, refresh.changed, refresh.renewed, refresh.reportPath);
-    return changeSummary({refresh.added, refresh.changed, refresh.renewed, refresh.moved, refresh.gone},
+        return changeSummaryWithoutGone(refresh.added(), refresh.changed, refresh.renewed, refresh.reportPath);
+    return changeSummary({refresh.added(), refresh.changed, refresh.renewed, refresh.moved, refresh.gone},
                          refresh.reportPath);
 }

@@ -64,7 +64,6 @@ struct TokyoRun
         for (const BrokerRow &row : stopped.file().rows)
             hitsDone << DoneHit{row[Column::LicenseKey], row[Column::OfficeName]};
         takeUpEarlierPart(ctx.state.refresh, hitsDone, stopped.file().rows);
-        ctx.state.refresh.added = before.refresh.added;
         ctx.state.refresh.changed = before.refresh.changed;
         startCrawl(ctx);
     }
@@ -168,7 +167,7 @@ TEST(Refresh, OnlyWhatTheListShowsChangedIsFetchedAndReported)
     EXPECT_EQ(report[3],
               (QStringList{QStringLiteral("消滅"), hitKey(5), QStringLiteral("本店"), QStringLiteral("見本不動産5"),
                            QString()}));
-    EXPECT_EQ(refresh.ctx.state.refresh.added, 1);
+    EXPECT_EQ(refresh.ctx.state.refresh.added(), 1);
     EXPECT_EQ(refresh.ctx.state.refresh.changed, 2);
     EXPECT_EQ(refresh.ctx.state.refresh.gone, 1);
 }
@@ -459,7 +458,7 @@ TEST(Refresh, ALicenceThatMovedIsOneLineAlsoAcrossAStop)
             QStringLiteral("業者ID：13000010→00000010／免許番号：東京都知事免許　(1)第000010号→東京都知事免許　(1)"
                            "第000010号"));
         const RunRefresh &counts = refresh.ctx.state.refresh;
-        EXPECT_EQ(std::tuple(counts.added, counts.moved, counts.gone), std::tuple(1, 1, 1));
+        EXPECT_EQ(std::tuple(counts.added(), counts.moved, counts.gone), std::tuple(1, 1, 1));
     }
 }
 
