@@ -1,16 +1,18 @@
 #include "crawl/HarvestRun.h"
 
 #include "crawl/ResultPages.h"
-#include "extract/LicenceExpiry.h"
 #include "extract/OrdinaryGaiji.h"
 
 namespace {
 
-// Counts a row whose 免許有効期限 stays empty though it has a validity.
-void noteExpiry(RunOutput &output, const BrokerRow &row)
+// Counts a row whose 免許有効期限 stays empty though it has a validity;
+// fields: the row as it is written.
+void noteExpiry(RunOutput &output, const QStringList &fields)
 {
-    const QString &validity = row[Column::Validity];
-    if (!output.extraColumns || validity.isEmpty() || !licenceExpiry(validity).isEmpty())
+    if (!output.extraColumns)
+        return;
+    const QString &validity = fields.at(int(Column::Validity));
+    if (validity.isEmpty() || !fields.at(ColumnCount + int(ExtraColumn::Expiry)).isEmpty())
         return;
     if (output.expiriesUnread++ == 0)
         output.expiryUnreadExample = validity;
@@ -63,14 +65,16 @@ BrokerRow RunOutput::asWritten(const BrokerRow &row) const
 
 bool RunOutput::writeRow(const BrokerRow &row)
 {
-    noteExpiry(*this, row);
-    return outputFile.writeRow(row, extraColumns) || fail(outputPath, outputFile.errorString());
+    const QStringList fields = row.toList(extraColumns);
+    noteExpiry(*this, fields);
+    return outputFile.writeLine(fields) || fail(outputPath, outputFile.errorString());
 }
 
 bool RunOutput::writePreviousLine(const QByteArray &line, const BrokerRow &row)
 {
-    noteExpiry(*this, row);
-    return outputFile.writeBytes(lineRewritten(line, row, extraColumns)) || fail(outputPath, outputFile.errorString());
+    const QStringList fields = row.toList(extraColumns);
+    noteExpiry(*this, fields);
+    return outputFile.writeBytes(lineRewritten(line, fields)) || fail(outputPath, outputFile.errorString());
 }
 
 bool RunOutput::fail(const QString &path, const QString &reason)

@@ -108,9 +108,9 @@ QList<QByteArray> csvRecords(const QByteArray &bytes)
     return records;
 }
 
-QByteArray lineRewritten(const QByteArray &line, const BrokerRow &row, bool extraColumns)
+QByteArray lineRewritten(const QByteArray &line, const QStringList &fields)
 {
-    const QStringList tail = row.toList(extraColumns).mid(int(Column::DetailAddress));
+    const QStringList tail = fields.mid(int(Column::DetailAddress));
     // The field before 詳細ページURL ends at the 18th comma outside quotes;
     // no byte of a CP932 character is a quote or a comma.
     int commas = 0;
@@ -121,7 +121,7 @@ QByteArray lineRewritten(const QByteArray &line, const BrokerRow &row, bool extr
         else if (line[k] == ',' && !quoted && ++commas == int(Column::DetailAddress))
             return line.left(k + 1) + CsvFile::lineBytes(tail);
     }
-    return CsvFile::lineBytes(row.toList(extraColumns));
+    return CsvFile::lineBytes(fields);
 }
 
 std::optional<QStringList> parseCsvLine(QStringView line)

@@ -34,11 +34,11 @@ struct BrokerFileReading
 BrokerFileReading readBrokerFile(const QString &path);
 BrokerFileReading readBrokerList(const QByteArray &bytes);
 
-// A row's line of a file read back, written again for row, which has the
-// line's fields but for 詳細ページURL: the bytes of the fields before
-// 詳細ページURL as they stand, then row's fields from 詳細ページURL on, in
-// the 19 columns or (extraColumns) the 22.
-QByteArray lineRewritten(const QByteArray &line, const BrokerRow &row, bool extraColumns);
+// A row's line of a file read back, written again as `fields` (a row's
+// toList, in the 19 columns or the 22), which has the line's fields but for
+// 詳細ページURL: the bytes of the fields before 詳細ページURL as they stand,
+// then the fields from 詳細ページURL on.
+QByteArray lineRewritten(const QByteArray &line, const QStringList &fields);
 
 // The fields of one line in the file's quoting, or none when the line is not
 // quoted so.

@@ -140,7 +140,7 @@ TEST(BrokerFile, ALineWrittenAgainKeepsItsBytesBeforeTheDetailAddress)
         now[Column::DetailAddress] = address;
 
         const QByteArray before = line.left(line.indexOf("\"" + toAnsi(u"値18"_s)));
-        EXPECT_EQ(lineRewritten(file.lines.first(), now, c.extraColumns), before + CsvFile::lineBytes(c.tail));
+        EXPECT_EQ(lineRewritten(file.lines.first(), now.toList(c.extraColumns)), before + CsvFile::lineBytes(c.tail));
     }
 }
 
