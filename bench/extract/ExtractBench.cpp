@@ -219,6 +219,17 @@ void BM_ClassifyResultList(benchmark::State &state)
 }
 BENCHMARK(BM_ClassifyResultList);
 
+// The pass that leaves out scripts and comments, which the page kind and
+// each reader of a page make on their own.
+void BM_LinesOutsideScriptsAndComments(benchmark::State &state)
+{
+    const QStringList lines = splitPageLines(overviewPage());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(linesOutsideScriptsAndComments(lines));
+    state.counters["lines"] = double(lines.size());
+}
+BENCHMARK(BM_LinesOutsideScriptsAndComments);
+
 // A damaged overview page: 8,000 cells naming the "兼業" list, none of whose
 // tables is ever closed, then two entries. The row still has to come in well
 // under a second.
