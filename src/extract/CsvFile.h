@@ -41,8 +41,6 @@ public:
     // disk, a drive removed): a file is then cut back to its last whole line
     // where the system still allows it, and errorString() says why.
     bool writeLine(const QStringList &fields);
-    // A broker's row, in the 19 columns or (extraColumns) the 22.
-    bool writeRow(const BrokerRow &row, bool extraColumns = false) { return writeLine(row.toList(extraColumns)); }
     // Writes a line as it stood in a file of the program's, its CR LF
     // included, byte for byte.
     bool writeBytes(const QByteArray &line);

@@ -294,7 +294,7 @@ BrokerFile previousFile(const QList<BrokerRow> &rows)
     QBuffer *bytes = attachBuffer(file);
     file.writeLine(csvHeader());
     for (const BrokerRow &row : rows)
-        file.writeRow(row);
+        file.writeLine(row.toList());
     return *readBrokerList(bytes->data()).file;
 }
 

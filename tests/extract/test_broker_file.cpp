@@ -47,8 +47,8 @@ TEST(BrokerFile, ReadsBackWhatTheProgramWrote)
             CsvFile csv;
             ASSERT_TRUE(csv.open(path));
             ASSERT_TRUE(csv.writeLine(csvHeader(extraColumns)));
-            ASSERT_TRUE(csv.writeRow(first, extraColumns));
-            ASSERT_TRUE(csv.writeRow(second, extraColumns));
+            ASSERT_TRUE(csv.writeLine(first.toList(extraColumns)));
+            ASSERT_TRUE(csv.writeLine(second.toList(extraColumns)));
         }
 
         const BrokerFileReading reading = readBrokerFile(path);
