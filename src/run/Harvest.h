@@ -93,7 +93,9 @@ private:
     // The file last month is read from, for the previous file the user
     // chose: a stopped refresh into that file itself left it unfinished, and
     // last month is then the copy kept at that refresh's start. None, the
-    // user told why, for the unfinished file of any other stopped run.
+    // user told why, for the unfinished file of any other stopped run. So an
+    // unfinished file is never read as last month, nor kept as it beside
+    // itself (keepPreviousBeside finds the copy in place).
     std::optional<QString> lastMonthSource(const QString &previousPath);
     // The previous file, refused (the user told) when it cannot be read or
     // holds no broker.

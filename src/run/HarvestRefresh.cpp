@@ -92,11 +92,6 @@ bool Harvest::keepPreviousBeside(const QString &outputPath, const QString &previ
     // Already last month's: kept when a refresh into the file began.
     if (sameExistingFile(readFrom, kept))
         return true;
-    // Only a complete list is kept as last month.
-    if (unfinishedFile(m_dataFolder, previousPath)) {
-        m_prompts.messageBox(previousFileUnfinished(previousPath), ErrorTitle, MessageFlags::Information);
-        return false;
-    }
     // Written whole under another name, then put in place: a failure leaves
     // the copy there was.
     QFile previous(previousPath);
