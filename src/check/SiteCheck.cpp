@@ -1,6 +1,7 @@
 #include "check/SiteCheck.h"
 
 #include "crawl/CaptureHandlers.h"
+#include "crawl/CrawlView.h"
 #include "crawl/PageCopies.h"
 #include "crawl/SearchPageDriver.h"
 #include "extract/BrokerRow.h"
@@ -321,7 +322,8 @@ void SiteCheck::goOn()
     case Step::SearchPage:
         // Every script result from here on belongs to the result list.
         m_step = Step::ResultList;
-        fillSearchForm(m_ctx);
+        m_ctx.run().place.areaName = queuedAreaName(m_ctx);
+        fillSearchForm(m_ctx.webBrowser1(), m_ctx.view().conditions(), queuedAreaIndex(m_ctx.run()));
         m_ctx.pause();
         navigateByScript(m_ctx, searchButtonScript());
         return;

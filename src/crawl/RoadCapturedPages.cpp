@@ -1,4 +1,5 @@
 #include "crawl/BrowserRequests.h"
+#include "crawl/CrawlView.h"
 #include "crawl/DetailPageDriver.h"
 #include "crawl/PageCopies.h"
 #include "crawl/Refresh.h"
@@ -56,7 +57,8 @@ void searchPageCaptured(RunContext &ctx, const QString &page)
     // Every result from here on, the form scripts' echoes included, belongs
     // to the result page.
     run.crawlState = CrawlState::ResultPage;
-    fillSearchForm(ctx);
+    run.place.areaName = queuedAreaName(ctx);
+    fillSearchForm(ctx.webBrowser1(), ctx.view().conditions(), queuedAreaIndex(run));
     ctx.pause();
     // The search always answers with the first page of the list.
     run.place.list.requestedResultPage = 1;
