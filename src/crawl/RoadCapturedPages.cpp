@@ -22,6 +22,9 @@ namespace {
 // for the message that ends the run should such pages end it.
 void keepUnknownPage(RunContext &ctx, const QStringList &lines, const QString &name, const QString &fileName)
 {
+    // A site check keeps its pages in a folder of its own.
+    if (ctx.pageCopyFolder().isEmpty())
+        return;
     const QString path = ctx.pageCopyFolder() + QLatin1Char('/') + fileName;
     if (!writePageCopy(path, lines).isEmpty())
         return;
@@ -43,6 +46,7 @@ void searchPageCaptured(RunContext &ctx, const QString &page)
     HarvestRun &run = ctx.run();
     const QStringList lines = splitPageLines(page);
     const PageKind kind = classifyPage(lines);
+    ctx.pageSeen({kind, &lines});
     // A refusal or a crowded-site notice in place of the form is a failed
     // page; the form that says nothing matched is still the form. Any other
     // page, through every reload and wait, is a form the site changed.
@@ -99,6 +103,7 @@ void resultListCaptured(RunContext &ctx, const QString &page)
     // Whatever came, the hits of the page before are done with.
     parseResultList(ctx, lines);
     const PageKind kind = classifyPage(lines);
+    ctx.pageSeen({kind, &lines});
     switch (kind) {
     case PageKind::ResultList:
         ctx.run().health.searchFailures = SiteHealth::SearchFailures::None;
@@ -135,9 +140,9 @@ namespace {
 // Only the site's own page of the broker is read for its office. Its
 // failure page is the site failing; a notice may clear; the form, a list or
 // another page in its place cannot be used.
-PageOutcome officeOutcome(RunContext &ctx, const QStringList &lines)
+PageOutcome officeOutcome(RunContext &ctx, const QStringList &lines, PageKind kind)
 {
-    switch (classifyPage(lines)) {
+    switch (kind) {
     case PageKind::OfficePage:
     case PageKind::OverviewPage:
         return readOfficePage(ctx, lines);
@@ -153,9 +158,9 @@ PageOutcome officeOutcome(RunContext &ctx, const QStringList &lines)
 // Only the broker's overview page gives a row; a list, the form, an office
 // page or a page of no known kind in its place holds none. The last such
 // page is kept, to show what the site served.
-PageOutcome overviewOutcome(RunContext &ctx, const QStringList &lines)
+PageOutcome overviewOutcome(RunContext &ctx, const QStringList &lines, PageKind kind)
 {
-    switch (classifyPage(lines)) {
+    switch (kind) {
     case PageKind::SiteFailure:
         return PageOutcome::SiteFailed;
     case PageKind::OverviewPage:
@@ -171,7 +176,9 @@ PageOutcome overviewOutcome(RunContext &ctx, const QStringList &lines)
 void officePageCaptured(RunContext &ctx, const QString &page)
 {
     const QStringList lines = splitPageLines(page);
-    const PageOutcome outcome = officeOutcome(ctx, lines);
+    const PageKind kind = classifyPage(lines);
+    const PageOutcome outcome = officeOutcome(ctx, lines, kind);
+    ctx.pageSeen({kind, &lines, outcome});
     if (outcome == PageOutcome::Read)
         keepOfficePage(ctx.run(), lines);
     else
@@ -184,7 +191,9 @@ void overviewPageCaptured(RunContext &ctx, const QString &page)
 {
     const QStringList lines = splitPageLines(page);
     keepPageCopy(ctx, lines);
-    const PageOutcome outcome = overviewOutcome(ctx, lines);
+    const PageKind kind = classifyPage(lines);
+    const PageOutcome outcome = overviewOutcome(ctx, lines, kind);
+    ctx.pageSeen({kind, &lines, outcome});
     if (outcome == PageOutcome::Read)
         keepOverviewPage(ctx.run(), lines);
     ctx.pause();
