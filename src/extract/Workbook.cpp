@@ -36,7 +36,10 @@ constexpr int MaxCellText = 32767;
 // text, within these bounds, so that an address does not push the table off
 // the screen.
 constexpr double MinWidth = 6;
-constexpr double MaxWidth = 60;
+constexpr double MaxWidth = 50;
+// A full-width character is nearly two digits wide in the fonts Excel and
+// Calc show Japanese in.
+constexpr double FullWidth = 1.8;
 
 // The lines of a file in the program's quoting, read one record at a time:
 // a value may hold a line feed inside its quotes.
@@ -122,8 +125,7 @@ private:
     bool m_quoted = false;
 };
 
-// The width of a text in a column, counting a full-width character as two
-// digits' widths.
+// The width of a text in a column, in digits' widths.
 double textWidth(const QString &text)
 {
     double width = 0;
@@ -132,7 +134,7 @@ double textWidth(const QString &text)
             continue;
         const char16_t u = c.unicode();
         const bool halfWidthKana = u >= 0xFF61 && u <= 0xFF9F;
-        width += (u >= 0x1100 && !halfWidthKana) ? 2 : 1;
+        width += (u >= 0x1100 && !halfWidthKana) ? FullWidth : 1;
     }
     return width;
 }

@@ -144,7 +144,7 @@ TEST(Workbook, TheListAsTextCellsWithItsDatesAndCounts)
     // Widths fitted to the text, the long ones capped.
     EXPECT_GT(sheet.widths.value(u"M"_s), sheet.widths.value(u"A"_s)) << "the address is wider than the key";
     for (const double width : sheet.widths)
-        EXPECT_LE(width, 61.0);
+        EXPECT_LE(width, 51.0);
 }
 
 TEST(Workbook, TheGaijiStayCodesWhenTheChoiceIsOff)
