@@ -134,6 +134,10 @@ void Harvest::finishRun(StopCode code)
     // A complete run takes its final names before its place goes; one whose
     // files cannot be moved keeps its place, and goes on to the end again.
     // Its workbook is written first, to take them with the list.
+    if (!alreadyEnded) {
+        m_workbookFailure.reset();
+        m_workbookWritten.clear();
+    }
     if (code == StopCode::None && !alreadyEnded && onDisk) {
         writeRunWorkbook();
         if (!takeFinalNames())
@@ -206,8 +210,6 @@ bool Harvest::takeFinalNames()
 
 void Harvest::writeRunWorkbook()
 {
-    m_workbookFailure.reset();
-    m_workbookWritten.clear();
     const RunOutput &output = m_run.output;
     const QString path = workbookPath(output.outputPath);
     // One under the working name is an earlier attempt's at the month: it
