@@ -7,9 +7,9 @@ cd "$(dirname "$0")/.."
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin libgl-dev
-  libcpp-httplib-dev libsimpleini-dev
+  libcpp-httplib-dev libsimpleini-dev libxlsxwriter-dev
   qt6-base-private-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev python3-openpyxl
   fonts-ipafont-gothic qt6-translations-l10n
   xvfb xauth
   dpkg-dev file librsvg2-bin desktop-file-utils

@@ -49,6 +49,7 @@ OutputChoices choicesFromSettings(const SettingsValues &values)
     choices.fetchAll = values.fetchAll;
     choices.gaijiToCharacters = values.gaijiToCharacters;
     choices.extraColumns = values.extraColumns;
+    choices.workbook = values.workbook;
     return choices;
 }
 

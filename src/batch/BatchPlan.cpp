@@ -118,6 +118,8 @@ public:
             m_plan.choices.fetchAll = true;
         if (m_options.extraColumns)
             m_plan.choices.extraColumns = true;
+        if (m_options.workbook)
+            m_plan.choices.workbook = true;
         if (m_options.resume)
             return planResume();
         return m_options.monthly ? planMonth(today) : planNewRun();

@@ -67,7 +67,8 @@ void BatchRun::stop()
 void BatchRun::runEnded(StopCode code)
 {
     m_outlets.progress.end();
-    const int exitCode = exitCodeOf(code);
+    // A list complete without its workbook is a file not written.
+    const int exitCode = code == StopCode::None && m_harvest.workbookFailure() ? BatchExit::Files : exitCodeOf(code);
     if (code == StopCode::None)
         reportCompleted();
     else if (code == StopCode::Cancel)
@@ -121,6 +122,11 @@ void BatchRun::reportCompleted()
     QStringList lines;
     lines << QStringLiteral("保存先: %1").arg(QDir::toNativeSeparators(output));
     lines << QStringLiteral("書き込んだ行: %1件").arg(rows);
+    if (const QString workbook = m_harvest.workbookWritten(); !workbook.isEmpty())
+        lines << QStringLiteral("Excel ブック: %1").arg(QDir::toNativeSeparators(workbook));
+    if (const std::optional<WorkbookFailure> &failure = m_harvest.workbookFailure())
+        lines << RunMessages::workbookNotWritten(failure->path, failure->reason)
+                     .replace(QLatin1Char('\n'), QLatin1Char(' '));
     lines << (run.output.lostHits > 0 ? QStringLiteral("未取得: %1件 一覧: %2")
                                             .arg(run.output.lostHits)
                                             .arg(QDir::toNativeSeparators(lostHitsPath(output)))

@@ -29,6 +29,9 @@ struct Options
     QCommandLineOption extraColumns{QStringLiteral("extra-columns"),
                                     QStringLiteral("列を追加します（免許有効期限・総従事者数・専任宅建士数）\n"
                                                    "Add the columns 免許有効期限, 総従事者数 and 専任宅建士数")};
+    QCommandLineOption workbook{QStringLiteral("xlsx"),
+                                QStringLiteral("一覧の横に Excel ブック（<名前>.xlsx）も保存します\n"
+                                               "Save an Excel workbook (<name>.xlsx) beside the list too")};
     QCommandLineOption resume{QStringLiteral("resume"),
                               QStringLiteral("中断した取得を続きから再開します\nGo on with the run that stopped")};
     QCommandLineOption startNew{QStringLiteral("new"),
@@ -47,13 +50,13 @@ struct Options
 
     QList<QCommandLineOption> all() const
     {
-        return {batch,  prefectures, output,  previous,  fetchAll, extraColumns,
+        return {batch,  prefectures, output,  previous,  fetchAll, extraColumns, workbook,
                 resume, startNew,    monthly, checkSite, help,     version};
     }
     // The options that only mean something to a batch run.
     QList<QCommandLineOption> batchOnly() const
     {
-        return {prefectures, output, previous, fetchAll, extraColumns, resume, startNew, monthly};
+        return {prefectures, output, previous, fetchAll, extraColumns, workbook, resume, startNew, monthly};
     }
 };
 
@@ -105,6 +108,7 @@ CommandLine batchCommandLine(const QCommandLineParser &parser, const Options &op
     batch.previousPath = parser.value(options.previous);
     batch.fetchAll = parser.isSet(options.fetchAll);
     batch.extraColumns = parser.isSet(options.extraColumns);
+    batch.workbook = parser.isSet(options.workbook);
     batch.resume = parser.isSet(options.resume);
     batch.startNew = parser.isSet(options.startNew);
     batch.monthly = parser.isSet(options.monthly);
@@ -221,6 +225,8 @@ QString helpText()
         "  2  コマンドラインの誤り / a usage error\n"
         "  3  ファイルを読み書きできない、前回のファイルが違う、または別のペルモアが実行中\n"
         "     / a file cannot be read or written, a previous file is not one of ours, or another copy runs\n"
+        "     Excel ブック（--xlsx）を保存できなかったときも 3（一覧は完成しています）\n"
+        "     / also when the workbook (--xlsx) could not be saved; the list itself is complete\n"
         "  4  サイトにアクセスできない（中断位置は保存済み）/ the site cannot be reached (the place is kept)\n"
         "  5  シグナルで中断（中断位置は保存済み）/ stopped by a signal (the place is kept)\n"
         "  6  サイトの形が変わった（中断位置は保存済み。permore --check-site で確認）\n"

@@ -17,6 +17,8 @@ struct BatchOptions
     QString monthlyFolder;   // the positional FOLDER of --monthly
     // --extra-columns
     bool extraColumns = false;
+    // --xlsx
+    bool workbook = false;
 };
 
 // The command line read: what the process is to do.

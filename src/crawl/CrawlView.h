@@ -41,6 +41,7 @@ struct OutputChoices
     bool fetchAll = false;         // chkFetchAll: every broker read again all the same
     bool gaijiToCharacters = true; // chkGaiji: the site's user-defined characters as ordinary ones
     bool extraColumns = false;     // chkExtraColumns: three more columns after the 19
+    bool workbook = false;         // chkWorkbook: an Excel workbook beside the finished list
 };
 
 // What the crawl reads from and shows in the main window.

@@ -2,6 +2,7 @@
 
 #include "platform/AnsiCodePage.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 
@@ -80,6 +81,28 @@ QString withOrdinaryGaiji(const QString &text)
             out = result.data();
         out[i] = QChar(replacement[offset]);
     }
+    return result;
+}
+
+QString withEveryOrdinaryGaiji(const QString &text)
+{
+    QString result;
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t code = text.at(i).unicode();
+        if (code < firstGaiji || code > lastGaiji)
+            continue;
+        const auto entry = std::find_if(std::begin(table), std::end(table),
+                                        [code](const OrdinaryGaiji &gaiji) { return gaiji.code == code; });
+        if (entry == std::end(table))
+            continue;
+        result += QStringView(text).mid(copied, i - copied);
+        result += QString::fromUcs4(&entry->ordinary, 1);
+        copied = i + 1;
+    }
+    if (copied == 0)
+        return text;
+    result += QStringView(text).mid(copied);
     return result;
 }
 

@@ -25,6 +25,11 @@ QList<OrdinaryGaiji> ordinaryGaijiTable();
 // and not copied.
 QString withOrdinaryGaiji(const QString &text);
 
+// The text with each gaiji of the table replaced by its ordinary character,
+// those CP932 lacks (𠮷) included: for output that is not CP932. Codes the
+// table does not list stay.
+QString withEveryOrdinaryGaiji(const QString &text);
+
 // Every field of a row, and every cell of what the list shows of a hit, so.
 BrokerRow withOrdinaryGaiji(BrokerRow row);
 HitSummary withOrdinaryGaiji(HitSummary summary);

@@ -2,6 +2,7 @@
 
 #include "extract/OrdinaryGaiji.h"
 #include "extract/RowChanges.h"
+#include "platform/AnsiCodePage.h"
 
 #include <QRegularExpression>
 
@@ -74,8 +75,11 @@ bool isRenewal(const BrokerRow &before, const BrokerRow &after, const ColumnSet 
 QString brokerIdentity(const BrokerRow &row)
 {
     const BrokerRow ordinary = withOrdinaryGaiji(row);
-    return folded(ordinary[Column::TradeName]) + QLatin1Char('\n') + folded(ordinary[Column::Representative])
-        + QLatin1Char('\n') + folded(ordinary[Column::OfficeAddress]);
+    // As the file holds the text: a gone row comes from last month's file,
+    // where a character CP932 lacks is "?", and a new row from a page.
+    const auto asFileHolds = [](const QString &text) { return folded(fromAnsi(toAnsi(text))); };
+    return asFileHolds(ordinary[Column::TradeName]) + QLatin1Char('\n') + asFileHolds(ordinary[Column::Representative])
+        + QLatin1Char('\n') + asFileHolds(ordinary[Column::OfficeAddress]);
 }
 
 QStringList licenceMoveLine(const BrokerRow &gone, const BrokerRow &added)

@@ -22,10 +22,11 @@ std::optional<int> licenceTerm(const QString &licenseNumber);
 // staff counts).
 bool isRenewal(const BrokerRow &before, const BrokerRow &after, const ColumnSet &changed, bool otherChanges);
 
-// What tells one broker under two licences: 商号名, 代表者名 and 事業所住所,
-// the gaiji as their ordinary characters, full-width letters, digits and
-// signs as ASCII, half-width katakana as full-width, and without any space.
-// Nothing else is folded: no fuzzy match.
+// What tells one broker under two licences: 商号名, 代表者名 and 事業所住所
+// as the file holds them (a character CP932 lacks as "?"), the gaiji as their
+// ordinary characters, full-width letters, digits and signs as ASCII,
+// half-width katakana as full-width, and without any space. Nothing else is
+// folded: no fuzzy match.
 QString brokerIdentity(const BrokerRow &row);
 
 // The line of the change report for a broker whose licence moved: the new

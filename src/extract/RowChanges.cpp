@@ -2,18 +2,32 @@
 
 #include "extract/CsvFile.h"
 #include "extract/OrdinaryGaiji.h"
+#include "platform/AnsiCodePage.h"
+
+namespace {
+
+// Whether two values are the same as the file holds them: a value read from a
+// page may hold a character CP932 lacks, which the file written from it, and
+// so the row of an earlier run, holds as "?".
+bool sameInFile(const QString &a, const QString &b)
+{
+    return a == b || fromAnsi(toAnsi(a)) == fromAnsi(toAnsi(b));
+}
+
+} // namespace
 
 bool listAgreesWithRow(const HitSummary &listed, const BrokerRow &written)
 {
     const HitSummary summary = withOrdinaryGaiji(listed);
     const BrokerRow row = withOrdinaryGaiji(written);
-    if (summary.officeName != row[Column::OfficeName])
+    if (!sameInFile(summary.officeName, row[Column::OfficeName]))
         return false;
     const std::optional<ListedDetails> &details = summary.details;
     if (!details)
         return true;
-    return details->tradeName == row[Column::TradeName] && details->representative == row[Column::Representative]
-        && details->address == row[Column::OfficeAddress]
+    return sameInFile(details->tradeName, row[Column::TradeName])
+        && sameInFile(details->representative, row[Column::Representative])
+        && sameInFile(details->address, row[Column::OfficeAddress])
         && row[Column::LicenseNumber].endsWith(details->licenseNumber);
 }
 
@@ -28,7 +42,7 @@ ColumnSet changedColumns(const BrokerRow &before, const BrokerRow &after, const 
         // it follows the site when the site moves.
         if (column == Column::DetailAddress || unread.test(size_t(k)))
             continue;
-        if (ordinaryBefore[column] != ordinaryAfter[column])
+        if (!sameInFile(ordinaryBefore[column], ordinaryAfter[column]))
             changed.set(size_t(k));
     }
     return changed;

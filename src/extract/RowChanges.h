@@ -12,11 +12,14 @@
 // licence number (the row's 免許番号 ends with it, the list shows no
 // authority before it). Both sides are as the program writes them, the
 // site's gaiji as their ordinary characters, so that a row written with the
-// codes and one written with the characters agree.
+// codes and one written with the characters agree; and as the file holds
+// them: a character CP932 lacks, which the page shows, is "?" in the earlier
+// run's row.
 bool listAgreesWithRow(const HitSummary &summary, const BrokerRow &row);
 
 // The columns in which a hit's row differs from its row of an earlier run,
-// the gaiji compared as their ordinary characters. 詳細ページURL is the site's
+// the gaiji compared as their ordinary characters and the texts as the file
+// holds them (see listAgreesWithRow). 詳細ページURL is the site's
 // address of the page, not the broker's: it is never compared; nor are the
 // columns `unread`, which the run could not read.
 ColumnSet changedColumns(const BrokerRow &before, const BrokerRow &after, const ColumnSet &unread = ColumnSet());

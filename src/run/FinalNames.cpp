@@ -2,6 +2,7 @@
 
 #include "crawl/LostHits.h"
 #include "extract/RowChanges.h"
+#include "extract/Workbook.h"
 #include "platform/FileRename.h"
 
 #include <QFileInfo>
@@ -14,7 +15,7 @@ namespace {
 // The files of a run named after its output, the output last.
 std::vector<QString> filesOf(const QString &outputPath)
 {
-    return {lostHitsPath(outputPath), changeReportPath(outputPath), outputPath};
+    return {lostHitsPath(outputPath), changeReportPath(outputPath), workbookPath(outputPath), outputPath};
 }
 
 bool moveAll(const QString &fromOutput, const QString &toOutput, QString *failedPath, QString *reason)

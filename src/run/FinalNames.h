@@ -5,7 +5,8 @@
 // A run that writes under a working name and gives its files their final
 // names only once it is complete (the monthly list: an unfinished month is
 // never taken for a finished one). The lists beside the output follow it:
-// "<working>_未取得.csv" becomes "<final>_未取得.csv", and so on.
+// "<working>_未取得.csv" becomes "<final>_未取得.csv", and so on; so does
+// the workbook, "<working>.xlsx".
 
 // The files of a complete run, working → final: the lists beside it first,
 // the output last, so that a final output always has its final lists. A file

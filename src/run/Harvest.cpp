@@ -11,6 +11,7 @@
 #include "run/FinalNames.h"
 #include "run/RunMessages.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -132,8 +133,16 @@ void Harvest::finishRun(StopCode code)
     m_run.refresh.reportFile.close();
     // A complete run takes its final names before its place goes; one whose
     // files cannot be moved keeps its place, and goes on to the end again.
-    if (code == StopCode::None && !alreadyEnded && onDisk && !takeFinalNames())
-        code = StopCode::OutputFailed;
+    // Its workbook is written first, to take them with the list.
+    if (!alreadyEnded) {
+        m_workbookFailure.reset();
+        m_workbookWritten.clear();
+    }
+    if (code == StopCode::None && !alreadyEnded && onDisk) {
+        writeRunWorkbook();
+        if (!takeFinalNames())
+            code = StopCode::OutputFailed;
+    }
     m_view.restoreCursor();
     if (!alreadyEnded)
         m_view.setStatus(endStatus(code));
@@ -192,7 +201,34 @@ bool Harvest::takeFinalNames()
         return false;
     output.outputPath = m_finalPath;
     m_run.refresh.reportPath = changeReportPath(m_finalPath);
+    if (!m_workbookWritten.isEmpty())
+        m_workbookWritten = workbookPath(m_finalPath);
+    if (m_workbookFailure)
+        m_workbookFailure->path = workbookPath(m_finalPath);
     return true;
+}
+
+void Harvest::writeRunWorkbook()
+{
+    const RunOutput &output = m_run.output;
+    const QString path = workbookPath(output.outputPath);
+    // One under the working name is an earlier attempt's at the month: it
+    // must not take the final name as this list's.
+    if (!m_finalPath.isEmpty())
+        QFile::remove(path);
+    if (!m_runChoices.workbook)
+        return;
+    m_view.setStatus(SavingWorkbook);
+    WorkbookSources sources;
+    sources.listPath = output.outputPath;
+    if (m_run.refresh.active)
+        sources.reportPath = m_run.refresh.reportPath;
+    if (output.lostHits > 0)
+        sources.lostHitsPath = lostHitsPath(output.outputPath);
+    sources.ordinaryGaiji = m_runChoices.gaijiToCharacters;
+    m_workbookFailure = writeWorkbook(path, sources);
+    if (!m_workbookFailure)
+        m_workbookWritten = path;
 }
 
 void Harvest::reportCompletedRun()
@@ -225,6 +261,8 @@ QString Harvest::withRunSummary(const QString &text) const
         if (const QString labels = labelsNeverFound(labelledColumns() & ~output.overviewLabels); !labels.isEmpty())
             sentences << labels;
     }
+    if (m_workbookFailure)
+        sentences << workbookNotWritten(m_workbookFailure->path, m_workbookFailure->reason);
     const QString summary = sentences.join(QLatin1Char('\n'));
     if (summary.isEmpty())
         return text;
@@ -240,8 +278,11 @@ void Harvest::offerToOpenFile(const QString &text, unsigned flags)
     m_view.flashWindow();
     if (m_prompts.messageBox(text, CompletedTitle, flags) != MessageAnswer::Yes)
         return;
-    if (QFileInfo::exists(m_run.output.outputPath))
-        m_prompts.openDocument(m_run.output.outputPath);
+    // The workbook, where the user chose one: it is what Excel shows as
+    // the file holds it.
+    const QString file = m_workbookWritten.isEmpty() ? m_run.output.outputPath : m_workbookWritten;
+    if (QFileInfo::exists(file))
+        m_prompts.openDocument(file);
     else
         m_prompts.messageBox(FileGone, ErrorTitle, MessageFlags::Information);
 }

@@ -5,6 +5,7 @@
 #include "run/RunView.h"
 
 #include "extract/BrokerFile.h"
+#include "extract/Workbook.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -52,6 +53,12 @@ public:
     // What a refresh found, as the end message says it: new, changed, and
     // gone where the run could tell; empty for a run that is no refresh.
     QString refreshSummary() const;
+
+    // The workbook of the run that completed last could not be written:
+    // the file and the system's reason. Its list is complete all the same.
+    const std::optional<WorkbookFailure> &workbookFailure() const { return m_workbookFailure; }
+    // The workbook the run that completed last wrote; empty when it wrote none.
+    QString workbookWritten() const { return m_workbookWritten; }
 
     // RunContext
     HarvestRun &run() override { return m_run; }
@@ -114,6 +121,9 @@ private:
     // A complete run whose output has a final name takes it, lists and all;
     // the run's paths follow. False when a file could not be moved.
     bool takeFinalNames();
+    // A complete run with the workbook chosen writes it beside its list,
+    // under the list's working name, before the names are taken.
+    void writeRunWorkbook();
     void lockForRun();
     void unlockAfterFailedStart();
     void beginCrawl(int areaIndex, const ResumePlace *resumed = nullptr);
@@ -152,6 +162,8 @@ private:
     // The countdown of a wait for a busy site.
     QTimer m_tickTimer;
     QElapsedTimer m_clock;
+    std::optional<WorkbookFailure> m_workbookFailure;
+    QString m_workbookWritten;
     // finishRun is showing the outcome; events that come meanwhile change nothing.
     bool m_finishing = false;
 };

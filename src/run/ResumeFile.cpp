@@ -58,6 +58,7 @@ QJsonObject toJson(const OutputChoices &c)
     };
     // A place kept by an earlier release lacks it, and reads as without.
     json.insert(QStringLiteral("extraColumns"), c.extraColumns);
+    json.insert(QStringLiteral("workbook"), c.workbook);
     return json;
 }
 
@@ -161,6 +162,7 @@ OutputChoices choicesFrom(Reader &&json, bool &ok)
     c.fetchAll = json.flag("fetchAll");
     c.gaijiToCharacters = json.flag("gaijiToCharacters");
     c.extraColumns = json.optionalFlag("extraColumns");
+    c.workbook = json.optionalFlag("workbook");
     ok = ok && json.ok();
     return c;
 }

@@ -84,6 +84,12 @@ QString previousWithoutExtraColumns(const QString &path)
         .arg(native(path));
 }
 
+QString workbookNotWritten(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Excel ブックを保存できませんでした。一覧（CSV）はすべて保存してあります。\n%1\n（%2）")
+        .arg(native(path), reason);
+}
+
 QString expiriesUnread(int rows, const QString &example)
 {
     return QStringLiteral("免許有効期間から有効期限の日付を読み取れなかったため、%1件は免許有効期限を空にしました"

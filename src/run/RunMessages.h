@@ -45,6 +45,10 @@ QString previousNotKept(const QString &keptPath, const QString &reason);
 // A refresh with the extra columns from a previous file without them: every
 // broker is read this once.
 QString previousWithoutExtraColumns(const QString &path);
+// The workbook beside the list could not be written: the file and the
+// system's reason; the list is complete.
+QString workbookNotWritten(const QString &path, const QString &reason);
+inline const QString SavingWorkbook = QStringLiteral("Excel ブックを保存しています。");
 // The end message's word on rows whose 免許有効期間 named no last day.
 QString expiriesUnread(int rows, const QString &example);
 // What a refresh found, by kind.

@@ -140,6 +140,7 @@ std::optional<SettingsValues> loadSettingsFile(const QString &path)
     values.fetchAll = readBool(ini, kUpdate, "FetchAll", false);
     values.gaijiToCharacters = readBool(ini, kOutput, "Gaiji", true);
     values.extraColumns = readBool(ini, kOutput, "ExtraColumns", false);
+    values.workbook = readBool(ini, kOutput, "Workbook", false);
     values.monthlyFolder = readPath(ini, kMonthly, "Folder");
     return values;
 }
@@ -190,6 +191,7 @@ bool saveSettingsFile(const QString &path, const SettingsValues &values)
         writeBool(ini, kUpdate, "FetchAll", values.fetchAll);
         writeBool(ini, kOutput, "Gaiji", values.gaijiToCharacters);
         writeBool(ini, kOutput, "ExtraColumns", values.extraColumns);
+        writeBool(ini, kOutput, "Workbook", values.workbook);
     });
 }
 

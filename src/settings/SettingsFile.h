@@ -29,6 +29,7 @@ struct SettingsValues
     // [Output]
     bool gaijiToCharacters = true; // "Gaiji"
     bool extraColumns = false;     // "ExtraColumns"
+    bool workbook = false;         // "Workbook": an Excel workbook beside the list
 
     // [Monthly]: the folder of the monthly lists of a batch run. The window
     // writes it on its own (saveMonthlyFolder), never with the rest.

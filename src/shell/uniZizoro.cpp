@@ -235,6 +235,7 @@ void TFrmMain::loadSettings()
     chkFetchAll->setChecked(values->fetchAll);
     chkGaiji->setChecked(values->gaijiToCharacters);
     chkExtraColumns->setChecked(values->extraColumns);
+    chkWorkbook->setChecked(values->workbook);
 
     // Rows are only ever ticked from the file, never unticked.
     if (!values->area.isEmpty()) {
@@ -270,6 +271,7 @@ void TFrmMain::saveSettings()
     values.fetchAll = chkFetchAll->isChecked();
     values.gaijiToCharacters = chkGaiji->isChecked();
     values.extraColumns = chkExtraColumns->isChecked();
+    values.workbook = chkWorkbook->isChecked();
     // A file that cannot be written loses this session's conditions; the
     // window closes all the same.
     saveSettingsFile(settingsPath(m_dataFolder), values);

@@ -167,6 +167,7 @@ private:
     QCheckBox *chkFetchAll = nullptr;
     QCheckBox *chkGaiji = nullptr;
     QCheckBox *chkExtraColumns = nullptr;
+    QCheckBox *chkWorkbook = nullptr;
     QPushButton *btnAction = nullptr;
     QPushButton *btnClear = nullptr;
     QPushButton *btnCancel = nullptr;

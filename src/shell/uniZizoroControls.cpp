@@ -27,7 +27,7 @@ constexpr int ConditionsTop = 12;
 constexpr int ConditionsHeight = 198;
 constexpr int GroupGap = 6;
 constexpr int OutputTop = ConditionsTop + ConditionsHeight + GroupGap;
-constexpr int OutputHeight = 150;
+constexpr int OutputHeight = 174;
 constexpr int ButtonsTop = OutputTop + OutputHeight + GroupGap;
 constexpr int ButtonHeight = 28;
 constexpr int CancelTop = ButtonsTop + ButtonHeight + 2;
@@ -232,6 +232,9 @@ void TFrmMain::createOutputRows()
                             "chkExtraColumns");
     // The longest caption of the group: it runs nearly to the group's frame.
     chkExtraColumns->setGeometry(ChoiceLeft, rowTop(4), ColumnWidth - ChoiceLeft - 4, FieldHeight);
+
+    chkWorkbook = named(new QCheckBox(QStringLiteral("Excel ブック（.xlsx）も保存する"), grp02), "chkWorkbook");
+    chkWorkbook->setGeometry(ChoiceLeft, rowTop(5), ColumnWidth - ChoiceLeft - 4, FieldHeight);
 }
 
 void TFrmMain::createMonthlyRows()
@@ -294,10 +297,10 @@ void TFrmMain::arrangeTabOrder()
 {
     // The choices of the output come after the prefectures: they sit just
     // above Start, and are the last thing settled before it.
-    const QList<QWidget *> order = {edtName,     rdName1,     rdName2,         cmbLic,          edtNum1,   edtNum2,
-                                    cmbSort,     chkCount,    edtCount,        chkArea,         clstArea,  chkUpdate,
-                                    btnPrevious, chkFetchAll, chkGaiji,        chkExtraColumns, btnAction, btnClear,
-                                    btnCancel,   chkMonthly,  btnMonthlyFolder};
+    const QList<QWidget *> order = {edtName,     rdName1,     rdName2,    cmbLic,          edtNum1,     edtNum2,
+                                    cmbSort,     chkCount,    edtCount,   chkArea,         clstArea,    chkUpdate,
+                                    btnPrevious, chkFetchAll, chkGaiji,   chkExtraColumns, chkWorkbook, btnAction,
+                                    btnClear,    btnCancel,   chkMonthly, btnMonthlyFolder};
     for (int index = 1; index < order.size(); ++index)
         QWidget::setTabOrder(order.at(index - 1), order.at(index));
 }

@@ -37,6 +37,7 @@ OutputChoices TFrmMain::outputChoices() const
     choices.fetchAll = chkFetchAll->isChecked();
     choices.gaijiToCharacters = chkGaiji->isChecked();
     choices.extraColumns = chkExtraColumns->isChecked();
+    choices.workbook = chkWorkbook->isChecked();
     return choices;
 }
 
@@ -74,15 +75,16 @@ void TFrmMain::setOutputChoices(const OutputChoices &choices)
     chkFetchAll->setChecked(choices.fetchAll);
     chkGaiji->setChecked(choices.gaijiToCharacters);
     chkExtraColumns->setChecked(choices.extraColumns);
+    chkWorkbook->setChecked(choices.workbook);
 }
 
 void TFrmMain::lockInputs()
 {
-    const QList<QWidget *> inputs = {edtName,  edtNum1,         edtNum2,   edtCount,    rdName1,     rdName2,
-                                     cmbLic,   cmbSort,         chkArea,   chkCount,    clstArea,    lblName,
-                                     lblLic,   lblLic1,         lblLic2,   lblNum1,     lblNum2,     lblSort,
-                                     lblPos,   lblCount,        chkUpdate, lblPrevious, btnPrevious, chkFetchAll,
-                                     chkGaiji, chkExtraColumns, btnAction, btnClear};
+    const QList<QWidget *> inputs = {edtName,  edtNum1,         edtNum2,     edtCount,    rdName1,     rdName2,
+                                     cmbLic,   cmbSort,         chkArea,     chkCount,    clstArea,    lblName,
+                                     lblLic,   lblLic1,         lblLic2,     lblNum1,     lblNum2,     lblSort,
+                                     lblPos,   lblCount,        chkUpdate,   lblPrevious, btnPrevious, chkFetchAll,
+                                     chkGaiji, chkExtraColumns, chkWorkbook, btnAction,   btnClear};
     for (QWidget *input : inputs)
         input->setEnabled(false);
     btnCancel->setEnabled(true);
@@ -93,10 +95,10 @@ void TFrmMain::lockInputs()
 
 void TFrmMain::releaseInputs()
 {
-    const QList<QWidget *> inputs = {edtName,   edtNum1,  edtNum2,         rdName1,   rdName2, cmbLic,
-                                     cmbSort,   chkArea,  chkCount,        clstArea,  lblName, lblLic,
-                                     lblLic1,   lblLic2,  lblNum1,         lblNum2,   lblSort, lblPos,
-                                     chkUpdate, chkGaiji, chkExtraColumns, btnAction, btnClear};
+    const QList<QWidget *> inputs = {edtName,   edtNum1,  edtNum2,         rdName1,     rdName2,   cmbLic,
+                                     cmbSort,   chkArea,  chkCount,        clstArea,    lblName,   lblLic,
+                                     lblLic1,   lblLic2,  lblNum1,         lblNum2,     lblSort,   lblPos,
+                                     chkUpdate, chkGaiji, chkExtraColumns, chkWorkbook, btnAction, btnClear};
     for (QWidget *input : inputs)
         input->setEnabled(true);
     btnCancel->setEnabled(false);

@@ -23,7 +23,15 @@ TEST_F(ExitCodes, EachCodeFromTheCaseThatGivesIt)
     const QString output = path(QStringLiteral("out.csv"));
     const QStringList aichi = {QStringLiteral("--prefectures"), QStringLiteral("愛知県"), QStringLiteral("--output"),
                                output};
-    enum class Then { Nothing, HoldTheLock, SiteAway, SignalAfterRows, TwoSignalsAfterRows, OverviewsChanged };
+    enum class Then {
+        Nothing,
+        HoldTheLock,
+        SiteAway,
+        SignalAfterRows,
+        TwoSignalsAfterRows,
+        OverviewsChanged,
+        WorkbookBlocked
+    };
     const struct Case
     {
         const char *name;
@@ -50,6 +58,11 @@ TEST_F(ExitCodes, EachCodeFromTheCaseThatGivesIt)
         {"StoppedBySignal", aichi, Then::SignalAfterRows, 5, "取得を中断しました"},
         {"SecondSignalEndsAtOnce", aichi, Then::TwoSignalsAfterRows, 5, ""},
         {"SiteChanged", aichi, Then::OverviewsChanged, 6, "知らない形"},
+        {"CompletedWithAWorkbook", aichi + QStringList{QStringLiteral("--xlsx")}, Then::Nothing, 0, "Excel ブック: "},
+        // A folder holds the workbook's name: the list is complete all the
+        // same, and no partial workbook is left.
+        {"WorkbookNotWritten", aichi + QStringList{QStringLiteral("--xlsx")}, Then::WorkbookBlocked, 3,
+         "Excel ブックを保存できませんでした。一覧（CSV）はすべて保存してあります。"},
     };
     // This month's list, finished.
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("monthly"))));
@@ -67,6 +80,10 @@ TEST_F(ExitCodes, EachCodeFromTheCaseThatGivesIt)
                           O_RDWR | O_CREAT | O_CLOEXEC, 0600);
             ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
         }
+        const QString workbook = path(QStringLiteral("out.xlsx"));
+        QFile::remove(workbook);
+        if (c.then == Then::WorkbookBlocked)
+            ASSERT_TRUE(QDir().mkdir(workbook));
         if (c.then == Then::OverviewsChanged)
             site->setFault({SitePage::Overview}, Fault::RowsOnOneLine);
         if (c.then == Then::SiteAway)
@@ -101,6 +118,12 @@ TEST_F(ExitCodes, EachCodeFromTheCaseThatGivesIt)
         if (placeKept) {
             EXPECT_TRUE(bytesOf(output).endsWith("\r\n")) << "whole rows only";
         }
+        if (c.then == Then::WorkbookBlocked) {
+            EXPECT_GT(rowsIn(output), 0) << "the list is complete";
+            EXPECT_EQ(QDir(path(QString())).entryList({QStringLiteral("out.xlsx*")}, QDir::Files), QStringList());
+            QDir().rmdir(workbook);
+        }
+        EXPECT_EQ(QFileInfo(workbook).isFile(), c.exitCode == 0 && c.arguments.contains(QStringLiteral("--xlsx")));
     }
 }
 

@@ -238,15 +238,18 @@ TEST_F(Plan, SettingsAreTheWindowsAndOptionsOverrideThem)
     EXPECT_EQ(planning.plan->conditions.name, QStringLiteral("ABC"));
     EXPECT_TRUE(planning.plan->choices.refresh);
     EXPECT_FALSE(planning.plan->choices.extraColumns);
+    EXPECT_FALSE(planning.plan->choices.workbook);
 
     // The previous file as the output: a refresh in place.
     options.outputPath = path(QStringLiteral("april.csv"));
     options.prefectures = {QStringLiteral("青森県")};
     options.extraColumns = true;
+    options.workbook = true;
     planning = planBatch(options, root.path(), lists, December);
     ASSERT_TRUE(planning.plan) << planning.message.toStdString();
     EXPECT_EQ(planning.plan->conditions.areaTicked, (QVector<bool>{false, true}));
     EXPECT_TRUE(planning.plan->choices.extraColumns);
+    EXPECT_TRUE(planning.plan->choices.workbook);
 
     // The monthly folder of the settings, made when missing; the saved
     // refresh does not count there.

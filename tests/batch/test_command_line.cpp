@@ -67,16 +67,18 @@ TEST(CommandLine, ModesAndRefusals)
 
 TEST(CommandLine, OptionsReadAsGiven)
 {
-    const CommandLine commandLine = parsed(
-        {QStringLiteral("--batch"), QStringLiteral("--prefectures"), QStringLiteral("13, 14"),
-         QStringLiteral("--prefectures"), QStringLiteral("大阪府"), QStringLiteral("--monthly"),
-         QStringLiteral("--fetch-all"), QStringLiteral("--extra-columns"), QStringLiteral("/lists")});
+    const CommandLine commandLine = parsed({QStringLiteral("--batch"), QStringLiteral("--prefectures"),
+                                            QStringLiteral("13, 14"), QStringLiteral("--prefectures"),
+                                            QStringLiteral("大阪府"), QStringLiteral("--monthly"),
+                                            QStringLiteral("--fetch-all"), QStringLiteral("--extra-columns"),
+                                            QStringLiteral("--xlsx"), QStringLiteral("/lists")});
     ASSERT_EQ(commandLine.mode, CommandLine::Mode::Batch);
     EXPECT_EQ(commandLine.batch.prefectures,
               (QStringList{QStringLiteral("13"), QStringLiteral("14"), QStringLiteral("大阪府")}));
     EXPECT_TRUE(commandLine.batch.monthly);
     EXPECT_TRUE(commandLine.batch.fetchAll);
     EXPECT_TRUE(commandLine.batch.extraColumns);
+    EXPECT_TRUE(commandLine.batch.workbook);
     EXPECT_EQ(commandLine.batch.monthlyFolder, QStringLiteral("/lists"));
 }
 
@@ -84,7 +86,7 @@ TEST(CommandLine, HelpListsEveryOptionAndExitCode)
 {
     const QString help = helpText();
     for (const char *option : {"--batch", "--prefectures", "--output", "--previous", "--fetch-all", "--extra-columns",
-                               "--resume", "--new", "--monthly", "--help", "--version"})
+                               "--xlsx", "--resume", "--new", "--monthly", "--help", "--version"})
         EXPECT_TRUE(help.contains(QString::fromLatin1(option))) << option;
     for (const char *code : {"  0  ", "  2  ", "  3  ", "  4  ", "  5  "})
         EXPECT_TRUE(help.contains(QString::fromLatin1(code))) << code;

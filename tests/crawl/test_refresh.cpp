@@ -462,6 +462,30 @@ TEST(Refresh, ALicenceThatMovedIsOneLineAlsoAcrossAStop)
     }
 }
 
+// A representative whose name holds a character CP932 lacks: the page shows
+// it, last month's file holds "?" in its place. A broker whose licence moved
+// is still one line, and one unchanged is no change.
+TEST(Refresh, ACharacterCp932LacksChangesNothingAndMovesWithTheLicence)
+{
+    TodaysRegister before = TodaysRegister::numbered(60);
+    before.brokers[9].representative = QStringLiteral("𠮷田　太郎");
+    before.brokers[20].representative = QStringLiteral("𠮷田　次郎");
+    const BrokerFile previous = fullRun(before);
+    ASSERT_EQ(previous.rows.at(9)[Column::Representative], QStringLiteral("?田　太郎"));
+    TodaysRegister after = before;
+    TodaysBroker moved = after.brokers.takeAt(9);
+    moved.key = QStringLiteral("00000010");
+    after.brokers.insert(2, moved);
+
+    TokyoRun refresh(previous);
+    after.serve(refresh.ctx);
+
+    QStringList reported;
+    for (const QStringList &line : refresh.reportLines())
+        reported << line.value(0) + QLatin1Char(' ') + line.value(1);
+    EXPECT_EQ(reported, QStringList{QStringLiteral("免許換え 00000010")});
+}
+
 // The site said once that nothing matches for a prefecture the previous file
 // holds: asked again, its list gives the refresh of a site that never said it.
 TEST(Refresh, OneEmptyAnswerIsAskedAgainBeforeEveryRowIsGone)

@@ -14,16 +14,22 @@ BrokerRow broker(const QString &tradeName, const QString &representative, const 
 }
 
 // One broker under two licences is told by its name, representative and
-// address, their width and spacing aside, and by nothing looser.
+// address, their width and spacing aside, and by nothing looser. The texts
+// are compared as the file holds them: a character CP932 lacks, which a new
+// row read from a page has, is "?" in the gone row read from last month's
+// file.
 TEST(ReportKinds, OneBrokerIgnoringWidthAndSpacingOnly)
 {
     const BrokerRow base = broker(QStringLiteral("株式会社　見本ＡＢＣ不動産"), QStringLiteral("見本　太郎"),
                                   QStringLiteral("東京都港区１－２－３"));
+    const BrokerRow asTheFileHoldsIt = broker(QStringLiteral("株式会社　見本ＡＢＣ不動産"), QStringLiteral("?田　太郎"),
+                                              QStringLiteral("東京都港区１－２－３"));
     const struct Case
     {
         const char *name;
         BrokerRow other;
         bool same;
+        const BrokerRow *gone = nullptr; // base when none
     } cases[] = {
         {"Equal", base, true},
         {"HalfWidthLettersDigitsAndNoSpaces",
@@ -42,10 +48,14 @@ TEST(ReportKinds, OneBrokerIgnoringWidthAndSpacingOnly)
          broker(QStringLiteral("㈱　見本ＡＢＣ不動産"), QStringLiteral("見本　太郎"),
                 QStringLiteral("東京都港区１－２－３")),
          false},
+        {"ACharacterOutsideCp932InItsPageForm",
+         broker(QStringLiteral("株式会社　見本ＡＢＣ不動産"), QStringLiteral("𠮷田　太郎"),
+                QStringLiteral("東京都港区１－２－３")),
+         true, &asTheFileHoldsIt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(brokerIdentity(c.other) == brokerIdentity(base), c.same);
+        EXPECT_EQ(brokerIdentity(c.other) == brokerIdentity(c.gone ? *c.gone : base), c.same);
     }
     EXPECT_EQ(brokerIdentity(broker(QStringLiteral("ﾐﾎﾝ ﾌﾄﾞｳｻﾝ"), QString(), QString())),
               brokerIdentity(broker(QStringLiteral("ミホン　フドウサン"), QString(), QString())))

@@ -43,12 +43,12 @@ echo "$lintian_report"
 scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E '(pre|post)(inst|rm)$' || true)
 [ -z "$scripts" ] || fail "the package has maintainer scripts: $scripts"
 
-# Dependencies: the Qt libraries found by dpkg-shlibdeps, and what the
+# Dependencies: the libraries found by dpkg-shlibdeps (Qt, libxlsxwriter), and what the
 # program loads at run time without linking it.
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for package in libqt6core6 libqt6widgets6 libqt6webenginecore6 libqt6webenginewidgets6 libqt6dbus6 \
-  libqt6webenginecore6-bin qt6-qpa-plugins fonts-ipafont-gothic qt6-translations-l10n; do
+  libqt6webenginecore6-bin qt6-qpa-plugins fonts-ipafont-gothic qt6-translations-l10n libxlsxwriter4; do
   grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package"
 done
 
@@ -69,6 +69,7 @@ expected_files=$(sort <<'LIST'
 ./usr/share/doc/permore/docs/resume.png
 ./usr/share/doc/permore/docs/running.png
 ./usr/share/doc/permore/docs/window.png
+./usr/share/doc/permore/docs/workbook.png
 ./usr/share/icons/hicolor/128x128/apps/permore.png
 ./usr/share/icons/hicolor/16x16/apps/permore.png
 ./usr/share/icons/hicolor/256x256/apps/permore.png

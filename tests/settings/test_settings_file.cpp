@@ -36,7 +36,8 @@ const QByteArray kDefaultSections = "\r\n\r\n"
                                     "\r\n\r\n"
                                     "[Output]\r\n"
                                     "Gaiji=1\r\n"
-                                    "ExtraColumns=0\r\n";
+                                    "ExtraColumns=0\r\n"
+                                    "Workbook=0\r\n";
 
 class SettingsFileTest : public ::testing::Test
 {
@@ -118,17 +119,19 @@ TEST_F(SettingsFileTest, UpdateAndOutputSectionsAreWrittenFromTheirValues)
         bool fetchAll;
         bool gaiji;
         bool extraColumns;
+        bool workbook;
         QByteArray sections;
     };
     const Case cases[] = {
-        {"RefreshingAndFetchingAllWithGaijiKept", true, kPreviousPath, true, false, false,
+        {"RefreshingAndFetchingAllWithGaijiKept", true, kPreviousPath, true, false, false, false,
          "[Update]\r\nEnabled=1\r\nPrevious=" + kPreviousPathCp932
-             + "\r\nFetchAll=1\r\n\r\n\r\n[Output]\r\nGaiji=0\r\nExtraColumns=0\r\n"},
-        {"PreviousFileWithoutRefreshing", false, kPreviousPath, false, true, true,
+             + "\r\nFetchAll=1\r\n\r\n\r\n[Output]\r\nGaiji=0\r\nExtraColumns=0\r\nWorkbook=0\r\n"},
+        {"PreviousFileWithoutRefreshing", false, kPreviousPath, false, true, true, true,
          "[Update]\r\nEnabled=0\r\nPrevious=" + kPreviousPathCp932
-             + "\r\nFetchAll=0\r\n\r\n\r\n[Output]\r\nGaiji=1\r\nExtraColumns=1\r\n"},
-        {"FetchingAllWithoutAPreviousFile", false, QString(), true, true, false,
-         "[Update]\r\nEnabled=0\r\nPrevious=\r\nFetchAll=1\r\n\r\n\r\n[Output]\r\nGaiji=1\r\nExtraColumns=0\r\n"},
+             + "\r\nFetchAll=0\r\n\r\n\r\n[Output]\r\nGaiji=1\r\nExtraColumns=1\r\nWorkbook=1\r\n"},
+        {"FetchingAllWithoutAPreviousFile", false, QString(), true, true, false, false,
+         "[Update]\r\nEnabled=0\r\nPrevious=\r\nFetchAll=1\r\n\r\n\r\n[Output]\r\nGaiji=1\r\nExtraColumns=0\r\n"
+         "Workbook=0\r\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,6 +141,7 @@ TEST_F(SettingsFileTest, UpdateAndOutputSectionsAreWrittenFromTheirValues)
         values.fetchAll = c.fetchAll;
         values.gaijiToCharacters = c.gaiji;
         values.extraColumns = c.extraColumns;
+        values.workbook = c.workbook;
         ASSERT_TRUE(saveSettingsFile(m_path, values));
         // The conditions stand first and exactly as without the new sections.
         EXPECT_EQ(readFile(), kDefaultConfig + "\r\n\r\n" + c.sections);
@@ -149,6 +153,7 @@ TEST_F(SettingsFileTest, UpdateAndOutputSectionsAreWrittenFromTheirValues)
         EXPECT_EQ(loaded->fetchAll, c.fetchAll);
         EXPECT_EQ(loaded->gaijiToCharacters, c.gaiji);
         EXPECT_EQ(loaded->extraColumns, c.extraColumns);
+        EXPECT_EQ(loaded->workbook, c.workbook);
     }
 }
 
@@ -163,22 +168,25 @@ TEST_F(SettingsFileTest, UpdateAndOutputSectionsAreReadWithTheirDefaults)
         bool fetchAll;
         bool gaiji;
         bool extraColumns;
+        bool workbook = false;
     };
     const Case cases[] = {
         // A file of today's program, without the sections.
         {"FileWithoutTheSections", kDefaultConfig, false, QString(), false, true, false},
         {"EveryKeyWithLf",
-         "[Update]\nEnabled=1\nPrevious=" + kPreviousPathCp932 + "\nFetchAll=1\n[Output]\nGaiji=0\nExtraColumns=1\n",
-         true, kPreviousPath, true, false, true},
+         "[Update]\nEnabled=1\nPrevious=" + kPreviousPathCp932
+             + "\nFetchAll=1\n[Output]\nGaiji=0\nExtraColumns=1\nWorkbook=1\n",
+         true, kPreviousPath, true, false, true, true},
         {"SectionsTheOtherWayRound", "[Output]\r\nGaiji=0\r\n[Update]\r\nFetchAll=-3\r\n", false, QString(), true,
          false, false},
         // Not integers: the defaults, so the gaiji stay converted.
-        {"ValuesThatAreNotIntegers", "[Update]\nEnabled=yes\nFetchAll=\n[Output]\nGaiji=off\nExtraColumns=on\n", false,
-         QString(), false, true, false},
+        {"ValuesThatAreNotIntegers",
+         "[Update]\nEnabled=yes\nFetchAll=\n[Output]\nGaiji=off\nExtraColumns=on\nWorkbook=yes\n", false, QString(),
+         false, true, false},
         {"EmptyGaiji", "[Output]\nGaiji=\n", false, QString(), false, true, false},
         // The keys count only in their own sections.
-        {"KeysInTheWrongSection", "[Config]\nEnabled=1\nPrevious=/a.csv\nGaiji=0\nExtraColumns=1\n", false, QString(),
-         false, true, false},
+        {"KeysInTheWrongSection", "[Config]\nEnabled=1\nPrevious=/a.csv\nGaiji=0\nExtraColumns=1\nWorkbook=1\n", false,
+         QString(), false, true, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,6 +198,7 @@ TEST_F(SettingsFileTest, UpdateAndOutputSectionsAreReadWithTheirDefaults)
         EXPECT_EQ(values->fetchAll, c.fetchAll);
         EXPECT_EQ(values->gaijiToCharacters, c.gaiji);
         EXPECT_EQ(values->extraColumns, c.extraColumns);
+        EXPECT_EQ(values->workbook, c.workbook);
     }
 }
 
@@ -211,7 +220,7 @@ TEST_F(SettingsFileTest, ConfigOfAnEarlierFileIsKeptByteForByte)
 
     const QByteArray written = readFile();
     EXPECT_TRUE(written.startsWith(config + "\r\n\r\n[Update]\r\n")) << written.constData();
-    EXPECT_TRUE(written.endsWith("[Output]\r\nGaiji=0\r\nExtraColumns=0\r\n")) << written.constData();
+    EXPECT_TRUE(written.endsWith("[Output]\r\nGaiji=0\r\nExtraColumns=0\r\nWorkbook=0\r\n")) << written.constData();
 }
 
 TEST_F(SettingsFileTest, SavedValuesLoadBackUnchanged)

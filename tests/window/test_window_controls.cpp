@@ -34,7 +34,7 @@ TEST_F(ControlsTest, WindowAndCaptions)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("ペルモア"));
     // The design's width; taller by the choices of the output and the
     // monthly list.
-    EXPECT_EQ(window->size(), QSize(454, 637));
+    EXPECT_EQ(window->size(), QSize(454, 661));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -61,6 +61,7 @@ TEST_F(ControlsTest, WindowAndCaptions)
         {"chkFetchAll", QStringLiteral("すべての業者を取得し直す(&A)")},
         {"chkGaiji", QStringLiteral("外字を通常の文字にする(&G)")},
         {"chkExtraColumns", QStringLiteral("列を追加（有効期限・従事者数・専任宅建士数）")},
+        {"chkWorkbook", QStringLiteral("Excel ブック（.xlsx）も保存する")},
         {"btnAction", QStringLiteral("取得開始 (&R)")},
         {"btnClear", QStringLiteral("クリア (&C)")},
         {"btnCancel", QStringLiteral("キャンセル (&C)")},
@@ -95,6 +96,7 @@ TEST_F(ControlsTest, InitialState)
     EXPECT_TRUE(find<QCheckBox>("chkGaiji")->isChecked());
     EXPECT_TRUE(find<QCheckBox>("chkGaiji")->isEnabled());
     EXPECT_FALSE(find<QCheckBox>("chkExtraColumns")->isChecked());
+    EXPECT_FALSE(find<QCheckBox>("chkWorkbook")->isChecked());
     // The previous file and its choices wait for the update box.
     for (const char *name : {"lblPrevious", "btnPrevious", "chkFetchAll"})
         EXPECT_FALSE(find<QWidget>(name)->isEnabled()) << name;
@@ -134,7 +136,7 @@ TEST_F(ControlsTest, ControlsStayInsideTheWindowWithoutOverlapAndCaptionsFit)
 
     // The new choices show their captions whole. A push button's size hint
     // asks for a standard width; its caption and margins are what must fit.
-    for (const char *name : {"chkUpdate", "chkFetchAll", "chkGaiji", "chkExtraColumns", "chkMonthly"}) {
+    for (const char *name : {"chkUpdate", "chkFetchAll", "chkGaiji", "chkExtraColumns", "chkWorkbook", "chkMonthly"}) {
         const QWidget *box = find<QWidget>(name);
         EXPECT_LE(box->sizeHint().width(), box->width()) << name;
         EXPECT_LE(box->sizeHint().height(), box->height()) << name;
@@ -230,13 +232,14 @@ TEST_F(ControlsTest, FieldsAcceptOnlyWhatTheirLimitsAllow)
 TEST_F(ControlsTest, TabOrderFollowsTheConditionsTopToBottom)
 {
     const QStringList expected = {
-        QStringLiteral("edtName"),         QStringLiteral("rdName1"),     QStringLiteral("rdName2"),
-        QStringLiteral("cmbLic"),          QStringLiteral("edtNum1"),     QStringLiteral("edtNum2"),
-        QStringLiteral("cmbSort"),         QStringLiteral("chkCount"),    QStringLiteral("edtCount"),
-        QStringLiteral("chkArea"),         QStringLiteral("clstArea"),    QStringLiteral("chkUpdate"),
-        QStringLiteral("btnPrevious"),     QStringLiteral("chkFetchAll"), QStringLiteral("chkGaiji"),
-        QStringLiteral("chkExtraColumns"), QStringLiteral("btnAction"),   QStringLiteral("btnClear"),
-        QStringLiteral("btnCancel"),       QStringLiteral("chkMonthly"),  QStringLiteral("btnMonthlyFolder"),
+        QStringLiteral("edtName"),          QStringLiteral("rdName1"),     QStringLiteral("rdName2"),
+        QStringLiteral("cmbLic"),           QStringLiteral("edtNum1"),     QStringLiteral("edtNum2"),
+        QStringLiteral("cmbSort"),          QStringLiteral("chkCount"),    QStringLiteral("edtCount"),
+        QStringLiteral("chkArea"),          QStringLiteral("clstArea"),    QStringLiteral("chkUpdate"),
+        QStringLiteral("btnPrevious"),      QStringLiteral("chkFetchAll"), QStringLiteral("chkGaiji"),
+        QStringLiteral("chkExtraColumns"),  QStringLiteral("chkWorkbook"), QStringLiteral("btnAction"),
+        QStringLiteral("btnClear"),         QStringLiteral("btnCancel"),   QStringLiteral("chkMonthly"),
+        QStringLiteral("btnMonthlyFolder"),
     };
     QStringList chain;
     QWidget *widget = find<QWidget>("edtName");

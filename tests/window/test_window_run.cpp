@@ -24,8 +24,8 @@ const QStringList LockedInputs = {
     QStringLiteral("lblNum1"),     QStringLiteral("lblNum2"),         QStringLiteral("lblSort"),
     QStringLiteral("lblPos"),      QStringLiteral("lblCount"),        QStringLiteral("chkUpdate"),
     QStringLiteral("lblPrevious"), QStringLiteral("btnPrevious"),     QStringLiteral("chkFetchAll"),
-    QStringLiteral("chkGaiji"),    QStringLiteral("chkExtraColumns"), QStringLiteral("btnAction"),
-    QStringLiteral("btnClear"),
+    QStringLiteral("chkGaiji"),    QStringLiteral("chkExtraColumns"), QStringLiteral("chkWorkbook"),
+    QStringLiteral("btnAction"),   QStringLiteral("btnClear"),
 };
 
 TEST_F(RunViewTest, ConditionsAreReadFromTheControls)
@@ -63,6 +63,7 @@ TEST_F(RunViewTest, OutputChoicesGoIntoTheControlsAndComeBack)
     choices.fetchAll = true;
     choices.gaijiToCharacters = false;
     choices.extraColumns = true;
+    choices.workbook = true;
     window->setOutputChoices(choices);
     EXPECT_TRUE(find<QCheckBox>("chkUpdate")->isChecked());
     EXPECT_TRUE(find<QWidget>("btnPrevious")->isEnabled());
@@ -70,6 +71,7 @@ TEST_F(RunViewTest, OutputChoicesGoIntoTheControlsAndComeBack)
     EXPECT_TRUE(find<QCheckBox>("chkFetchAll")->isChecked());
     EXPECT_FALSE(find<QCheckBox>("chkGaiji")->isChecked());
     EXPECT_TRUE(find<QCheckBox>("chkExtraColumns")->isChecked());
+    EXPECT_TRUE(find<QCheckBox>("chkWorkbook")->isChecked());
 
     const OutputChoices back = window->outputChoices();
     EXPECT_EQ(back.refresh, choices.refresh);
@@ -77,6 +79,7 @@ TEST_F(RunViewTest, OutputChoicesGoIntoTheControlsAndComeBack)
     EXPECT_EQ(back.fetchAll, choices.fetchAll);
     EXPECT_EQ(back.gaijiToCharacters, choices.gaijiToCharacters);
     EXPECT_EQ(back.extraColumns, choices.extraColumns);
+    EXPECT_EQ(back.workbook, choices.workbook);
 }
 
 TEST_F(RunViewTest, LockingAndReleasingTheInputs)

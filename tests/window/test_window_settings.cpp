@@ -42,7 +42,7 @@ TEST_F(SettingsTest, ConditionsOfAHandWrittenFileShowAfterTheWindowAndGoBackOnCl
         + areaTicking({12, 26}) + "\r\n";
     QByteArray sections = "\r\n\r\n[Update]\r\nEnabled=1\r\n";
     sections += "Previous=" + PreviousPathCp932 + "\r\n";
-    sections += "FetchAll=1\r\n\r\n\r\n[Output]\r\nGaiji=0\r\nExtraColumns=1\r\n";
+    sections += "FetchAll=1\r\n\r\n\r\n[Output]\r\nGaiji=0\r\nExtraColumns=1\r\nWorkbook=1\r\n";
     writeSettings(file + sections);
 
     // Nothing is read before the window is on screen.
@@ -69,6 +69,7 @@ TEST_F(SettingsTest, ConditionsOfAHandWrittenFileShowAfterTheWindowAndGoBackOnCl
     EXPECT_TRUE(find<QCheckBox>("chkFetchAll")->isChecked());
     EXPECT_FALSE(find<QCheckBox>("chkGaiji")->isChecked());
     EXPECT_TRUE(find<QCheckBox>("chkExtraColumns")->isChecked());
+    EXPECT_TRUE(find<QCheckBox>("chkWorkbook")->isChecked());
 
     ASSERT_TRUE(window->close());
     EXPECT_EQ(readSettings(), file + sections);
@@ -181,7 +182,8 @@ TEST_F(SettingsTest, WithoutAFileTheFormStaysAndCloseWritesANewFile)
                                 "\r\n\r\n"
                                 "[Output]\r\n"
                                 "Gaiji=1\r\n"
-                                "ExtraColumns=0\r\n";
+                                "ExtraColumns=0\r\n"
+                                "Workbook=0\r\n";
     EXPECT_EQ(readSettings(), config + "Area=" + QByteArray(47, '0') + "\r\n" + sections);
 }
 
