@@ -106,6 +106,7 @@ void TFrmMain::monthlyTimerRead(const UserTimerState &state)
         m_monthlyRefusal.clear();
     }
     setMonthlyNote(m_monthlyRefusal);
+    showMonthlyMaking();
 }
 
 void TFrmMain::btnMonthlyFolderClick()
