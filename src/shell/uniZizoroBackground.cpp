@@ -7,6 +7,7 @@
 #include "shell/uniZizoro.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -147,8 +148,14 @@ void TFrmMain::showBackgroundRun(const PublishedRun &state)
     m_background = state;
     btnAction->setEnabled(false);
     btnCancel->setEnabled(!m_backgroundStopAsked);
-    lblRunNote->setText(QStringLiteral("%1が実行中のため（%2 から）、取得開始は使えません。終わると使えます。")
-                            .arg(kindWords(state), state.started.toString(QStringLiteral("M/d H:mm"))));
+    // One line under Start, as short as the window is narrow.
+    const QString since = state.started.date() == QDate::currentDate()
+        ? state.started.toString(QStringLiteral("H:mm"))
+        : state.started.toString(QStringLiteral("M/d H:mm"));
+    lblRunNote->setText(state.kind == QStringLiteral("monthly")
+                            ? QStringLiteral("取得開始は使えません：毎月の一覧を作成中です（%1 開始）").arg(since)
+                            : QStringLiteral("取得開始は使えません：コマンドラインの取得が実行中です（%1 開始）")
+                                  .arg(since));
     if (!m_backgroundStopAsked) {
         resetStatusColour();
         lblStatus->setText(state.status.isEmpty() ? kindWords(state) + QStringLiteral("が実行中です...")
@@ -167,13 +174,17 @@ void TFrmMain::showBackgroundRun(const PublishedRun &state)
 // timer's next run.
 void TFrmMain::showMonthlyMaking()
 {
-    // Without the timer's lines (no user service manager) the line under
-    // Start says it alone.
-    if (!m_background || m_background->kind != QStringLiteral("monthly") || lblMonthlyLast->isHidden())
+    if (!m_background || m_background->kind != QStringLiteral("monthly"))
         return;
     const QString name = QFileInfo(m_background->outputPath).fileName();
     lblMonthlyNext->setText(name.isEmpty() ? QStringLiteral("今月の一覧を作成中です")
                                            : QStringLiteral("今月の一覧を作成中です: %1").arg(name));
+    // Without the timer's lines (no user service manager) the reason why
+    // stands where they would: it moves under this line until the run ends.
+    if (lblMonthlyNext->isHidden()) {
+        lblMonthlyNext->setVisible(true);
+        lblMonthlyNote->move(lblMonthlyNote->x(), lblMonthlyLast->geometry().top());
+    }
 }
 
 void TFrmMain::releaseBackground()

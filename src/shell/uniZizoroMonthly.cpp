@@ -94,6 +94,7 @@ void TFrmMain::monthlyTimerRead(const UserTimerState &state)
         lblMonthlyNext->clear();
         lblMonthlyLast->clear();
         setMonthlyNote(unavailable);
+        showMonthlyMaking();
         return;
     }
 

@@ -112,8 +112,10 @@ TEST_F(WindowBesideRun, AnIdleWindowKeepsNoMonthlyRunOut)
     start(child, {QStringLiteral("--monthly"), monthly});
     // The window's regular look finds the run that started after it.
     EXPECT_TRUE(waitFor([this] { return !button("btnAction")->isEnabled(); }, 60000));
-    EXPECT_TRUE(label("lblRunNote")->text().contains(QStringLiteral("毎月の一覧の作成が実行中")))
+    EXPECT_TRUE(label("lblRunNote")->text().contains(QStringLiteral("毎月の一覧を作成中です")))
         << label("lblRunNote")->text().toStdString();
+    // The user looks elsewhere while the run ends.
+    window->showMinimized();
     EXPECT_TRUE(waitFor([this] { return child.state() == QProcess::NotRunning; }, 240000));
     const Outcome outcome = outcomeOf(child);
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
