@@ -152,10 +152,10 @@ void TFrmMain::showBackgroundRun(const PublishedRun &state)
     const QString since = state.started.date() == QDate::currentDate()
         ? state.started.toString(QStringLiteral("H:mm"))
         : state.started.toString(QStringLiteral("M/d H:mm"));
-    lblRunNote->setText(state.kind == QStringLiteral("monthly")
-                            ? QStringLiteral("取得開始は使えません：毎月の一覧を作成中です（%1 開始）").arg(since)
-                            : QStringLiteral("取得開始は使えません：コマンドラインの取得が実行中です（%1 開始）")
-                                  .arg(since));
+    lblRunNote->setText(
+        state.kind == QStringLiteral("monthly")
+            ? QStringLiteral("取得開始は使えません：毎月の一覧を作成中です（%1 開始）").arg(since)
+            : QStringLiteral("取得開始は使えません：コマンドラインの取得が実行中です（%1 開始）").arg(since));
     if (!m_backgroundStopAsked) {
         resetStatusColour();
         lblStatus->setText(state.status.isEmpty() ? kindWords(state) + QStringLiteral("が実行中です...")
