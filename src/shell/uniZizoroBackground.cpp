@@ -21,6 +21,11 @@ using namespace RunMessages;
 
 namespace {
 
+// A working run writes its state with every change of its status line, at
+// least every page time-out and reload; a state this old while its process
+// works is one the run cannot write (a full disk).
+constexpr qint64 QuietStateSecs = 180;
+
 // Looks in a row that find the data lock held for a run whose process is
 // gone before the user is told: a run that has just taken the lock writes
 // its state a moment later.
@@ -152,10 +157,16 @@ void TFrmMain::showBackgroundRun(const PublishedRun &state)
     const QString since = state.started.date() == QDate::currentDate()
         ? state.started.toString(QStringLiteral("H:mm"))
         : state.started.toString(QStringLiteral("M/d H:mm"));
-    lblRunNote->setText(
-        state.kind == QStringLiteral("monthly")
-            ? QStringLiteral("取得開始は使えません：毎月の一覧を作成中です（%1 開始）").arg(since)
-            : QStringLiteral("取得開始は使えません：コマンドラインの取得が実行中です（%1 開始）").arg(since));
+    const QDateTime written = QFileInfo(runStatePath(m_dataFolder)).lastModified();
+    if (written.isValid() && written.secsTo(QDateTime::currentDateTime()) > QuietStateSecs)
+        lblRunNote->setText(
+            QStringLiteral("進み具合（db/running.json）が %1 から更新されていません（ディスクがいっぱい等）")
+                .arg(written.toString(QStringLiteral("H:mm"))));
+    else
+        lblRunNote->setText(
+            state.kind == QStringLiteral("monthly")
+                ? QStringLiteral("取得開始は使えません：毎月の一覧を作成中です（%1 開始）").arg(since)
+                : QStringLiteral("取得開始は使えません：コマンドラインの取得が実行中です（%1 開始）").arg(since));
     if (!m_backgroundStopAsked) {
         resetStatusColour();
         lblStatus->setText(state.status.isEmpty() ? kindWords(state) + QStringLiteral("が実行中です...")
