@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -35,7 +36,18 @@ BatchRun::BatchRun(Browser &browser1, Browser &browser2, const QString &dataFold
     , m_view(m_outlets.progress, prefectures)
     , m_prompts(m_outlets.progress, plan.outputPath, plan.resumeAnswer)
     , m_harvest(browser1, browser2, m_view, m_prompts, dataFolder)
+    , m_publisher(runStatePath(dataFolder))
 {
+    m_published.pid = QCoreApplication::applicationPid();
+    m_published.host = thisHost();
+    m_published.kind = plan.monthly ? QStringLiteral("monthly") : QStringLiteral("batch");
+    // Whole seconds: the state names the run by its pid and its start.
+    m_published.started = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+    m_publisher.failed = [this](const QString &reason) {
+        m_outlets.progress.writeLine(
+            QStringLiteral("実行状況（db/running.json）を書き込めません（取得は続けます）: %1").arg(reason));
+    };
+    m_view.setChanged([this] { publishProgress(); });
     m_view.setConditions(plan.conditions);
     m_view.setOutputChoices(plan.choices);
     m_harvest.setFinalPath(plan.finalPath);
@@ -55,7 +67,11 @@ bool BatchRun::start()
     m_harvest.btnActionClick();
     // Start that locks nothing has started no run; its message has been
     // written.
-    return m_view.inputsLocked();
+    if (!m_view.inputsLocked())
+        return false;
+    m_publishing = true;
+    publishProgress();
+    return true;
 }
 
 void BatchRun::stop()
@@ -69,16 +85,19 @@ void BatchRun::runEnded(StopCode code)
     m_outlets.progress.end();
     // A list complete without its workbook is a file not written.
     const int exitCode = code == StopCode::None && m_harvest.workbookFailure() ? BatchExit::Files : exitCodeOf(code);
-    if (code == StopCode::None)
-        reportCompleted();
-    else if (code == StopCode::Cancel)
-        m_outlets.progress.writeLine(QStringLiteral("取得を中断しました。--resume で続きから再開できます。"));
-    if (code != StopCode::None) {
+    QStringList lines;
+    if (code == StopCode::None) {
+        lines = reportCompleted();
+    } else {
+        if (code == StopCode::Cancel)
+            m_outlets.progress.writeLine(QStringLiteral("取得を中断しました。--resume で続きから再開できます。"));
         for (const QString &note : std::as_const(m_plan.notes))
             m_outlets.writeOut(note);
+        lines = stoppedMonthText(code).split(QLatin1Char('\n'));
     }
     if (m_plan.monthly && code != StopCode::None)
-        m_outlets.notify(QStringLiteral("毎月の一覧を作成できませんでした"), stoppedMonthText(code));
+        m_outlets.notify(QStringLiteral("毎月の一覧を作成できませんでした"), lines.join(QLatin1Char('\n')));
+    publishEnd(code, exitCode, lines);
     m_exitCode = exitCode;
     QCoreApplication::exit(exitCode);
 }
@@ -107,18 +126,20 @@ QString BatchRun::stoppedMonthText(StopCode code)
         lines << QStringLiteral("取得が中断されました。");
         break;
     }
-    lines << m_outlets.whenItGoesOn();
+    if (m_plan.monthly)
+        lines << m_outlets.whenItGoesOn();
     lines << m_plan.notes;
     return lines.join(QLatin1Char('\n'));
 }
 
 // What the run wrote, on standard output: the rows, the hits without a row,
 // and what a refresh found.
-void BatchRun::reportCompleted()
+QStringList BatchRun::reportCompleted()
 {
     const HarvestRun &run = m_harvest.run();
     const QString output = run.output.outputPath;
     const qint64 rows = rowsIn(output);
+    m_rowsWritten = rows;
     QStringList lines;
     lines << QStringLiteral("保存先: %1").arg(QDir::toNativeSeparators(output));
     lines << QStringLiteral("書き込んだ行: %1件").arg(rows);
@@ -139,6 +160,63 @@ void BatchRun::reportCompleted()
         m_outlets.writeOut(line);
     if (m_plan.monthly)
         m_outlets.notify(QStringLiteral("今月の一覧を作成しました"), lines.mid(1).join(QLatin1Char('\n')));
+    return lines;
+}
+
+void BatchRun::publishProgress()
+{
+    if (!m_publishing)
+        return;
+    const HarvestRun &run = m_harvest.run();
+    PublishedRun &state = m_published;
+    state.status = m_view.status();
+    state.prefecture = run.place.areaName;
+    state.hitsDone = run.place.list.detailCount;
+    state.hitCount = run.place.hitCount;
+    static const QRegularExpression timeLeft(QStringLiteral("残り約(\\d+)分"));
+    const QRegularExpressionMatch left = timeLeft.match(state.status);
+    state.minutesLeft = left.hasMatch() ? left.captured(1).toInt() : -1;
+    state.wait = state.status.startsWith(QStringLiteral("サイトが混み合っています")) ? state.status : QString();
+    state.progressMax = m_view.progressMax();
+    state.progressPosition = m_view.progressPosition();
+    state.outputPath = run.output.outputPath;
+    m_publisher.publish(state);
+}
+
+void BatchRun::publishEnd(StopCode code, int exitCode, const QStringList &lines)
+{
+    if (!m_publishing)
+        return;
+    m_publishing = false;
+    PublishedRun::End end;
+    switch (code) {
+    case StopCode::None:
+        end.outcome = QStringLiteral("completed");
+        break;
+    case StopCode::SiteUnreachable:
+        end.outcome = QStringLiteral("siteUnreachable");
+        break;
+    case StopCode::SiteChanged:
+        end.outcome = QStringLiteral("siteChanged");
+        break;
+    case StopCode::OutputFailed:
+        end.outcome = QStringLiteral("outputFailed");
+        break;
+    case StopCode::Cancel:
+    case StopCode::WindowClosing:
+        end.outcome = QStringLiteral("stopped");
+        break;
+    }
+    const HarvestRun &run = m_harvest.run();
+    end.exitCode = exitCode;
+    end.rows = code == StopCode::None ? m_rowsWritten : 0;
+    end.lostHits = run.output.lostHits;
+    end.changes = m_harvest.refreshSummary();
+    end.lines = lines;
+    m_published.status.clear();
+    m_published.outputPath = run.output.outputPath;
+    m_published.end = end;
+    m_publisher.publishNow(m_published);
 }
 
 int BatchRun::exitCodeOf(StopCode code) const

@@ -7,6 +7,7 @@
 #include "batch/MonthlyTimer.h"
 #include "batch/ProgressLine.h"
 #include "run/Harvest.h"
+#include "run/RunState.h"
 
 #include <QObject>
 
@@ -52,8 +53,13 @@ public:
 
 private:
     void runEnded(StopCode code);
-    void reportCompleted();
+    // The lines the end writes to standard output.
+    QStringList reportCompleted();
+    // What the window may follow: the run's state in db/running.json.
+    void publishProgress();
+    void publishEnd(StopCode code, int exitCode, const QStringList &lines);
     int exitCodeOf(StopCode code) const;
+    // Why the run stopped and, for a monthly run, when it goes on.
     QString stoppedMonthText(StopCode code);
 
     BatchPlan m_plan;
@@ -62,4 +68,8 @@ private:
     BatchPrompts m_prompts;
     Harvest m_harvest;
     std::optional<int> m_exitCode;
+    RunStatePublisher m_publisher;
+    PublishedRun m_published;
+    bool m_publishing = false;
+    qint64 m_rowsWritten = 0;
 };

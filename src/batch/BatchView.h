@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class ProgressLine;
 
 // What a run shows, for a run without a window: the conditions are those
@@ -29,7 +31,12 @@ public:
     void disableCancel() override {}
     bool inputsLocked() const override { return m_locked; }
     void resetStatusColour() override {}
-    void setProgressMax(int max) override { m_progressMax = max; }
+    void setProgressMax(int max) override
+    {
+        m_progressMax = max;
+        if (m_changed)
+            m_changed();
+    }
     int progressMax() const override { return m_progressMax; }
     void setProgressPosition(int position) override { m_progressPosition = qBound(0, position, m_progressMax); }
     int progressPosition() const override { return m_progressPosition; }
@@ -43,6 +50,11 @@ public:
     void saveSettings() override {}
     void terminateApplication() override;
 
+    // Called after each change of the status line or the bar: the run's
+    // state is published from there.
+    void setChanged(std::function<void()> changed) { m_changed = std::move(changed); }
+    QString status() const { return m_status; }
+
 private:
     ProgressLine &m_progress;
     QStringList m_prefectures;
@@ -51,4 +63,6 @@ private:
     bool m_locked = false;
     int m_progressMax = 100;
     int m_progressPosition = 0;
+    QString m_status;
+    std::function<void()> m_changed;
 };

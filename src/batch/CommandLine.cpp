@@ -223,8 +223,8 @@ QString helpText()
         "終了コード / Exit codes:\n"
         "  0  完了（取得できなかった業者は隣の _未取得.csv に記録）/ completed (hits without a row are listed beside)\n"
         "  2  コマンドラインの誤り / a usage error\n"
-        "  3  ファイルを読み書きできない、前回のファイルが違う、または別のペルモアが実行中\n"
-        "     / a file cannot be read or written, a previous file is not one of ours, or another copy runs\n"
+        "  3  ファイルを読み書きできない、前回のファイルが違う、または別の取得が実行中\n"
+        "     / a file cannot be read or written, a previous file is not one of ours, or another run works\n"
         "     Excel ブック（--xlsx）を保存できなかったときも 3（一覧は完成しています）\n"
         "     / also when the workbook (--xlsx) could not be saved; the list itself is complete\n"
         "  4  サイトにアクセスできない（中断位置は保存済み）/ the site cannot be reached (the place is kept)\n"
@@ -236,8 +236,13 @@ QString helpText()
         "  0  どのページも読めた / every page read as expected\n"
         "  1  読めないページがあった / a page did not\n"
         "  2  都道府県が違う / an unknown prefecture\n"
-        "  3  別のペルモアが実行中 / another copy runs\n"
-        "  4  サイトにアクセスできない / the site cannot be reached\n");
+        "  3  別のサイトの確認が実行中 / another site check runs\n"
+        "  4  サイトにアクセスできない / the site cannot be reached\n"
+        "\n"
+        "取得（ウィンドウの取得、--batch、--monthly）は同時に 1 つだけ動きます。開いているだけのウィンドウは取得を\n"
+        "妨げず、別の取得の進み具合を表示します。--check-site は取得やウィンドウと同時に実行できます。\n"
+        "One run at a time (the window's own, --batch, --monthly); an idle window never keeps a run out, and shows\n"
+        "the progress of a run of another process. --check-site may run beside a run or the window.\n");
     return text;
 }
 

@@ -11,12 +11,27 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 
+namespace {
+
+QString &storageName()
+{
+    static QString name = QStringLiteral("browser");
+    return name;
+}
+
+} // namespace
+
+void WebEngineBrowser::setStorageName(const QString &name)
+{
+    storageName() = name;
+}
+
 QWebEngineProfile *WebEngineBrowser::sharedProfile()
 {
     static QWebEngineProfile *profile = [] {
         auto *p = new QWebEngineProfile(QStringLiteral("permore"), QCoreApplication::instance());
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-            + QStringLiteral("/permore/browser");
+            + QStringLiteral("/permore/") + storageName();
         p->setPersistentStoragePath(folder);
         p->setCachePath(folder + QStringLiteral("/cache"));
         return p;

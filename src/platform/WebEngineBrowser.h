@@ -25,6 +25,11 @@ public:
     // The profile every browser of the program uses, kept in the user's
     // local application-data folder.
     static QWebEngineProfile *sharedProfile();
+    // The folder of that profile under permore/ ("browser" unless set),
+    // named before the first browser is made. The window, a command-line run
+    // and a site check may work at the same time, and the browser engine
+    // keeps its storage for one process at a time: each keeps its own.
+    static void setStorageName(const QString &name);
 
 private:
     void onLoadingChanged(const QWebEngineLoadingInfo &info);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 // Byte mode only: values stay CP932 as they stand in the file and are
 // converted here, so the library needs no Unicode converter of its own.
@@ -165,10 +166,12 @@ bool rewriteSettingsFile(const QString &path, const Write &write)
         return false;
     const QByteArray bytes = withCrLf(text);
 
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Whole under a temporary name, then renamed: a run of another process
+    // may read the file while the window writes it.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
-    return file.write(bytes) == bytes.size() && file.flush();
+    return file.write(bytes) == bytes.size() && file.commit();
 }
 
 } // namespace

@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr int ClaimWaitMs = 2000;
+
 void writeLine(std::FILE *stream, const QString &text)
 {
     const QByteArray bytes = text.toUtf8() + '\n';
@@ -61,17 +63,21 @@ int runBatchProgram(int argc, char *argv[], const BatchOptions &options)
     Application::setIdentity();
     Application::reportErrorsAsText();
 
+    WebEngineBrowser::setStorageName(QStringLiteral("browser-batch"));
+
     const QString data = dataFolder(QCoreApplication::applicationDirPath());
-    SingleInstance instance(data);
-    if (!instance.claim()) {
-        // A window left open all night holds the lock: a month already done
-        // needs no word, one still to be made does.
+    // The data lock: an idle window holds none (it may look at the lock for
+    // an instant, hence the short wait); a run holds it while it works.
+    SingleInstance instance(data, SingleInstance::Lock::Data);
+    if (!instance.claim(ClaimWaitMs)) {
+        // A run of the window's going all night holds the lock: a month
+        // already done needs no word, one still to be made does.
         if (const std::optional<QString> done = finishedMonthList(options, data, today())) {
             writeLine(stdout, QStringLiteral("今月の一覧は作成済みです: %1").arg(QDir::toNativeSeparators(*done)));
             return BatchExit::Completed;
         }
-        const QString running = QStringLiteral(
-            "ペルモアは既に実行中です（ウィンドウ、または別の取得）。終了するまで待ってから実行してください。");
+        const QString running = QStringLiteral("ペルモアは既に実行中です（ウィンドウの取得、または別の取得）。"
+                                               "終了するまで待ってから実行してください。");
         writeLine(stderr, running);
         if (options.monthly)
             notifyDesktop(QStringLiteral("毎月の一覧を作成できませんでした"),

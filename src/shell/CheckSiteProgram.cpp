@@ -13,7 +13,7 @@
 
 namespace {
 
-// Another copy of the program holds the lock.
+// Another site check holds the lock.
 constexpr int AnotherCopyRuns = 3;
 
 } // namespace
@@ -27,11 +27,13 @@ int runCheckSiteProgram(int argc, char *argv[], const QString &prefecture)
     Application::setIdentity();
     Application::reportErrorsAsText();
     const QString data = dataFolder(QCoreApplication::applicationDirPath());
-    // It shares the browsers' profile and the db folder with a run: one at a
-    // time.
-    SingleInstance instance(data);
+    // The check reads the site and writes its own folder only: it may run
+    // beside a run or the window, with a browser profile of its own, and one
+    // check at a time.
+    WebEngineBrowser::setStorageName(QStringLiteral("browser-check"));
+    SingleInstance instance(data, SingleInstance::Lock::Check);
     if (!instance.claim()) {
-        std::fputs("ペルモアは既に実行中です。終了するまで待ってから確認してください。\n", stderr);
+        std::fputs("サイトの確認は既に実行中です。終了するまで待ってから確認してください。\n", stderr);
         return AnotherCopyRuns;
     }
     WebEngineBrowser webBrowser1;

@@ -21,13 +21,12 @@
 
 namespace {
 
-// The user who starts the program while a window or a batch run is under
-// way is told why nothing else opens.
+// The user who opens a second window is told why nothing else opens.
 void showAnotherCopyRuns()
 {
     QMessageBox box(QMessageBox::Information, Application::title(),
-                    QStringLiteral("ペルモアは既に実行中です（ウィンドウ、またはコマンドラインの取得）。\n"
-                                   "同時に実行できるのは 1 つだけです。"));
+                    QStringLiteral("ペルモアのウィンドウは既に開いています。\n"
+                                   "同時に開けるウィンドウは 1 つだけです。"));
     TerminationRequest termination;
     QObject::connect(&termination, &TerminationRequest::requested, &box, &QMessageBox::reject);
     box.exec();
@@ -53,7 +52,9 @@ int runWindowProgram(int argc, char *argv[])
         QCoreApplication::installTranslator(&toolkitTexts);
 
     const QString data = dataFolder(QCoreApplication::applicationDirPath());
-    SingleInstance instance(data);
+    // One window at a time. The data lock is the window's only while its own
+    // run works: an idle window never keeps a command-line run out.
+    SingleInstance instance(data, SingleInstance::Lock::Window);
     if (!instance.claim()) {
         showAnotherCopyRuns();
         return 1;

@@ -50,6 +50,7 @@ TFrmMain::TFrmMain(Browser &webBrowser1, Browser &webBrowser2, Prompts &prompts,
     , m_prompts(prompts)
     , m_dataFolder(dataFolder)
     , m_services(services)
+    , m_dataLock(dataFolder, SingleInstance::Lock::Data)
     , m_clock(&QDateTime::currentDateTime)
     , m_harvest(webBrowser1, webBrowser2, *this, prompts, dataFolder)
 {
@@ -78,9 +79,16 @@ void TFrmMain::connectRules()
     // The program ticks rows with the list's signals blocked, so this runs
     // for the user's ticks only.
     connect(clstArea, &QListWidget::itemChanged, this, &TFrmMain::clstAreaClickCheck);
-    connect(btnAction, &QPushButton::clicked, &m_harvest, &Harvest::btnActionClick);
+    connect(btnAction, &QPushButton::clicked, this, &TFrmMain::btnActionClick);
     connect(btnClear, &QPushButton::clicked, this, &TFrmMain::btnClearClick);
-    connect(btnCancel, &QPushButton::clicked, &m_harvest, &Harvest::btnCancelClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TFrmMain::btnCancelClick);
+    // The data lock goes with the run that ends; a run of another process
+    // may then be looked for again.
+    connect(&m_harvest, &Harvest::runEnded, this, [this] {
+        m_dataLock.release();
+        watchRuns();
+    });
+    connect(&m_watchTimer, &QTimer::timeout, this, &TFrmMain::watchRuns);
     // clicked: the user's ticks only; the program sets the box from the
     // timer's state.
     connect(chkMonthly, &QCheckBox::clicked, this, &TFrmMain::chkMonthlyClick);
@@ -110,6 +118,7 @@ void TFrmMain::showEvent(QShowEvent *event)
 
 void TFrmMain::FormShow()
 {
+    m_watchTimer.start(WatchIdleMs);
     // The settings are loaded from the queue, once the window is on screen.
     QCoreApplication::postEvent(this, new QEvent(FirstShownEvent));
 }
@@ -213,6 +222,8 @@ void TFrmMain::loadSettings()
     const std::optional<SettingsValues> values = loadSettingsFile(settingsPath(m_dataFolder));
     setMonthlyFolder(monthlyFolder(values ? values->monthlyFolder : QString()));
     readMonthlyTimer();
+    // A run found working at the start is shown at once.
+    watchRuns();
     if (!values) {
         clstArea->setCurrentRow(0);
         return;

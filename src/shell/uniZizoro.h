@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/SingleInstance.h"
 #include "platform/TaskbarProgress.h"
 #include "platform/UserServiceManager.h"
 #include "run/Harvest.h"
+#include "run/RunState.h"
 #include "run/RunView.h"
 
 #include <QDateTime>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -25,7 +28,9 @@ class QRadioButton;
 
 // The main window: the search conditions, the prefecture list, the choices of
 // the output, Start, Clear and Cancel, the monthly list made without the
-// window, the status line and the progress bar.
+// window, the status line and the progress bar. It holds the data lock only
+// while its own run works, and follows a run working in another process
+// (a --batch or --monthly run) from the state that run publishes.
 // The two browsers are windowless pages handed in from outside; they take no
 // room in the window.
 // dataFolder is the folder that holds "db". The monthly list's timer is kept
@@ -44,6 +49,13 @@ public:
     void setClock(const std::function<QDateTime()> &clock) { m_clock = clock; }
 
     Harvest &harvest() { return m_harvest; }
+
+    // How often the window looks for a run of another process: while it
+    // shows one, and while it shows none.
+    static constexpr int WatchShownMs = 1000;
+    static constexpr int WatchIdleMs = 3000;
+    // Looks at once (the timer does it every WatchShownMs or WatchIdleMs).
+    void watchRuns();
 
     // Puts the conditions of the settings file into the controls.
     void loadSettings();
@@ -103,6 +115,16 @@ private:
     void btnClearClick();
     void chkMonthlyClick(bool ticked);
     void btnMonthlyFolderClick();
+    // Start and Cancel: the window's own run under the data lock, or, while
+    // a run of another process is shown, that run's stop.
+    void btnActionClick();
+    void btnCancelClick();
+
+    // A run of another process (uniZizoroBackground.cpp).
+    void showBackgroundRun(const PublishedRun &state);
+    void showBackgroundEnd(const PublishedRun &state);
+    void releaseBackground();
+    void showMonthlyMaking();
 
     // The monthly list: the timer's state is read anew each time it is shown
     // and never kept; one call to the manager at a time.
@@ -123,6 +145,8 @@ private:
     Prompts &m_prompts;
     QString m_dataFolder;
     TaskbarProgress m_taskbar;
+    SingleInstance m_dataLock;
+    bool m_inputsLocked = false;
     bool m_shown = false;
     bool m_busyCursor = false;
     QString m_previousPath;
@@ -138,6 +162,16 @@ private:
     std::optional<bool> m_monthlyWanted;
     QString m_monthlyRefusal;
     QString m_monthlyFolder;
+
+    QTimer m_watchTimer;
+    // The run of another process on screen, as last read.
+    std::optional<PublishedRun> m_background;
+    bool m_backgroundStopAsked = false;
+    // The end of a run is on screen; the looks meanwhile change nothing.
+    bool m_showingEnd = false;
+    // The state last read, to see a run end that the window did not show.
+    QByteArray m_lastStateKey;
+    int m_staleLockLooks = 0;
 
     QGroupBox *grp01 = nullptr;
     QLabel *lblName = nullptr;
@@ -179,6 +213,7 @@ private:
     QLabel *lblMonthlyLast = nullptr;
     QLabel *lblMonthlyNote = nullptr;
     QProgressBar *prgBar = nullptr;
+    QLabel *lblRunNote = nullptr;
     QLabel *lblStatus = nullptr;
 
     // The run controller; it reaches the controls through RunView.

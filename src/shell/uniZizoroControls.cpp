@@ -35,7 +35,11 @@ constexpr int CancelTop = ButtonsTop + ButtonHeight + 2;
 constexpr int MonthlyTop = CancelTop + ButtonHeight + GroupGap;
 constexpr int MonthlyWidth = 435;
 constexpr int MonthlyHeight = 168;
-constexpr int StatusTop = MonthlyTop + MonthlyHeight + 2;
+// Why Start cannot be used (a run of another process works), on a line of
+// its own above the status line.
+constexpr int RunNoteTop = MonthlyTop + MonthlyHeight + 2;
+constexpr int RunNoteHeight = 14;
+constexpr int StatusTop = RunNoteTop + RunNoteHeight + 2;
 constexpr int StatusHeight = 14;
 constexpr int ProgressHeight = 16;
 constexpr int AreaLeft = 300;
@@ -158,6 +162,9 @@ void TFrmMain::createControls()
     prgBar->setTextVisible(false);
     prgBar->setRange(0, 100);
     prgBar->setValue(0);
+
+    lblRunNote = named(new QLabel(this), "lblRunNote");
+    lblRunNote->setTextFormat(Qt::PlainText);
 
     lblStatus = named(new QLabel(QStringLiteral("\u3000\u3000"), this), "lblStatus");
     lblStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -289,6 +296,7 @@ void TFrmMain::placeControls()
     btnAction->setGeometry(ColumnLeft, ButtonsTop, 139, ButtonHeight);
     btnClear->setGeometry(ColumnLeft + 140, ButtonsTop, 140, ButtonHeight);
     btnCancel->setGeometry(ColumnLeft, CancelTop, ColumnWidth, ButtonHeight);
+    lblRunNote->setGeometry(ColumnLeft, RunNoteTop, 436, RunNoteHeight);
     lblStatus->setGeometry(ColumnLeft, StatusTop, 436, StatusHeight);
     prgBar->setGeometry(0, WindowHeight - ProgressHeight, WindowWidth, ProgressHeight);
 }

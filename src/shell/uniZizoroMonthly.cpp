@@ -94,6 +94,7 @@ void TFrmMain::monthlyTimerRead(const UserTimerState &state)
         lblMonthlyNext->clear();
         lblMonthlyLast->clear();
         setMonthlyNote(unavailable);
+        showMonthlyMaking();
         return;
     }
 
@@ -106,6 +107,7 @@ void TFrmMain::monthlyTimerRead(const UserTimerState &state)
         m_monthlyRefusal.clear();
     }
     setMonthlyNote(m_monthlyRefusal);
+    showMonthlyMaking();
 }
 
 void TFrmMain::btnMonthlyFolderClick()

@@ -87,6 +87,7 @@ void TFrmMain::lockInputs()
                                      chkGaiji, chkExtraColumns, chkWorkbook, btnAction,   btnClear};
     for (QWidget *input : inputs)
         input->setEnabled(false);
+    m_inputsLocked = true;
     btnCancel->setEnabled(true);
     btnCancel->setFocus();
     // The locked state must be on screen before the first page is requested.
@@ -101,6 +102,7 @@ void TFrmMain::releaseInputs()
                                      chkUpdate, chkGaiji, chkExtraColumns, chkWorkbook, btnAction, btnClear};
     for (QWidget *input : inputs)
         input->setEnabled(true);
+    m_inputsLocked = false;
     btnCancel->setEnabled(false);
     // The start-position field follows its box again, so that a user who
     // ticked it can change the position for the next run; so do the previous
@@ -109,9 +111,10 @@ void TFrmMain::releaseInputs()
     chkUpdateClick();
 }
 
+// The window's own run; a run of another process disables Start alone.
 bool TFrmMain::inputsLocked() const
 {
-    return !btnAction->isEnabled();
+    return m_inputsLocked;
 }
 
 void TFrmMain::disableCancel()

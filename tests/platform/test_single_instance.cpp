@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 #include "support/EnvironmentGuard.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -44,6 +45,34 @@ TEST(SingleInstance, OneLockForADataFolderWhateverTheEnvironment)
     SingleInstance withoutDb(root.path() + QStringLiteral("/nowhere"));
     EXPECT_TRUE(withoutDb.claim());
     EXPECT_TRUE(withoutDb.lockUnavailable());
+}
+
+// The data lock and the window lock are apart: a window open keeps no run
+// out. Who holds a lock is told without taking it.
+TEST(SingleInstance, TheWindowLockAndTheDataLockAreApartAndTheirHolderIsNamed)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString data = root.path();
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/db")));
+    EXPECT_EQ(SingleInstance::lockPath(data, SingleInstance::Lock::Window), data + QStringLiteral("/db/Zizoro_Window"));
+
+    SingleInstance window(data, SingleInstance::Lock::Window);
+    ASSERT_TRUE(window.claim());
+    SingleInstance secondWindow(data, SingleInstance::Lock::Window);
+    EXPECT_FALSE(secondWindow.claim());
+    EXPECT_TRUE(SingleInstance::holders(data).isEmpty());
+    EXPECT_FALSE(SingleInstance::heldByAnyone(data));
+
+    SingleInstance run(data, SingleInstance::Lock::Data);
+    ASSERT_TRUE(run.claim()) << "beside an open window";
+    EXPECT_EQ(SingleInstance::holders(data), QList<qint64>{QCoreApplication::applicationPid()});
+    EXPECT_TRUE(SingleInstance::heldByAnyone(data));
+    SingleInstance secondRun(data, SingleInstance::Lock::Data);
+    EXPECT_FALSE(secondRun.claim(120)) << "after its short wait";
+    run.release();
+    EXPECT_TRUE(SingleInstance::holders(data).isEmpty());
+    EXPECT_TRUE(secondRun.claim());
 }
 
 } // namespace

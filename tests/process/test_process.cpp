@@ -1,3 +1,5 @@
+#include "platform/SingleInstance.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -43,11 +45,11 @@ protected:
         ASSERT_TRUE(process.waitForStarted());
     }
 
-    // True once the process holds the single-instance lock (seen in /proc/locks).
+    // True once the process holds the window lock (seen in /proc/locks).
     bool holdsInstanceLock(const QProcess &process) const
     {
         struct stat info = {};
-        const QByteArray lockPath = QFile::encodeName(folder.path() + QStringLiteral("/app/db/Zizoro_Search"));
+        const QByteArray lockPath = QFile::encodeName(folder.path() + QStringLiteral("/app/db/Zizoro_Window"));
         if (::stat(lockPath.constData(), &info) != 0)
             return false;
         QFile locks(QStringLiteral("/proc/locks"));
@@ -84,6 +86,8 @@ TEST_F(ProcessTest, SecondCopyEndsWithOneAndClosingTheIdleWindowSavesTheSettings
     QProcess first;
     start(first);
     ASSERT_TRUE(waitForLock(first));
+    EXPECT_TRUE(SingleInstance::holders(folder.path() + QStringLiteral("/app")).isEmpty())
+        << "an idle window holds no data lock";
 
     // The second copy says that another runs, in a box that waits for the
     // user; the session ending closes it.

@@ -34,7 +34,7 @@ TEST_F(ControlsTest, WindowAndCaptions)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("ペルモア"));
     // The design's width; taller by the choices of the output and the
     // monthly list.
-    EXPECT_EQ(window->size(), QSize(454, 661));
+    EXPECT_EQ(window->size(), QSize(454, 677));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
