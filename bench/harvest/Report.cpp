@@ -338,8 +338,9 @@ void printOverhead(const QList<Derived> &runs)
     printRow(QStringLiteral("    beyond its two pauses"), runs, [](const Derived &r) {
         return QString::number(Derived::number(r.timeline, "brokerMedianMs") - 2.0 * r.pauseMs);
     });
-    printRow(QStringLiteral("  overview loaded -> row written, files synced"), runs,
-             [](const Derived &r) { return QString::number(Derived::number(r.timeline, "rowOnDiskMedianMs")); });
+    printRow(
+        QStringLiteral("  overview loaded -> its row's files synced, beyond the pause"), runs,
+        [](const Derived &r) { return QString::number(Derived::number(r.timeline, "rowOnDiskMedianMs") - r.pauseMs); });
     printRow(QStringLiteral("  files synced -> place saved"), runs,
              [](const Derived &r) { return QString::number(Derived::number(r.timeline, "placeSaveMedianMs")); });
 
