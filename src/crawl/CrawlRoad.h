@@ -7,8 +7,19 @@
 class RunContext;
 
 // The road of a run: which page each state awaits, and where each arrival
-// leads. Every decision about the next page is taken in CrawlRoad.cpp; the
-// drivers only read pages and run the site's scripts.
+// leads. Every decision about the next page is taken in the road's files,
+// which each state's row names; the drivers only read pages and run the
+// site's scripts. The road's files, one concern each:
+// - CrawlRoad.cpp: the requests, the table of states and the arrivals;
+// - RoadCapturedPages.cpp: what a captured page is, and what it leads to;
+// - RoadMoves.cpp: hits that end, and the moves to the next hit, result
+//   page and prefecture;
+// - RoadKeptPages.cpp: rows that cost no request (the pages kept of the
+//   broker read last, the previous file of a refresh);
+// - RoadFailures.cpp: reloads, pages that cannot be used, and the ends of a
+//   run the crawl decides;
+// - RoadWaits.cpp: waiting out a busy site.
+// RoadSteps.h declares the steps one file takes and another calls.
 //
 // State         Awaits                      The page is captured                 The site fails: load failed,
 //                                                                                 time-out, failure page
@@ -16,6 +27,8 @@ class RunContext;
 // SearchPage    browser 1: the search page  the form: fill it, click             search again -> SearchPage
 //                                           -> ResultPage                        (reloads used up: wait)
 //                                           anything else: as a failure
+//               Files: RoadCapturedPages.cpp (the page), RoadFailures.cpp (a failure, a reload),
+//               RoadWaits.cpp (reloads used up)
 // ResultPage    browser 1: a result list    hits, the page asked for: the hit    search again -> SearchPage
 //                                           to begin with -> OfficePage, or the  (reloads used up: wait)
 //                                           page that holds it -> ResultPage;
@@ -26,6 +39,8 @@ class RunContext;
 //                                           -> SearchPage; for a later page, or
 //                                           after hits: as a failure
 //                                           anything else: as a failure
+//               Files: RoadCapturedPages.cpp (the page), RoadMoves.cpp (the hits, the next page or
+//               prefecture), RoadFailures.cpp (a failure, a reload), RoadWaits.cpp (reloads used up)
 // OfficePage    browser 2: the hit's        office found -> OverviewPage         reload -> OfficePage
 //               office page                 not listed, or no office page (the   (reloads used up: wait; the
 //                                           form, a list, a notice, a page of no waits used up: the list is
@@ -40,6 +55,9 @@ class RunContext;
 //                                           brokers in a row office pages are
 //                                           skipped, one tried every 100 hits
 //                                           (once, no reload, no wait)
+//               Files: RoadCapturedPages.cpp (the page), RoadKeptPages.cpp (kept for the next hit),
+//               RoadFailures.cpp (reload, or on to the overview page, counted), RoadWaits.cpp (the
+//               waits), RoadMoves.cpp (office pages skipped, tried every 100 hits)
 // OverviewPage  browser 2: the hit's        row written: next hit -> OfficePage, reload -> OverviewPage
 //               overview page               or the next result page              (reloads used up: wait; the
 //                                           -> ResultPage, or the next           waits used up: as for the
@@ -57,6 +75,9 @@ class RunContext;
 //                                           kept, StopCode::SiteChanged)
 //                                           the row cannot be written: the run
 //                                           ends (StopCode::OutputFailed)
+//               Files: RoadCapturedPages.cpp (the page), RoadFailures.cpp (reload, lost, changed),
+//               RoadMoves.cpp (the row done, lost hits listed, the next hit), RoadKeptPages.cpp
+//               (kept; rows from kept pages and the previous file), RoadWaits.cpp (the waits)
 // SiteBusy      nothing: the run waits      -                                    -
 //               a tick a second, counting down; at the end what failed once
 //               more (the search page for the search and result pages, the
@@ -66,7 +87,9 @@ class RunContext;
 //               the hit is asked for again: shown, the hit is lost and the run
 //               goes on after it; not shown, the end. Any other last wait used
 //               up: the end (StopCode::SiteUnreachable).
+//               Files: RoadWaits.cpp
 // Stopped       nothing                     ignored                              ignored
+//               Files: CrawlRoad.cpp (arrive, stopCrawl)
 //
 // Pages: each captured page is classified once (extract/PageKind.h); the
 // middle column goes by its kind. A site failure page is a failure whatever
@@ -77,7 +100,7 @@ class RunContext;
 // next wait is the first again; not while brokers whose pages failed are
 // checked, which only a row settles.
 //
-// Pace: every pause the crawl makes is made in CrawlRoad.cpp: after the form
+// Pace: every pause the crawl makes is made in the road's files: after the form
 // is filled and before the search is sent, before a result list is read,
 // after each office or overview page is read, and after a load that failed.
 // A row from kept pages, or from the previous file of a refresh, costs no

@@ -1,0 +1,192 @@
+#include "crawl/BrowserRequests.h"
+#include "crawl/DetailPageDriver.h"
+#include "crawl/PageCopies.h"
+#include "crawl/Refresh.h"
+#include "crawl/ResultList.h"
+#include "crawl/RoadSteps.h"
+#include "crawl/RunContext.h"
+#include "crawl/SearchPageDriver.h"
+#include "extract/PageKind.h"
+#include "extract/PageText.h"
+#include "platform/Trimmed.h"
+
+namespace road {
+
+// ---- Captured pages. Each is classified once; what follows depends on its
+// kind and the state that awaited it.
+
+namespace {
+
+// A copy of a page that no reader knew, in the folder of the page copies,
+// for the message that ends the run should such pages end it.
+void keepUnknownPage(RunContext &ctx, const QStringList &lines, const QString &name, const QString &fileName)
+{
+    const QString path = ctx.pageCopyFolder() + QLatin1Char('/') + fileName;
+    if (!writePageCopy(path, lines).isEmpty())
+        return;
+    ctx.run().output.unknownPagePath = path;
+    ctx.run().output.unknownPageName = name;
+}
+
+} // namespace
+
+// A failed load or a time-out of the search page or a result list.
+void searchFailed(RunContext &ctx)
+{
+    noteSearchFailure(ctx.run(), false);
+    searchLost(ctx);
+}
+
+void searchPageCaptured(RunContext &ctx, const QString &page)
+{
+    HarvestRun &run = ctx.run();
+    const QStringList lines = splitPageLines(page);
+    const PageKind kind = classifyPage(lines);
+    // A refusal or a crowded-site notice in place of the form is a failed
+    // page; the form that says nothing matched is still the form. Any other
+    // page, through every reload and wait, is a form the site changed.
+    if (kind != PageKind::SearchForm && kind != PageKind::NoDataAnswer) {
+        noteSearchFailure(run, kind != PageKind::SiteFailure);
+        if (kind != PageKind::SiteFailure)
+            keepUnknownPage(ctx, lines, QStringLiteral("検索ページ"), QStringLiteral("読めない検索ページ.txt"));
+        ctx.pause();
+        searchLost(ctx);
+        return;
+    }
+    // Every result from here on, the form scripts' echoes included, belongs
+    // to the result page.
+    run.crawlState = CrawlState::ResultPage;
+    fillSearchForm(ctx);
+    ctx.pause();
+    // The search always answers with the first page of the list.
+    run.place.list.requestedResultPage = 1;
+    navigateByScript(ctx, searchButtonScript());
+}
+
+namespace {
+
+// "Nothing matches" is the site's word only for the search of a prefecture
+// whose list has shown no hit; for a later page, or after hits, it is the
+// site failing.
+bool nothingMatches(const RunPlace &place)
+{
+    return place.list.requestedResultPage <= 1 && !place.list.hitsSeen && place.list.hitsDone == 0;
+}
+
+// The site said nothing matches for a prefecture of which the previous file
+// of a refresh holds brokers: believed, it would report every one of them
+// gone. It is asked once more, after a pause, before it is believed.
+bool askAgainBeforeAllAreGone(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    ListPlace &list = run.place.list;
+    if (list.nothingMatchedAskedAgain || !previousFileHoldsArea(run, trimmed(run.place.areaName)))
+        return false;
+    list.nothingMatchedAskedAgain = true;
+    ctx.pause();
+    awaitSearchPage(ctx);
+    return true;
+}
+
+} // namespace
+
+void resultListCaptured(RunContext &ctx, const QString &page)
+{
+    ctx.pause();
+    const QStringList lines = splitPageLines(page);
+    // Whatever came, the hits of the page before are done with.
+    parseResultList(ctx, lines);
+    const PageKind kind = classifyPage(lines);
+    switch (kind) {
+    case PageKind::ResultList:
+        ctx.run().health.searchFailures = SiteHealth::SearchFailures::None;
+        hitsArrived(ctx);
+        return;
+    case PageKind::NoDataAnswer:
+        if (nothingMatches(ctx.run().place)) {
+            ctx.run().health.searchFailures = SiteHealth::SearchFailures::None;
+            if (askAgainBeforeAllAreGone(ctx))
+                return;
+            siteAnswersAgain(ctx.run());
+            advanceArea(ctx);
+            return;
+        }
+        noteSearchFailure(ctx.run(), false);
+        searchLost(ctx);
+        return;
+    case PageKind::SiteFailure:
+        noteSearchFailure(ctx.run(), false);
+        searchLost(ctx);
+        return;
+    default:
+        // A list that lost its rows on the way; or, through every reload and
+        // wait, a list the site changed.
+        noteSearchFailure(ctx.run(), true);
+        keepUnknownPage(ctx, lines, QStringLiteral("検索結果の一覧"), QStringLiteral("読めない一覧ページ.txt"));
+        searchLost(ctx);
+        return;
+    }
+}
+
+namespace {
+
+// Only the site's own page of the broker is read for its office. Its
+// failure page is the site failing; a notice may clear; the form, a list or
+// another page in its place cannot be used.
+PageOutcome officeOutcome(RunContext &ctx, const QStringList &lines)
+{
+    switch (classifyPage(lines)) {
+    case PageKind::OfficePage:
+    case PageKind::OverviewPage:
+        return readOfficePage(ctx, lines);
+    case PageKind::SiteFailure:
+        return PageOutcome::SiteFailed;
+    case PageKind::Other:
+        return PageOutcome::Notice;
+    default:
+        return PageOutcome::Unusable;
+    }
+}
+
+// Only the broker's overview page gives a row; a list, the form, an office
+// page or a page of no known kind in its place holds none. The last such
+// page is kept, to show what the site served.
+PageOutcome overviewOutcome(RunContext &ctx, const QStringList &lines)
+{
+    switch (classifyPage(lines)) {
+    case PageKind::SiteFailure:
+        return PageOutcome::SiteFailed;
+    case PageKind::OverviewPage:
+        return readOverviewPage(ctx, lines);
+    default:
+        keepUnknownPage(ctx, lines, QStringLiteral("業者の概要ページ"), QStringLiteral("読めない概要ページ.txt"));
+        return PageOutcome::Unusable;
+    }
+}
+
+} // namespace
+
+void officePageCaptured(RunContext &ctx, const QString &page)
+{
+    const QStringList lines = splitPageLines(page);
+    const PageOutcome outcome = officeOutcome(ctx, lines);
+    if (outcome == PageOutcome::Read)
+        keepOfficePage(ctx.run(), lines);
+    else
+        dropKeptPages(ctx.run());
+    ctx.pause();
+    afterOfficePage(ctx, outcome);
+}
+
+void overviewPageCaptured(RunContext &ctx, const QString &page)
+{
+    const QStringList lines = splitPageLines(page);
+    keepPageCopy(ctx, lines);
+    const PageOutcome outcome = overviewOutcome(ctx, lines);
+    if (outcome == PageOutcome::Read)
+        keepOverviewPage(ctx.run(), lines);
+    ctx.pause();
+    afterOverviewPage(ctx, outcome);
+}
+
+} // namespace road
