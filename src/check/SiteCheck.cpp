@@ -198,13 +198,13 @@ void SiteCheck::pageLost(const QString &why)
     askForPage();
 }
 
-void SiteCheck::report(PageReport &report, const QStringList &lines)
+void SiteCheck::report(PageReport &report, const CapturedPage &page)
 {
     ++m_pagesReported;
     if (!m_copyFolder.isEmpty()) {
         const QString path = m_copyFolder
             + QStringLiteral("/%1_%2.txt").arg(m_pagesReported, 2, 10, QLatin1Char('0')).arg(copyName());
-        const QString error = writePageCopy(path, lines);
+        const QString error = writePageCopy(path, page.lines());
         if (error.isEmpty())
             report.copyPath = path;
         else
@@ -216,23 +216,23 @@ void SiteCheck::report(PageReport &report, const QStringList &lines)
     printPageReport(m_out, m_pagesReported, report);
 }
 
-void SiteCheck::pageCame(const QString &page)
+void SiteCheck::pageCame(const QString &text)
 {
-    const QStringList lines = splitPageLines(page);
-    const PageKind kind = classifyPage(lines);
+    const CapturedPage page = CapturedPage::fromText(text);
+    const PageKind kind = classifyPage(page);
     PageReport pageReport;
     pageReport.title = stepTitle();
     pageReport.address = stepAddress();
     pageReport.kind = kind;
     if (kind == PageKind::SiteFailure) {
         pageReport.siteFailing = true;
-        report(pageReport, lines);
+        report(pageReport, page);
         m_ctx.pause();
         pageLost(QStringLiteral("サイトのエラー画面です / the site failed"));
         return;
     }
-    const bool canGoOn = readPage(lines, kind, pageReport);
-    report(pageReport, lines);
+    const bool canGoOn = readPage(page, kind, pageReport);
+    report(pageReport, page);
     if (!canGoOn) {
         finish(CheckOutcome::NotAsExpected);
         return;
@@ -241,7 +241,7 @@ void SiteCheck::pageCame(const QString &page)
 }
 
 // Without a form there is no search, and without hits no broker's page.
-bool SiteCheck::readPage(const QStringList &lines, PageKind kind, PageReport &report)
+bool SiteCheck::readPage(const CapturedPage &page, PageKind kind, PageReport &report)
 {
     switch (m_step) {
     case Step::SearchPage:
@@ -249,21 +249,21 @@ bool SiteCheck::readPage(const QStringList &lines, PageKind kind, PageReport &re
         report.asExpected = kind == PageKind::SearchForm || kind == PageKind::NoDataAnswer;
         return report.asExpected;
     case Step::ResultList:
-        readResultList(lines, kind, report);
+        readResultList(page, kind, report);
         return report.asExpected;
     case Step::OfficePage:
-        readOfficePage(lines, kind, report);
+        readOfficePage(page, kind, report);
         return true;
     case Step::OverviewPage:
-        readOverviewPage(lines, report);
+        readOverviewPage(page, report);
         return true;
     }
     return false;
 }
 
-void SiteCheck::readResultList(const QStringList &lines, PageKind kind, PageReport &report)
+void SiteCheck::readResultList(const CapturedPage &page, PageKind kind, PageReport &report)
 {
-    const ResultListPage list = ::readResultList(lines);
+    const ResultListPage list = ::readResultList(page);
     m_hits = list.hits.mid(0, CheckedHits);
     report.asExpected = kind == PageKind::ResultList && !m_hits.isEmpty();
     if (m_hits.isEmpty())
@@ -282,14 +282,14 @@ void SiteCheck::readResultList(const QStringList &lines, PageKind kind, PageRepo
     report.lines << fieldLines(hitFields(m_hits.first()));
 }
 
-void SiteCheck::readOfficePage(const QStringList &lines, PageKind kind, PageReport &report)
+void SiteCheck::readOfficePage(const CapturedPage &page, PageKind kind, PageReport &report)
 {
     const ListedHit &hit = m_hits.at(m_hitIndex);
     report.layout = layoutLabel(m_layout2026);
     report.lines << hitLine(hit);
     // Only the broker's own page is read for its office, as in a run.
     const bool brokersPage = kind == PageKind::OfficePage || kind == PageKind::OverviewPage;
-    m_office = brokersPage ? extractOffice(lines, hit.summary.officeName) : std::nullopt;
+    m_office = brokersPage ? extractOffice(page, hit.summary.officeName) : std::nullopt;
     report.asExpected = m_office.has_value();
     if (!m_office) {
         report.lines << QStringLiteral("事業所「%1」は見つかりません / the hit's office is not listed")
@@ -301,12 +301,12 @@ void SiteCheck::readOfficePage(const QStringList &lines, PageKind kind, PageRepo
     report.lines << fieldLines(officeFields(*m_office));
 }
 
-void SiteCheck::readOverviewPage(const QStringList &lines, PageReport &report)
+void SiteCheck::readOverviewPage(const CapturedPage &page, PageReport &report)
 {
     const ListedHit &hit = m_hits.at(m_hitIndex);
     report.layout = layoutLabel(m_layout2026);
     report.lines << hitLine(hit);
-    const BrokerRow row = extractOverview({lines, hit, m_office, m_ctx.site()});
+    const BrokerRow row = extractOverview({page, hit, m_office, m_ctx.site()});
     report.asExpected = !row[Column::LicenseNumber].isEmpty();
     if (!report.asExpected)
         report.lines << QStringLiteral("免許番号が読めません / no licence number");

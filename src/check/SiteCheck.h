@@ -5,6 +5,7 @@
 #include "crawl/BrowserRequests.h"
 #include "extract/ListedHit.h"
 #include "extract/OfficeExtract.h"
+#include "extract/PageText.h"
 
 #include <QList>
 #include <QObject>
@@ -71,12 +72,12 @@ private:
     void pageLost(const QString &why);
     void pageCame(const QString &page);
 
-    bool readPage(const QStringList &lines, PageKind kind, PageReport &report);
-    void readResultList(const QStringList &lines, PageKind kind, PageReport &report);
-    void readOfficePage(const QStringList &lines, PageKind kind, PageReport &report);
-    void readOverviewPage(const QStringList &lines, PageReport &report);
+    bool readPage(const CapturedPage &page, PageKind kind, PageReport &report);
+    void readResultList(const CapturedPage &page, PageKind kind, PageReport &report);
+    void readOfficePage(const CapturedPage &page, PageKind kind, PageReport &report);
+    void readOverviewPage(const CapturedPage &page, PageReport &report);
     void goOn();
-    void report(PageReport &report, const QStringList &lines);
+    void report(PageReport &report, const CapturedPage &page);
     void finish(CheckOutcome outcome);
 
     CheckContext m_ctx;

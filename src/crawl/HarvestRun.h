@@ -5,6 +5,7 @@
 #include "extract/CsvFile.h"
 #include "extract/ListedHit.h"
 #include "extract/OfficeExtract.h"
+#include "extract/PageText.h"
 
 #include <QHash>
 #include <QList>
@@ -282,8 +283,8 @@ struct HarvestRun
     struct KeptPages
     {
         QString key;
-        QStringList officePage;
-        QStringList overviewPage;
+        CapturedPage officePage;
+        CapturedPage overviewPage;
     } keptPages;
 
     bool taskbarProgress = false;

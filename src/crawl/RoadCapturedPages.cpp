@@ -12,17 +12,18 @@
 
 namespace road {
 
-// ---- Captured pages. Each is classified once; what follows depends on its
-// kind and the state that awaited it.
+// ---- Captured pages. Each is split into its lines and cleaned of its
+// scripts and comments once, and classified once; what follows depends on
+// its kind and the state that awaited it.
 
 namespace {
 
 // A copy of a page that no reader knew, in the folder of the page copies,
 // for the message that ends the run should such pages end it.
-void keepUnknownPage(RunContext &ctx, const QStringList &lines, const QString &name, const QString &fileName)
+void keepUnknownPage(RunContext &ctx, const CapturedPage &page, const QString &name, const QString &fileName)
 {
     const QString path = ctx.pageCopyFolder() + QLatin1Char('/') + fileName;
-    if (!writePageCopy(path, lines).isEmpty())
+    if (!writePageCopy(path, page.lines()).isEmpty())
         return;
     ctx.run().output.unknownPagePath = path;
     ctx.run().output.unknownPageName = name;
@@ -37,18 +38,18 @@ void searchFailed(RunContext &ctx)
     searchLost(ctx);
 }
 
-void searchPageCaptured(RunContext &ctx, const QString &page)
+void searchPageCaptured(RunContext &ctx, const QString &text)
 {
     HarvestRun &run = ctx.run();
-    const QStringList lines = splitPageLines(page);
-    const PageKind kind = classifyPage(lines);
+    const CapturedPage page = CapturedPage::fromText(text);
+    const PageKind kind = classifyPage(page);
     // A refusal or a crowded-site notice in place of the form is a failed
     // page; the form that says nothing matched is still the form. Any other
     // page, through every reload and wait, is a form the site changed.
     if (kind != PageKind::SearchForm && kind != PageKind::NoDataAnswer) {
         noteSearchFailure(run, kind != PageKind::SiteFailure);
         if (kind != PageKind::SiteFailure)
-            keepUnknownPage(ctx, lines, QStringLiteral("検索ページ"), QStringLiteral("読めない検索ページ.txt"));
+            keepUnknownPage(ctx, page, QStringLiteral("検索ページ"), QStringLiteral("読めない検索ページ.txt"));
         ctx.pause();
         searchLost(ctx);
         return;
@@ -90,13 +91,13 @@ bool askAgainBeforeAllAreGone(RunContext &ctx)
 
 } // namespace
 
-void resultListCaptured(RunContext &ctx, const QString &page)
+void resultListCaptured(RunContext &ctx, const QString &text)
 {
     ctx.pause();
-    const QStringList lines = splitPageLines(page);
+    const CapturedPage page = CapturedPage::fromText(text);
     // Whatever came, the hits of the page before are done with.
-    parseResultList(ctx, lines);
-    const PageKind kind = classifyPage(lines);
+    parseResultList(ctx, page);
+    const PageKind kind = classifyPage(page);
     switch (kind) {
     case PageKind::ResultList:
         ctx.run().health.searchFailures = SiteHealth::SearchFailures::None;
@@ -122,7 +123,7 @@ void resultListCaptured(RunContext &ctx, const QString &page)
         // A list that lost its rows on the way; or, through every reload and
         // wait, a list the site changed.
         noteSearchFailure(ctx.run(), true);
-        keepUnknownPage(ctx, lines, QStringLiteral("検索結果の一覧"), QStringLiteral("読めない一覧ページ.txt"));
+        keepUnknownPage(ctx, page, QStringLiteral("検索結果の一覧"), QStringLiteral("読めない一覧ページ.txt"));
         searchLost(ctx);
         return;
     }
@@ -133,12 +134,12 @@ namespace {
 // Only the site's own page of the broker is read for its office. Its
 // failure page is the site failing; a notice may clear; the form, a list or
 // another page in its place cannot be used.
-PageOutcome officeOutcome(RunContext &ctx, const QStringList &lines)
+PageOutcome officeOutcome(RunContext &ctx, const CapturedPage &page)
 {
-    switch (classifyPage(lines)) {
+    switch (classifyPage(page)) {
     case PageKind::OfficePage:
     case PageKind::OverviewPage:
-        return readOfficePage(ctx, lines);
+        return readOfficePage(ctx, page);
     case PageKind::SiteFailure:
         return PageOutcome::SiteFailed;
     case PageKind::Other:
@@ -151,40 +152,40 @@ PageOutcome officeOutcome(RunContext &ctx, const QStringList &lines)
 // Only the broker's overview page gives a row; a list, the form, an office
 // page or a page of no known kind in its place holds none. The last such
 // page is kept, to show what the site served.
-PageOutcome overviewOutcome(RunContext &ctx, const QStringList &lines)
+PageOutcome overviewOutcome(RunContext &ctx, const CapturedPage &page)
 {
-    switch (classifyPage(lines)) {
+    switch (classifyPage(page)) {
     case PageKind::SiteFailure:
         return PageOutcome::SiteFailed;
     case PageKind::OverviewPage:
-        return readOverviewPage(ctx, lines);
+        return readOverviewPage(ctx, page);
     default:
-        keepUnknownPage(ctx, lines, QStringLiteral("業者の概要ページ"), QStringLiteral("読めない概要ページ.txt"));
+        keepUnknownPage(ctx, page, QStringLiteral("業者の概要ページ"), QStringLiteral("読めない概要ページ.txt"));
         return PageOutcome::Unusable;
     }
 }
 
 } // namespace
 
-void officePageCaptured(RunContext &ctx, const QString &page)
+void officePageCaptured(RunContext &ctx, const QString &text)
 {
-    const QStringList lines = splitPageLines(page);
-    const PageOutcome outcome = officeOutcome(ctx, lines);
+    const CapturedPage page = CapturedPage::fromText(text);
+    const PageOutcome outcome = officeOutcome(ctx, page);
     if (outcome == PageOutcome::Read)
-        keepOfficePage(ctx.run(), lines);
+        keepOfficePage(ctx.run(), page);
     else
         dropKeptPages(ctx.run());
     ctx.pause();
     afterOfficePage(ctx, outcome);
 }
 
-void overviewPageCaptured(RunContext &ctx, const QString &page)
+void overviewPageCaptured(RunContext &ctx, const QString &text)
 {
-    const QStringList lines = splitPageLines(page);
-    keepPageCopy(ctx, lines);
-    const PageOutcome outcome = overviewOutcome(ctx, lines);
+    const CapturedPage page = CapturedPage::fromText(text);
+    keepPageCopy(ctx, page.lines());
+    const PageOutcome outcome = overviewOutcome(ctx, page);
     if (outcome == PageOutcome::Read)
-        keepOverviewPage(ctx.run(), lines);
+        keepOverviewPage(ctx.run(), page);
     ctx.pause();
     afterOverviewPage(ctx, outcome);
 }
