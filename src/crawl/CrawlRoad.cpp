@@ -137,7 +137,7 @@ void arrive(RunContext &ctx, BrowserId from, Arrival arrival, const QString &pag
     case Arrival::LoadFailed:
         // An HTTP error or a network failure shows the browser's own page,
         // which is no answer of the site's.
-        ctx.pause();
+        beginPause(ctx);
         stage.failed(ctx);
         return;
     default:

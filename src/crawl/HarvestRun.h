@@ -291,6 +291,9 @@ struct HarvestRun
 
     // The pause that paces requests to the site; tests set it to 0.
     int pauseMs = 500;
+    // When the pause under way began (on RunContext::clockMs), none when no
+    // pause is under way: it ends before the next request (see beginPause).
+    std::optional<qint64> pauseSinceMs;
     // The seconds of each wait for a busy site in turn.
     QList<int> busyWaits;
 

@@ -50,7 +50,7 @@ void searchPageCaptured(RunContext &ctx, const QString &text)
         noteSearchFailure(run, kind != PageKind::SiteFailure);
         if (kind != PageKind::SiteFailure)
             keepUnknownPage(ctx, page, QStringLiteral("検索ページ"), QStringLiteral("読めない検索ページ.txt"));
-        ctx.pause();
+        beginPause(ctx);
         searchLost(ctx);
         return;
     }
@@ -58,7 +58,7 @@ void searchPageCaptured(RunContext &ctx, const QString &text)
     // to the result page.
     run.crawlState = CrawlState::ResultPage;
     fillSearchForm(ctx);
-    ctx.pause();
+    beginPause(ctx);
     // The search always answers with the first page of the list.
     run.place.list.requestedResultPage = 1;
     navigateByScript(ctx, searchButtonScript());
@@ -84,7 +84,7 @@ bool askAgainBeforeAllAreGone(RunContext &ctx)
     if (list.nothingMatchedAskedAgain || !previousFileHoldsArea(run, trimmed(run.place.areaName)))
         return false;
     list.nothingMatchedAskedAgain = true;
-    ctx.pause();
+    beginPause(ctx);
     awaitSearchPage(ctx);
     return true;
 }
@@ -93,7 +93,7 @@ bool askAgainBeforeAllAreGone(RunContext &ctx)
 
 void resultListCaptured(RunContext &ctx, const QString &text)
 {
-    ctx.pause();
+    beginPause(ctx);
     const CapturedPage page = CapturedPage::fromText(text);
     // Whatever came, the hits of the page before are done with.
     parseResultList(ctx, page);
@@ -175,7 +175,7 @@ void officePageCaptured(RunContext &ctx, const QString &text)
         keepOfficePage(ctx.run(), page);
     else
         dropKeptPages(ctx.run());
-    ctx.pause();
+    beginPause(ctx);
     afterOfficePage(ctx, outcome);
 }
 
@@ -186,7 +186,7 @@ void overviewPageCaptured(RunContext &ctx, const QString &text)
     const PageOutcome outcome = overviewOutcome(ctx, page);
     if (outcome == PageOutcome::Read)
         keepOverviewPage(ctx.run(), page);
-    ctx.pause();
+    beginPause(ctx);
     afterOverviewPage(ctx, outcome);
 }
 

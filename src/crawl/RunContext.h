@@ -3,6 +3,8 @@
 #include "crawl/HarvestRun.h"
 #include "extract/SiteAddresses.h"
 
+#include <QThread>
+
 class Browser;
 class CrawlView;
 
@@ -25,6 +27,13 @@ public:
 
     // Blocks the thread for the run's pacing pause.
     virtual void pause() = 0;
+    // Blocks the thread for what is left of a pacing pause (see beginPause);
+    // 0 when it has passed already.
+    virtual void pauseFor(int ms)
+    {
+        if (ms > 0)
+            QThread::msleep(static_cast<unsigned long>(ms));
+    }
 
     // The wait for the page or script result just asked for. Every request
     // arms it again; when it expires first, the crawl hears of it as a
