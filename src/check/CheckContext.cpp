@@ -1,15 +1,38 @@
 #include "check/CheckContext.h"
 
+#include "crawl/CrawlRoad.h"
 #include "platform/BuildSettings.h"
 
+#include <QBuffer>
 #include <QThread>
 
-CheckContext::CheckContext(Browser &browser1, Browser &browser2)
+#include <memory>
+
+CheckContext::CheckContext(Browser &browser1, Browser &browser2, std::function<void(const SeenPage &)> seen,
+                           std::function<void(StopCode)> finished)
     : m_browser1(browser1)
     , m_browser2(browser2)
+    , m_seen(std::move(seen))
+    , m_finished(std::move(finished))
 {
     m_pageTimer.setSingleShot(true);
+    m_tickTimer.setSingleShot(true);
     m_clock.start();
+    for (CsvFile *file : {&m_run.output.outputFile, &m_run.output.lostHitsFile}) {
+        auto memory = std::make_unique<QBuffer>();
+        memory->open(QIODevice::WriteOnly);
+        file->attach(std::move(memory));
+    }
+}
+
+void CheckContext::finishRun(StopCode code)
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    disarmPageTimeout();
+    stopCrawl(*this);
+    m_finished(code);
 }
 
 void CheckContext::setPrefecture(int index, const QString &name)

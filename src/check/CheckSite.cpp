@@ -1,7 +1,7 @@
 #include "check/CheckSite.h"
 
 #include "check/SiteCheck.h"
-#include "shell/Prefectures.h"
+#include "extract/Prefectures.h"
 
 #include <QDir>
 #include <QEventLoop>

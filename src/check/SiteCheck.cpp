@@ -1,11 +1,10 @@
 #include "check/SiteCheck.h"
 
 #include "crawl/CaptureHandlers.h"
+#include "crawl/CrawlRoad.h"
 #include "crawl/PageCopies.h"
-#include "crawl/SearchPageDriver.h"
 #include "extract/BrokerRow.h"
 #include "extract/OverviewExtract.h"
-#include "extract/PageText.h"
 #include "extract/ResultListReader.h"
 #include "platform/Browser.h"
 
@@ -55,156 +54,128 @@ QString hitLine(const ListedHit &hit)
 
 SiteCheck::SiteCheck(Browser &browser1, Browser &browser2, QTextStream &out, const QString &copyFolder, QObject *parent)
     : QObject(parent)
-    , m_ctx(browser1, browser2)
     , m_out(out)
     , m_copyFolder(copyFolder)
+    , m_ctx(
+          browser1, browser2, [this](const SeenPage &seen) { pageSeen(seen); }, [this](StopCode code) { finish(code); })
 {
-    connect(&browser1, &Browser::NavigationCompleted, this, [this] { navigationCompleted(BrowserId::Browser1); });
-    connect(&browser2, &Browser::NavigationCompleted, this, [this] { navigationCompleted(BrowserId::Browser2); });
-    connect(&browser1, &Browser::ExecuteScriptCompleted, this,
-            [this](const QString &json) { scriptDelivered(BrowserId::Browser1, json); });
-    connect(&browser2, &Browser::ExecuteScriptCompleted, this,
-            [this](const QString &json) { scriptDelivered(BrowserId::Browser2, json); });
-    connect(&m_ctx.pageTimer(), &QTimer::timeout, this, &SiteCheck::timedOut);
+    // The browsers' events go to the road, as in a run.
+    connect(&browser1, &Browser::NavigationCompleted, this, [this] {
+        if (!isFinished())
+            webBrowser1NavigationCompleted(m_ctx);
+    });
+    connect(&browser2, &Browser::NavigationCompleted, this, [this] {
+        if (!isFinished())
+            webBrowser2NavigationCompleted(m_ctx);
+    });
+    connect(&browser1, &Browser::ExecuteScriptCompleted, this, [this](const QString &json) {
+        if (!isFinished())
+            webBrowser1ExecuteScript(m_ctx, json);
+    });
+    connect(&browser2, &Browser::ExecuteScriptCompleted, this, [this](const QString &json) {
+        if (!isFinished())
+            webBrowser2ExecuteScript(m_ctx, json);
+    });
+    connect(&m_ctx.pageTimer(), &QTimer::timeout, this, [this] {
+        if (!isFinished())
+            pageTimedOut(m_ctx);
+    });
+    connect(&m_ctx.tickTimer(), &QTimer::timeout, this, [this] {
+        if (!isFinished())
+            waitTicked(m_ctx);
+    });
 }
 
 void SiteCheck::start(int prefectureIndex, const QString &prefectureName)
 {
     m_ctx.setPrefecture(prefectureIndex, prefectureName);
-    clearBrowserWaits(m_ctx.run());
+    m_ctx.run().checkBrokersLeft = CheckedHits;
     m_out << QStringLiteral("サイトの確認 / Checking the site: ") << m_ctx.site().searchPage() << '\n';
     m_out << QStringLiteral("都道府県 / prefecture: ") << prefectureName
           << QStringLiteral("（%1）").arg(prefectureIndex + 1, 2, 10, QLatin1Char('0')) << '\n';
     m_out << QStringLiteral("ページの保存先 / pages saved in: ")
           << (m_copyFolder.isEmpty() ? QStringLiteral("なし / none") : m_copyFolder) << '\n';
     m_out.flush();
-    m_step = Step::SearchPage;
-    askForPage();
+    startCrawl(m_ctx);
 }
 
-BrowserId SiteCheck::awaitedBrowser() const
+namespace {
+
+bool awaitsSearch(CrawlState state)
 {
-    return m_step == Step::SearchPage || m_step == Step::ResultList ? BrowserId::Browser1 : BrowserId::Browser2;
+    return state == CrawlState::SearchPage || state == CrawlState::ResultPage;
 }
 
-// The result list is asked for by the search button of the form, so a
-// result list that did not come is asked for again from the search page, as
-// a run does.
-void SiteCheck::askForPage()
-{
-    switch (m_step) {
-    case Step::SearchPage:
-    case Step::ResultList:
-        m_step = Step::SearchPage;
-        navigate(m_ctx, BrowserId::Browser1, m_ctx.site().searchPage());
-        return;
-    case Step::OfficePage:
-        navigate(m_ctx, BrowserId::Browser2, m_ctx.site().officePage(m_hits.at(m_hitIndex).key));
-        return;
-    case Step::OverviewPage:
-        navigate(m_ctx, BrowserId::Browser2, m_ctx.site().overviewPage(m_hits.at(m_hitIndex).key));
-        return;
-    }
-}
+} // namespace
 
 QString SiteCheck::stepTitle() const
 {
-    const QString hit = QString::number(m_hitIndex + 1);
-    switch (m_step) {
-    case Step::SearchPage:
+    const HarvestRun &run = m_ctx.runState();
+    const QString hit = QString::number(run.place.list.detailCount);
+    switch (run.crawlState) {
+    case CrawlState::SearchPage:
         return QStringLiteral("検索ページ / search page");
-    case Step::ResultList:
+    case CrawlState::ResultPage:
         return QStringLiteral("検索結果 1ページ目 / result list, page 1");
-    case Step::OfficePage:
+    case CrawlState::OfficePage:
         return hit + QStringLiteral("件目の事務所ページ / office page of hit ") + hit;
-    case Step::OverviewPage:
+    case CrawlState::OverviewPage:
         return hit + QStringLiteral("件目の概要ページ / overview page of hit ") + hit;
+    default:
+        return QString();
     }
-    return QString();
 }
 
 QString SiteCheck::stepAddress() const
 {
-    switch (m_step) {
-    case Step::SearchPage:
+    const HarvestRun &run = m_ctx.runState();
+    switch (run.crawlState) {
+    case CrawlState::SearchPage:
         return m_ctx.site().searchPage();
-    case Step::ResultList:
+    case CrawlState::ResultPage:
         return m_ctx.site().searchPage() + QStringLiteral("（検索ボタン / the search button）");
-    case Step::OfficePage:
-        return m_ctx.site().officePage(m_hits.at(m_hitIndex).key);
-    case Step::OverviewPage:
-        return m_ctx.site().overviewPage(m_hits.at(m_hitIndex).key);
+    case CrawlState::OfficePage:
+        return m_ctx.site().officePage(run.place.currentKey());
+    case CrawlState::OverviewPage:
+        return m_ctx.site().overviewPage(run.place.currentKey());
+    default:
+        return QString();
     }
-    return QString();
 }
 
 QString SiteCheck::copyName() const
 {
-    const QString hit = QString::number(m_hitIndex + 1);
-    switch (m_step) {
-    case Step::SearchPage:
+    const HarvestRun &run = m_ctx.runState();
+    const QString hit = QString::number(run.place.list.detailCount);
+    switch (run.crawlState) {
+    case CrawlState::SearchPage:
         return QStringLiteral("検索ページ");
-    case Step::ResultList:
+    case CrawlState::ResultPage:
         return QStringLiteral("検索結果");
-    case Step::OfficePage:
+    case CrawlState::OfficePage:
         return hit + QStringLiteral("件目_事務所");
-    case Step::OverviewPage:
+    case CrawlState::OverviewPage:
         return hit + QStringLiteral("件目_概要");
+    default:
+        return QString();
     }
-    return QString();
 }
 
-void SiteCheck::navigationCompleted(BrowserId id)
+QString SiteCheck::stepKey() const
 {
-    if (isFinished() || id != awaitedBrowser() || !acceptCompletion(m_ctx, id))
-        return;
-    if (browserOf(m_ctx, id).lastNavigationFailed()) {
-        m_ctx.pause();
-        pageLost(QStringLiteral("読み込みに失敗しました / the load failed"));
-        return;
-    }
-    startCapture(m_ctx, id);
+    const HarvestRun &run = m_ctx.runState();
+    if (awaitsSearch(run.crawlState))
+        return QStringLiteral("search");
+    return QString::number(int(run.crawlState)) + QLatin1Char('/') + QString::number(run.place.list.detailCount);
 }
 
-void SiteCheck::scriptDelivered(BrowserId id, const QString &resultAsJson)
-{
-    if (isFinished() || id != awaitedBrowser())
-        return;
-    // The form scripts' echoes and the clicks' results are no pages.
-    const std::optional<QString> page = capturedPage(resultAsJson);
-    if (page && takeCapture(m_ctx, id))
-        pageCame(*page);
-}
-
-void SiteCheck::timedOut()
-{
-    if (isFinished())
-        return;
-    abandonRequest(m_ctx, awaitedBrowser());
-    pageLost(QStringLiteral("時間内に来ませんでした / it did not come in time"));
-}
-
-// A page that did not come, or came as the site failing: asked for again,
-// twice, as a run does; then the site counts as out of reach.
-void SiteCheck::pageLost(const QString &why)
-{
-    m_out << QStringLiteral("\n%1: %2\n").arg(stepTitle(), why);
-    if (m_reloads >= MaxReloads) {
-        finish(CheckOutcome::SiteUnreachable);
-        return;
-    }
-    ++m_reloads;
-    m_out << QStringLiteral("もう一度読み込みます（%1/%2） / loading it again\n").arg(m_reloads).arg(MaxReloads);
-    askForPage();
-}
-
-void SiteCheck::report(PageReport &report, const CapturedPage &page)
+void SiteCheck::report(PageReport &report, const QStringList &lines)
 {
     ++m_pagesReported;
     if (!m_copyFolder.isEmpty()) {
         const QString path = m_copyFolder
             + QStringLiteral("/%1_%2.txt").arg(m_pagesReported, 2, 10, QLatin1Char('0')).arg(copyName());
-        const QString error = writePageCopy(path, page.lines());
+        const QString error = writePageCopy(path, lines);
         if (error.isEmpty())
             report.copyPath = path;
         else
@@ -216,144 +187,125 @@ void SiteCheck::report(PageReport &report, const CapturedPage &page)
     printPageReport(m_out, m_pagesReported, report);
 }
 
-void SiteCheck::pageCame(const QString &text)
+// Every page the road awaited, before the road acts on it: reported, and
+// judged by what the road made of it. The road asks again for a page that
+// failed or could not be used, as in a run.
+void SiteCheck::pageSeen(const SeenPage &seen)
 {
-    const CapturedPage page = CapturedPage::fromText(text);
-    const PageKind kind = classifyPage(page);
+    const HarvestRun &run = m_ctx.run();
+    const QString key = stepKey();
+    if (!m_lastRead && key == m_lastKey) {
+        const int reloads = awaitsSearch(run.crawlState) ? run.health.searchRetryCount : run.health.retryCount;
+        m_out << QStringLiteral("もう一度読み込みます（%1/%2） / loading it again\n").arg(reloads).arg(MaxReloads);
+    }
+    m_lastKey = key;
+    if (!seen.kind) {
+        m_lastRead = false;
+        m_out << QStringLiteral("\n%1: %2\n")
+                     .arg(stepTitle(),
+                          seen.timedOut ? QStringLiteral("時間内に来ませんでした / it did not come in time")
+                                        : QStringLiteral("読み込みに失敗しました / the load failed"));
+        return;
+    }
+    const PageKind kind = *seen.kind;
     PageReport pageReport;
     pageReport.title = stepTitle();
     pageReport.address = stepAddress();
     pageReport.kind = kind;
     if (kind == PageKind::SiteFailure) {
+        m_lastRead = false;
         pageReport.siteFailing = true;
-        report(pageReport, page);
-        m_ctx.pause();
-        pageLost(QStringLiteral("サイトのエラー画面です / the site failed"));
+        report(pageReport, seen.page->lines());
+        m_out << QStringLiteral("\n%1: %2\n")
+                     .arg(pageReport.title, QStringLiteral("サイトのエラー画面です / the site failed"));
         return;
     }
-    const bool canGoOn = readPage(page, kind, pageReport);
-    report(pageReport, page);
-    if (!canGoOn) {
-        finish(CheckOutcome::NotAsExpected);
-        return;
-    }
-    goOn();
-}
-
-// Without a form there is no search, and without hits no broker's page.
-bool SiteCheck::readPage(const CapturedPage &page, PageKind kind, PageReport &report)
-{
-    switch (m_step) {
-    case Step::SearchPage:
+    switch (run.crawlState) {
+    case CrawlState::SearchPage:
         // The form that says nothing matched is the form all the same.
-        report.asExpected = kind == PageKind::SearchForm || kind == PageKind::NoDataAnswer;
-        return report.asExpected;
-    case Step::ResultList:
-        readResultList(page, kind, report);
-        return report.asExpected;
-    case Step::OfficePage:
-        readOfficePage(page, kind, report);
-        return true;
-    case Step::OverviewPage:
-        readOverviewPage(page, report);
-        return true;
+        pageReport.asExpected = kind == PageKind::SearchForm || kind == PageKind::NoDataAnswer;
+        break;
+    case CrawlState::ResultPage:
+        readResultList(kind, pageReport);
+        break;
+    case CrawlState::OfficePage:
+        readOfficePage(seen, pageReport);
+        break;
+    case CrawlState::OverviewPage:
+        readOverviewPage(seen, pageReport);
+        break;
+    default:
+        break;
     }
-    return false;
+    m_lastRead = pageReport.asExpected;
+    report(pageReport, seen.page->lines());
 }
 
-void SiteCheck::readResultList(const CapturedPage &page, PageKind kind, PageReport &report)
+// The hits as the road read them off the list.
+void SiteCheck::readResultList(PageKind kind, PageReport &report)
 {
-    const ResultListPage list = ::readResultList(page);
-    m_hits = list.hits.mid(0, CheckedHits);
-    report.asExpected = kind == PageKind::ResultList && !m_hits.isEmpty();
-    if (m_hits.isEmpty())
+    const RunPlace &place = m_ctx.run().place;
+    report.asExpected = kind == PageKind::ResultList && !place.licenseQueue.isEmpty();
+    if (place.licenseQueue.isEmpty())
         return;
+    const ListedHit first{place.licenseQueue.first(), place.hitSummaries.first()};
     // Today's list marks its licence-number cell, and the reader then takes
     // the row's other cells too.
-    m_layout2026 = m_hits.first().summary.details.has_value();
+    m_layout2026 = first.summary.details.has_value();
     report.layout = layoutLabel(m_layout2026);
-    const QString count = list.hitCount ? QString::number(*list.hitCount) : QStringLiteral("？");
+    const QString count = place.hitCount > 0 ? QString::number(place.hitCount) : QStringLiteral("？");
     report.lines << QStringLiteral(
                         "検索結果 / hits: %1件、%2ページ（このページに%3件） / hits %1, pages %2, on this page %3")
                         .arg(count)
-                        .arg(list.selectorPages > 0 ? list.selectorPages : pagesForHits(list.hitCount.value_or(0)))
-                        .arg(list.hits.size());
-    report.lines << QStringLiteral("1件目の行 / the first hit's row: ") + hitLine(m_hits.first());
-    report.lines << fieldLines(hitFields(m_hits.first()));
+                        .arg(place.list.resultPageCount)
+                        .arg(place.licenseQueue.size());
+    report.lines << QStringLiteral("1件目の行 / the first hit's row: ") + hitLine(first);
+    report.lines << fieldLines(hitFields(first));
 }
 
-void SiteCheck::readOfficePage(const CapturedPage &page, PageKind kind, PageReport &report)
+// The office the road found on the page, if any.
+void SiteCheck::readOfficePage(const SeenPage &seen, PageReport &report)
 {
-    const ListedHit &hit = m_hits.at(m_hitIndex);
+    const RunPlace &place = m_ctx.run().place;
+    const ListedHit hit = place.currentHit();
     report.layout = layoutLabel(m_layout2026);
     report.lines << hitLine(hit);
-    // Only the broker's own page is read for its office, as in a run.
-    const bool brokersPage = kind == PageKind::OfficePage || kind == PageKind::OverviewPage;
-    m_office = brokersPage ? extractOffice(page, hit.summary.officeName) : std::nullopt;
-    report.asExpected = m_office.has_value();
-    if (!m_office) {
+    report.asExpected = seen.outcome == PageOutcome::Read && place.officeRows.has_value();
+    if (!report.asExpected) {
         report.lines << QStringLiteral("事業所「%1」は見つかりません / the hit's office is not listed")
                             .arg(hit.summary.officeName);
         return;
     }
     report.lines
         << QStringLiteral("事業所「%1」が見つかりました / the hit's office is listed").arg(hit.summary.officeName);
-    report.lines << fieldLines(officeFields(*m_office));
+    report.lines << fieldLines(officeFields(*place.officeRows));
 }
 
-void SiteCheck::readOverviewPage(const CapturedPage &page, PageReport &report)
+// The row the page gives, with the office the road found before it.
+void SiteCheck::readOverviewPage(const SeenPage &seen, PageReport &report)
 {
-    const ListedHit &hit = m_hits.at(m_hitIndex);
+    const RunPlace &place = m_ctx.run().place;
+    const ListedHit hit = place.currentHit();
     report.layout = layoutLabel(m_layout2026);
     report.lines << hitLine(hit);
-    const BrokerRow row = extractOverview({page, hit, m_office, m_ctx.site()});
-    report.asExpected = !row[Column::LicenseNumber].isEmpty();
-    if (!report.asExpected)
+    const BrokerRow row = extractOverview({*seen.page, hit, place.officeRows, m_ctx.site()});
+    report.asExpected = seen.outcome == PageOutcome::Read;
+    if (row[Column::LicenseNumber].isEmpty())
         report.lines << QStringLiteral("免許番号が読めません / no licence number");
     report.lines << QStringLiteral("行の項目 / the row's columns:");
     report.lines << fieldLines(rowFields(row));
 }
 
-// The page was read: the next one is asked for after the run's pause.
-void SiteCheck::goOn()
+// The road has ended the walk: its last broker read, or the site failing
+// through the reloads, or pages of no known kind through them.
+void SiteCheck::finish(StopCode code)
 {
-    switch (m_step) {
-    case Step::SearchPage:
-        // Every script result from here on belongs to the result list.
-        m_step = Step::ResultList;
-        fillSearchForm(m_ctx);
-        m_ctx.pause();
-        navigateByScript(m_ctx, searchButtonScript());
-        return;
-    case Step::ResultList:
-        m_reloads = 0;
-        m_hitIndex = 0;
-        m_step = Step::OfficePage;
-        break;
-    case Step::OfficePage:
-        m_reloads = 0;
-        m_step = Step::OverviewPage;
-        break;
-    case Step::OverviewPage:
-        m_reloads = 0;
-        m_office.reset();
-        if (++m_hitIndex >= m_hits.size()) {
-            finish(m_allAsExpected ? CheckOutcome::AsExpected : CheckOutcome::NotAsExpected);
-            return;
-        }
-        m_step = Step::OfficePage;
-        break;
-    }
-    m_ctx.pause();
-    askForPage();
-}
-
-void SiteCheck::finish(CheckOutcome outcome)
-{
+    CheckOutcome outcome = m_allAsExpected ? CheckOutcome::AsExpected : CheckOutcome::NotAsExpected;
+    if (code == StopCode::SiteUnreachable)
+        outcome = CheckOutcome::SiteUnreachable;
+    else if (code != StopCode::None)
+        outcome = CheckOutcome::NotAsExpected;
     m_outcome = outcome;
-    m_ctx.disarmPageTimeout();
-    m_ctx.webBrowser1().Stop();
-    m_ctx.webBrowser2().Stop();
     m_out << '\n' << QStringLiteral("結果 / result: %1 ").arg(int(outcome));
     switch (outcome) {
     case CheckOutcome::AsExpected:

@@ -3,11 +3,8 @@
 #include "check/CheckContext.h"
 #include "check/PageReport.h"
 #include "crawl/BrowserRequests.h"
-#include "extract/ListedHit.h"
-#include "extract/OfficeExtract.h"
-#include "extract/PageText.h"
+#include "crawl/HarvestRun.h"
 
-#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -25,17 +22,18 @@ enum class CheckOutcome {
     SiteUnreachable = 4,   // a page did not come, reloads and all, or came as the site failing
 };
 
-// The brokers whose pages a check reads: the first hits of the result list.
+// The brokers whose pages a check reads: the first of the result list.
 constexpr int CheckedHits = 3;
 
-// A short walk over the site as a run takes it, for a maintainer to run when
-// the ministry changes its site and for a user before a long run: the search
-// page, the search for one prefecture as a run fills it, the first result
-// page, then the office and overview pages of its first hits. Each page is
-// reported on the stream, saved as a page copy in the folder, and judged by
-// what a run would make of it. The check is paced like a run, with its pause
-// between requests, its page time-out and its two reloads of a page that
-// does not come.
+// The road of a run walked over the site's first pages, for a maintainer to
+// run when the ministry changes its site and for a user before a long run:
+// the search page, the search for one prefecture as a run fills it, the
+// first result page, then the office and overview pages of its first
+// brokers. The road's own steps ask for, reload, time and classify every
+// page, with the run's pause; the check only reports each page the road
+// awaited on the stream, saves it as a page copy in the folder and judges it
+// by what the road made of it. It writes no list and keeps no place, and it
+// never waits out a busy site: a page that fails through its reloads ends it.
 class SiteCheck : public QObject
 {
     Q_OBJECT
@@ -58,39 +56,30 @@ signals:
     void finished();
 
 private:
-    enum class Step { SearchPage, ResultList, OfficePage, OverviewPage };
-
-    BrowserId awaitedBrowser() const;
-    void askForPage();
     QString stepTitle() const;
     QString stepAddress() const;
     QString copyName() const;
+    // The page now awaited, and the one before it: a search page after a
+    // result list is the search asked for again.
+    QString stepKey() const;
 
-    void navigationCompleted(BrowserId id);
-    void scriptDelivered(BrowserId id, const QString &resultAsJson);
-    void timedOut();
-    void pageLost(const QString &why);
-    void pageCame(const QString &page);
+    void pageSeen(const SeenPage &seen);
+    void readResultList(PageKind kind, PageReport &report);
+    void readOfficePage(const SeenPage &seen, PageReport &report);
+    void readOverviewPage(const SeenPage &seen, PageReport &report);
+    void report(PageReport &report, const QStringList &lines);
+    void finish(StopCode code);
 
-    bool readPage(const CapturedPage &page, PageKind kind, PageReport &report);
-    void readResultList(const CapturedPage &page, PageKind kind, PageReport &report);
-    void readOfficePage(const CapturedPage &page, PageKind kind, PageReport &report);
-    void readOverviewPage(const CapturedPage &page, PageReport &report);
-    void goOn();
-    void report(PageReport &report, const CapturedPage &page);
-    void finish(CheckOutcome outcome);
-
-    CheckContext m_ctx;
     QTextStream &m_out;
     QString m_copyFolder;
+    CheckContext m_ctx;
 
-    Step m_step = Step::SearchPage;
-    int m_reloads = 0;
     int m_pagesReported = 0;
     bool m_allAsExpected = true;
     bool m_layout2026 = false;
-    QList<ListedHit> m_hits;
-    int m_hitIndex = 0;
-    std::optional<ListedOffice> m_office;
+    // The page seen last, and whether it came as the road reads it: when
+    // not, the same page seen next is the road's reload.
+    QString m_lastKey;
+    bool m_lastRead = true;
     std::optional<CheckOutcome> m_outcome;
 };

@@ -119,6 +119,7 @@ void arrive(RunContext &ctx, BrowserId from, Arrival arrival, const QString &pag
         if (!stage.failed)
             return;
         abandonRequest(ctx, *stage.browser);
+        ctx.pageSeen({std::nullopt, nullptr, std::nullopt, true});
         stage.failed(ctx);
         return;
     default:
@@ -137,6 +138,7 @@ void arrive(RunContext &ctx, BrowserId from, Arrival arrival, const QString &pag
     case Arrival::LoadFailed:
         // An HTTP error or a network failure shows the browser's own page,
         // which is no answer of the site's.
+        ctx.pageSeen({});
         beginPause(ctx);
         stage.failed(ctx);
         return;

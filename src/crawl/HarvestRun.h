@@ -301,6 +301,11 @@ struct HarvestRun
     // pages instead of loading them again. The harvest benchmark turns it off
     // to measure a run that loads every page.
     bool reuseBrokerPages = true;
+
+    // A site check walks the road only so far: the first result page, and
+    // the pages of this many brokers more; a broker's page that fails through
+    // its reloads ends it, for a check has no waits. None: a run.
+    std::optional<int> checkBrokersLeft;
 };
 
 // A cancel or a closing window has asked the run to end.

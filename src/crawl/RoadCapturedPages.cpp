@@ -1,4 +1,5 @@
 #include "crawl/BrowserRequests.h"
+#include "crawl/CrawlView.h"
 #include "crawl/DetailPageDriver.h"
 #include "crawl/PageCopies.h"
 #include "crawl/Refresh.h"
@@ -22,6 +23,9 @@ namespace {
 // for the message that ends the run should such pages end it.
 void keepUnknownPage(RunContext &ctx, const CapturedPage &page, const QString &name, const QString &fileName)
 {
+    // A site check keeps its pages in a folder of its own.
+    if (ctx.pageCopyFolder().isEmpty())
+        return;
     const QString path = ctx.pageCopyFolder() + QLatin1Char('/') + fileName;
     if (!writePageCopy(path, page.lines()).isEmpty())
         return;
@@ -43,6 +47,7 @@ void searchPageCaptured(RunContext &ctx, const QString &text)
     HarvestRun &run = ctx.run();
     const CapturedPage page = CapturedPage::fromText(text);
     const PageKind kind = classifyPage(page);
+    ctx.pageSeen({kind, &page, std::nullopt, false});
     // A refusal or a crowded-site notice in place of the form is a failed
     // page; the form that says nothing matched is still the form. Any other
     // page, through every reload and wait, is a form the site changed.
@@ -57,7 +62,8 @@ void searchPageCaptured(RunContext &ctx, const QString &text)
     // Every result from here on, the form scripts' echoes included, belongs
     // to the result page.
     run.crawlState = CrawlState::ResultPage;
-    fillSearchForm(ctx);
+    run.place.areaName = queuedAreaName(ctx);
+    fillSearchForm(ctx.webBrowser1(), ctx.view().conditions(), queuedAreaIndex(run));
     beginPause(ctx);
     // The search always answers with the first page of the list.
     run.place.list.requestedResultPage = 1;
@@ -98,6 +104,7 @@ void resultListCaptured(RunContext &ctx, const QString &text)
     // Whatever came, the hits of the page before are done with.
     parseResultList(ctx, page);
     const PageKind kind = classifyPage(page);
+    ctx.pageSeen({kind, &page, std::nullopt, false});
     switch (kind) {
     case PageKind::ResultList:
         ctx.run().health.searchFailures = SiteHealth::SearchFailures::None;
@@ -134,9 +141,9 @@ namespace {
 // Only the site's own page of the broker is read for its office. Its
 // failure page is the site failing; a notice may clear; the form, a list or
 // another page in its place cannot be used.
-PageOutcome officeOutcome(RunContext &ctx, const CapturedPage &page)
+PageOutcome officeOutcome(RunContext &ctx, const CapturedPage &page, PageKind kind)
 {
-    switch (classifyPage(page)) {
+    switch (kind) {
     case PageKind::OfficePage:
     case PageKind::OverviewPage:
         return readOfficePage(ctx, page);
@@ -152,9 +159,9 @@ PageOutcome officeOutcome(RunContext &ctx, const CapturedPage &page)
 // Only the broker's overview page gives a row; a list, the form, an office
 // page or a page of no known kind in its place holds none. The last such
 // page is kept, to show what the site served.
-PageOutcome overviewOutcome(RunContext &ctx, const CapturedPage &page)
+PageOutcome overviewOutcome(RunContext &ctx, const CapturedPage &page, PageKind kind)
 {
-    switch (classifyPage(page)) {
+    switch (kind) {
     case PageKind::SiteFailure:
         return PageOutcome::SiteFailed;
     case PageKind::OverviewPage:
@@ -170,7 +177,9 @@ PageOutcome overviewOutcome(RunContext &ctx, const CapturedPage &page)
 void officePageCaptured(RunContext &ctx, const QString &text)
 {
     const CapturedPage page = CapturedPage::fromText(text);
-    const PageOutcome outcome = officeOutcome(ctx, page);
+    const PageKind kind = classifyPage(page);
+    const PageOutcome outcome = officeOutcome(ctx, page, kind);
+    ctx.pageSeen({kind, &page, outcome, false});
     if (outcome == PageOutcome::Read)
         keepOfficePage(ctx.run(), page);
     else
@@ -183,7 +192,9 @@ void overviewPageCaptured(RunContext &ctx, const QString &text)
 {
     const CapturedPage page = CapturedPage::fromText(text);
     keepPageCopy(ctx, page.lines());
-    const PageOutcome outcome = overviewOutcome(ctx, page);
+    const PageKind kind = classifyPage(page);
+    const PageOutcome outcome = overviewOutcome(ctx, page, kind);
+    ctx.pageSeen({kind, &page, outcome, false});
     if (outcome == PageOutcome::Read)
         keepOverviewPage(ctx.run(), page);
     beginPause(ctx);

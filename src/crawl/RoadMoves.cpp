@@ -227,6 +227,21 @@ bool passedAsDone(HarvestRun &run)
     return true;
 }
 
+// A site check reads the pages of so many brokers, and ends before the next.
+// False when it has ended.
+bool checkReadsBroker(RunContext &ctx)
+{
+    std::optional<int> &left = ctx.run().checkBrokersLeft;
+    if (!left)
+        return true;
+    if (*left <= 0) {
+        ctx.finishRun(ctx.run().stopCode);
+        return false;
+    }
+    --*left;
+    return true;
+}
+
 // Reads the hits of the result page from queueIndex on: those of the broker
 // read just before from its kept pages, the first other one by asking for
 // its office page. After the last hit, the next result page, else the next
@@ -245,6 +260,8 @@ void readHitsFrom(RunContext &ctx)
             continue;
         if (!keptPagesServe(run)) {
             keepOwedPlace(ctx);
+            if (!checkReadsBroker(ctx))
+                return;
             startBroker(ctx);
             return;
         }
@@ -252,6 +269,11 @@ void readHitsFrom(RunContext &ctx)
             return;
     }
     keepOwedPlace(ctx);
+    // A site check reads the first result page alone.
+    if (run.checkBrokersLeft) {
+        ctx.finishRun(run.stopCode);
+        return;
+    }
     if (run.place.list.resultPage < run.place.list.resultPageCount)
         awaitResultPage(ctx, run.place.list.resultPage + 1);
     else

@@ -91,13 +91,14 @@ void askTheListAboutTheHit(RunContext &ctx)
 
 // What `retry` asks for failed, its reloads used up: the run waits, longer
 // each time, then asks for it again. After the last wait, a broker's page
-// puts the question to the result list; anything else gives up.
+// puts the question to the result list, but in a site check; anything else
+// gives up.
 void waitForSite(RunContext &ctx, Retry retry)
 {
     HarvestRun &run = ctx.run();
     if (run.health.siteWaits >= run.busyWaits.size()) {
         const bool brokersPage = retry == Retry::OfficePage || retry == Retry::OverviewPage;
-        if (brokersPage && !run.health.suspect && !stopAsked(run))
+        if (brokersPage && !run.health.suspect && !stopAsked(run) && !run.checkBrokersLeft)
             askTheListAboutTheHit(ctx);
         else if (retry == Retry::Search && run.health.searchFailures == SiteHealth::SearchFailures::OnlyUnknownPages)
             siteChanged(ctx);

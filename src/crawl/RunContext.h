@@ -1,12 +1,26 @@
 #pragma once
 
+#include "crawl/DetailPageDriver.h"
 #include "crawl/HarvestRun.h"
+#include "extract/PageKind.h"
 #include "extract/SiteAddresses.h"
 
 #include <QThread>
 
+#include <optional>
+
 class Browser;
 class CrawlView;
+
+// A page the road awaited, as it came: classified, and for a broker's page
+// read; or no page, the load having failed or timed out.
+struct SeenPage
+{
+    std::optional<PageKind> kind;       // none: no page came
+    const CapturedPage *page = nullptr; // the page, when one came
+    std::optional<PageOutcome> outcome; // an office or overview page: what it gave
+    bool timedOut = false;              // no page, for it did not come in time
+};
 
 // Everything a crawl step reaches: the shared run state, both browsers, the
 // window, and the way a run ends. The run controller implements it.
@@ -54,4 +68,8 @@ public:
     // begun): the controller keeps it, so that a run that stops for any
     // reason can go on from there.
     virtual void placeReached() = 0;
+
+    // Every page the road awaited, or its failure, before the road acts on
+    // it: the site check reports each one here. A run has nothing to add.
+    virtual void pageSeen(const SeenPage &) {}
 };

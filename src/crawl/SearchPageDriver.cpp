@@ -67,6 +67,15 @@ void fillSortOrder(Browser &browser, const SearchConditions &conditions)
         browser.ExecuteScript(clickScript(QStringLiteral("rdoSelectKo")));
 }
 
+void fillPrefecture(Browser &browser, int index)
+{
+    if (index == -1)
+        return;
+    browser.ExecuteScript(setValueScript(QStringLiteral("kenCode"), QString::asprintf("%2.2d", index + 1)));
+}
+
+} // namespace
+
 int queuedAreaIndex(const HarvestRun &run)
 {
     bool ok = false;
@@ -74,33 +83,19 @@ int queuedAreaIndex(const HarvestRun &run)
     return ok ? index : -1;
 }
 
-void fillPrefecture(RunContext &ctx)
-{
-    HarvestRun &run = ctx.run();
-    run.place.areaName = queuedAreaName(ctx);
-    const int index = queuedAreaIndex(run);
-    if (index == -1)
-        return;
-    ctx.webBrowser1().ExecuteScript(setValueScript(QStringLiteral("kenCode"), QString::asprintf("%2.2d", index + 1)));
-}
-
-} // namespace
-
 QString queuedAreaName(RunContext &ctx)
 {
     const int index = queuedAreaIndex(ctx.run());
     return index == -1 ? QString() : trimmed(ctx.view().areaItemText(index));
 }
 
-void fillSearchForm(RunContext &ctx)
+void fillSearchForm(Browser &browser, const SearchConditions &conditions, int prefectureIndex)
 {
-    Browser &browser = ctx.webBrowser1();
-    const SearchConditions conditions = ctx.view().conditions();
     fillTradeName(browser, conditions);
     fillLicenseAuthority(browser, conditions);
     fillNumberRange(browser, conditions);
     fillSortOrder(browser, conditions);
-    fillPrefecture(ctx);
+    fillPrefecture(browser, prefectureIndex);
     browser.ExecuteScript(QStringLiteral("document.getElementById('dispCount').value='50'"));
 }
 

@@ -5,6 +5,7 @@
 #include "batch/BatchRun.h"
 #include "batch/DesktopNotification.h"
 #include "batch/MonthlyTimer.h"
+#include "extract/Prefectures.h"
 #include "platform/DataFolder.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationRequest.h"
@@ -12,7 +13,6 @@
 #include "shell/Application.h"
 #include "shell/ConditionItems.h"
 #include "shell/Headless.h"
-#include "shell/Prefectures.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "shell/ConditionItems.h"
 
-#include "shell/Prefectures.h"
+#include "extract/Prefectures.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The controls of the main window, their limits, item lists and places.
 
+#include "extract/Prefectures.h"
 #include "shell/ConditionItems.h"
 #include "shell/JapaneseFont.h"
 #include "shell/PathLabel.h"
-#include "shell/Prefectures.h"
 #include "shell/uniZizoro.h"
 
 #include <QCheckBox>

@@ -13,10 +13,10 @@
 #include "crawl/TodaysRegister.h"
 #include "extract/BrokerFile.h"
 #include "extract/CsvFile.h"
+#include "extract/Prefectures.h"
 #include "extract/RowChanges.h"
 #include "run/WrittenLists.h"
 #include "shell/ConditionItems.h"
-#include "shell/Prefectures.h"
 #include "support/EnvironmentGuard.h"
 
 #include <QDir>

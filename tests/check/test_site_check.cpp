@@ -165,7 +165,9 @@ TEST_F(SiteCheckTest, TodaysLayoutIsToldByTheList)
         << printed.toStdString();
 }
 
-// A page a run would not read: the check says which, and ends with 1.
+// A page a run would not read: the check says which, and ends with 1. The
+// road asks for it again as in a run: a broker's page that comes right on the
+// reload is read, and the check goes on.
 TEST_F(SiteCheckTest, ChangedPage)
 {
     struct Case
@@ -175,6 +177,7 @@ TEST_F(SiteCheckTest, ChangedPage)
         QStringList browser2Pages;
         int blockNotAsExpected;
         QString saying;
+        int notAsExpected; // pages told not as expected
     };
     const QString unknownOfficeLayout =
         u"<html lang=\"ja\">\n<body>\n<table>\n<tr><th>1</th><td>本店</td><td>主たる事務所"
@@ -182,28 +185,32 @@ TEST_F(SiteCheckTest, ChangedPage)
     QString withoutLicenceLabel = CrawlPages::overviewPage(true);
     withoutLicenceLabel.replace(u"免許証番号"_s, u"許可番号"_s);
     QStringList officeAnswersForm = designDetailPages();
-    officeAnswersForm[0] = CrawlPages::searchPage();
+    officeAnswersForm.insert(0, CrawlPages::searchPage());
     QStringList officeOfUnknownLayout = designDetailPages();
-    officeOfUnknownLayout[2] = unknownOfficeLayout;
+    officeOfUnknownLayout.insert(2, unknownOfficeLayout);
     QStringList overviewWithoutLabel = designDetailPages();
-    overviewWithoutLabel[3] = withoutLicenceLabel;
+    overviewWithoutLabel.insert(3, withoutLicenceLabel);
+    const QString officePage = CrawlPages::officePage(u"本店"_s);
     const Case cases[] = {
         {"OfficePageAnswersTheSearchForm", designPages(), officeAnswersForm, 3,
-         u"種類 / kind: 検索フォーム / search form"_s},
+         u"種類 / kind: 検索フォーム / search form"_s, 1},
         {"OfficePageOfAnUnknownLayout", designPages(), officeOfUnknownLayout, 5,
-         u"事業所「本店」は見つかりません / the hit's office is not listed"_s},
+         u"事業所「本店」は見つかりません / the hit's office is not listed"_s, 1},
         {"OverviewPageWithoutTheLicenceLabel", designPages(), overviewWithoutLabel, 6,
-         u"免許番号が読めません / no licence number"_s},
+         u"免許番号が読めません / no licence number"_s, 1},
         {"ResultListWithoutHits",
          {CrawlPages::searchPage(), CrawlPages::resultList(1, 0, 0, 0, 1)},
          {},
          2,
-         u"種類 / kind: 該当なしの回答 / nothing matched"_s},
+         u"種類 / kind: 該当なしの回答 / nothing matched"_s,
+         1},
+        // Through its two reloads, as a run reads it, and then the end.
         {"SearchPageWithoutTheForm",
-         {CrawlPages::officePage(u"本店"_s)},
+         {officePage, officePage, officePage},
          {},
          1,
-         u"種類 / kind: 業者の事務所ページ / office page"_s},
+         u"種類 / kind: 業者の事務所ページ / office page"_s,
+         3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,7 +236,7 @@ TEST_F(SiteCheckTest, ChangedPage)
         EXPECT_EQ(b2.navigations.size(), c.browser2Pages.size());
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), c.browser1Pages.size() + c.browser2Pages.size());
         const QString notAsExpected = u"判定 / verdict: 想定と違います / not as expected"_s;
-        EXPECT_EQ(text.count(notAsExpected), 1) << text.toStdString();
+        EXPECT_EQ(text.count(notAsExpected), c.notAsExpected) << text.toStdString();
         const QString header = u"[%1] "_s.arg(c.blockNotAsExpected);
         const qsizetype from = text.indexOf(header);
         ASSERT_GE(from, 0);

@@ -92,11 +92,14 @@ TEST_F(SiteCheckE2e, SiteCopyAsItIsReadsAsExpected)
         const char *name;
         QString prefecture;
         QString layout;
+        QString lastCopy; // the third broker's overview page, named by its hit
     };
     const Case cases[] = {
-        {"DesignsLayout", u"東京都"_s, u"画面の形 / layout: 設計時の画面"_s},
-        // 福岡県 by its code, served in the markup of 2026.
-        {"TodaysLayout", SiteCases2026::prefecture, u"画面の形 / layout: 2026年の画面"_s},
+        {"DesignsLayout", u"東京都"_s, u"画面の形 / layout: 設計時の画面"_s, u"08_3件目_概要.txt"_s},
+        // 福岡県 by its code, served in the markup of 2026. Two of its first
+        // five hits are offices of the broker listed just before: read from
+        // that broker's pages, as in a run, without a request.
+        {"TodaysLayout", SiteCases2026::prefecture, u"画面の形 / layout: 2026年の画面"_s, u"08_5件目_概要.txt"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,7 +123,7 @@ TEST_F(SiteCheckE2e, SiteCopyAsItIsReadsAsExpected)
         ASSERT_EQ(saved.size(), 2 + 2 * CheckedHits);
         for (const QFileInfo &file : saved)
             EXPECT_GT(file.size(), 500) << file.fileName().toStdString();
-        EXPECT_EQ(saved.last().fileName(), u"08_3件目_概要.txt"_s);
+        EXPECT_EQ(saved.last().fileName(), c.lastCopy);
     }
 }
 
@@ -149,10 +152,12 @@ TEST_F(SiteCheckE2e, ChangedPageIsNotAsExpected)
 
         EXPECT_EQ(check(u"東京都"_s), int(CheckOutcome::NotAsExpected)) << printed.toStdString();
 
-        // Only the second broker's page was changed; the check read on.
+        // Only the second broker's page was changed, once: the road asked for
+        // it again, as a run does, and the check read on.
         EXPECT_EQ(printed.count(u"判定 / verdict: 想定と違います / not as expected"_s), 1) << printed.toStdString();
-        EXPECT_EQ(requestsFor(SitePage::Overview), CheckedHits);
-        EXPECT_EQ(QDir(savedFolder()).entryList(QDir::Files).size(), 2 + 2 * CheckedHits);
+        EXPECT_EQ(requestsFor(c.page), CheckedHits + 1);
+        EXPECT_EQ(requestsFor(SitePage::Overview) + requestsFor(SitePage::Office), 2 * CheckedHits + 1);
+        EXPECT_EQ(QDir(savedFolder()).entryList(QDir::Files).size(), 2 + 2 * CheckedHits + 1);
     }
 }
 

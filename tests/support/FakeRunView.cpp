@@ -1,6 +1,6 @@
 #include "FakeRunView.h"
 
-#include "shell/Prefectures.h"
+#include "extract/Prefectures.h"
 
 QString FakeRunView::areaItemText(int index) const
 {

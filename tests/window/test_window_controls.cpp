@@ -1,6 +1,6 @@
 #include "WindowFixture.h"
 
-#include "shell/Prefectures.h"
+#include "extract/Prefectures.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

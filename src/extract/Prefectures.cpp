@@ -1,4 +1,4 @@
-#include "shell/Prefectures.h"
+#include "extract/Prefectures.h"
 
 const QStringList &prefectureNames()
 {
