@@ -83,8 +83,7 @@ private:
     // list between: both its pages, both pauses and all the program does.
     qint64 m_brokerStartMs = -1;
     QList<qint64> m_brokerMs;
-    // The overview page loaded -> its row's files synced (the row is written
-    // before the pause, its place kept after it) -> its place saved.
+    // The overview page loaded -> its row's files synced -> its place saved.
     qint64 m_overviewLoadEndMs = -1;
     qint64 m_rowsOnDiskMs = -1;
     QList<qint64> m_rowOnDiskMs;

@@ -338,9 +338,10 @@ void printOverhead(const QList<Derived> &runs)
     printRow(QStringLiteral("    beyond its two pauses"), runs, [](const Derived &r) {
         return QString::number(Derived::number(r.timeline, "brokerMedianMs") - 2.0 * r.pauseMs);
     });
-    printRow(
-        QStringLiteral("  overview loaded -> its row's files synced, beyond the pause"), runs,
-        [](const Derived &r) { return QString::number(Derived::number(r.timeline, "rowOnDiskMedianMs") - r.pauseMs); });
+    // A pause that ends before the next request has the row synced inside
+    // it; one that ends before the row is synced counts here.
+    printRow(QStringLiteral("  overview loaded -> its row's files synced"), runs,
+             [](const Derived &r) { return QString::number(Derived::number(r.timeline, "rowOnDiskMedianMs")); });
     printRow(QStringLiteral("  files synced -> place saved"), runs,
              [](const Derived &r) { return QString::number(Derived::number(r.timeline, "placeSaveMedianMs")); });
 
