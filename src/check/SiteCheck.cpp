@@ -4,8 +4,8 @@
 #include "crawl/CrawlRoad.h"
 #include "crawl/PageCopies.h"
 #include "extract/BrokerRow.h"
+#include "extract/ListedHit.h"
 #include "extract/OverviewExtract.h"
-#include "extract/ResultListReader.h"
 #include "platform/Browser.h"
 
 namespace {
