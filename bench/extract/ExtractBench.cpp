@@ -105,10 +105,10 @@ const QString &overviewCapture()
     return capture;
 }
 
-OverviewInput overviewInput(const QString &pageText)
+OverviewInput overviewInput(const CapturedPage &page)
 {
     OverviewInput input;
-    input.lines = splitPageLines(pageText);
+    input.page = page;
     input.hit = {u"13012345"_s, {u"東京都知事"_s, u"本店"_s, std::nullopt}};
     input.office = ListedOffice{u"平成10年4月1日"_s, true, u"〒100-0001"_s, u"東京都千代田区千代田1-1"_s,
                                 u"03-0000-0000"_s};
@@ -141,7 +141,7 @@ BENCHMARK(BM_SplitPageLines);
 
 void BM_ExtractOverview(benchmark::State &state)
 {
-    const OverviewInput input = overviewInput(*decodeCapture(overviewCapture()));
+    const OverviewInput input = overviewInput(CapturedPage::fromText(*decodeCapture(overviewCapture())));
     if (!givesRow(input))
         state.SkipWithError("the generated page gives no row");
     for (auto _ : state)
@@ -149,14 +149,17 @@ void BM_ExtractOverview(benchmark::State &state)
 }
 BENCHMARK(BM_ExtractOverview);
 
-// The whole overview step as the driver runs it on a captured result.
+// The whole overview step as the driver runs it on a captured result: the
+// page decoded, split and cleaned once, its kind, its row and its labels.
 void BM_OverviewFromCapture(benchmark::State &state)
 {
     const QString &capture = overviewCapture();
     state.counters["capture_bytes"] = double(capture.size());
     for (auto _ : state) {
-        const std::optional<QString> page = decodeCapture(capture);
-        benchmark::DoNotOptimize(extractOverview(overviewInput(*page)));
+        const CapturedPage page = CapturedPage::fromText(*decodeCapture(capture));
+        benchmark::DoNotOptimize(classifyPage(page));
+        benchmark::DoNotOptimize(extractOverview(overviewInput(page)));
+        benchmark::DoNotOptimize(labelsFound(page));
     }
 }
 BENCHMARK(BM_OverviewFromCapture);
@@ -164,7 +167,7 @@ BENCHMARK(BM_OverviewFromCapture);
 // The office looked for is the last of 30, so every row is passed over.
 void BM_ExtractOffice30(benchmark::State &state)
 {
-    const QStringList page = splitPageLines(*decodeCapture(captureOf(officePage(30))));
+    const CapturedPage page = CapturedPage::fromText(*decodeCapture(captureOf(officePage(30))));
     const QString office = u"第30支店"_s;
     if (!extractOffice(page, office))
         state.SkipWithError("the generated page lacks the office");
@@ -190,15 +193,16 @@ QString resultPage()
     return page + u"</table>\n</body></html>"_s;
 }
 
-// Every captured page is classified before it is read.
-void classified(benchmark::State &state, const QString &page, PageKind kind)
+// Every captured page is classified before it is read; it is cleaned of
+// its scripts and comments before (BM_LinesOutsideScriptsAndComments).
+void classified(benchmark::State &state, const QString &pageText, PageKind kind)
 {
-    const QStringList lines = splitPageLines(page);
-    if (classifyPage(lines) != kind)
+    const CapturedPage page = CapturedPage::fromText(pageText);
+    if (classifyPage(page) != kind)
         state.SkipWithError("the generated page is of another kind");
     for (auto _ : state)
-        benchmark::DoNotOptimize(classifyPage(lines));
-    state.counters["lines"] = double(lines.size());
+        benchmark::DoNotOptimize(classifyPage(page));
+    state.counters["lines"] = double(page.lines().size());
 }
 
 void BM_ClassifyOverview(benchmark::State &state)
@@ -219,8 +223,8 @@ void BM_ClassifyResultList(benchmark::State &state)
 }
 BENCHMARK(BM_ClassifyResultList);
 
-// The pass that leaves out scripts and comments, which the page kind and
-// each reader of a page make on their own.
+// The pass that leaves out scripts and comments, made once for each
+// captured page.
 void BM_LinesOutsideScriptsAndComments(benchmark::State &state)
 {
     const QStringList lines = splitPageLines(overviewPage());
@@ -248,13 +252,17 @@ QString tagOpenerFlood()
         + u"\n</html>"_s;
 }
 
+// Cleaned and read, as a captured page is: the cleaning meets the damage too.
 void garbledOverview(benchmark::State &state, const QString &page)
 {
-    const OverviewInput input = overviewInput(page);
+    const QStringList lines = splitPageLines(page);
+    OverviewInput input = overviewInput(CapturedPage(lines));
     if (!givesRow(input))
         state.SkipWithError("the garbled page gives no row");
-    for (auto _ : state)
+    for (auto _ : state) {
+        input.page = CapturedPage(lines);
         benchmark::DoNotOptimize(extractOverview(input));
+    }
     state.counters["lines"] = double(page.count(u'\n') + 1);
 }
 
@@ -273,10 +281,10 @@ BENCHMARK(BM_GarbledTagOpeners)->Unit(benchmark::kMillisecond);
 // The same flood as the name cell of an office row.
 void BM_GarbledOfficeTagOpeners(benchmark::State &state)
 {
-    const QStringList page = splitPageLines(u"<th>1</th>\n<td"_s + QString(100000, u'<')
-                                            + u"\n<td></td>\n<td>d</td>\n<td>p<br>a</td>\n<td>t</td>\n</html>"_s);
+    const QStringList lines = splitPageLines(u"<th>1</th>\n<td"_s + QString(100000, u'<')
+                                             + u"\n<td></td>\n<td>d</td>\n<td>p<br>a</td>\n<td>t</td>\n</html>"_s);
     for (auto _ : state)
-        benchmark::DoNotOptimize(extractOffice(page, u"本店"_s));
+        benchmark::DoNotOptimize(extractOffice(CapturedPage(lines), u"本店"_s));
 }
 BENCHMARK(BM_GarbledOfficeTagOpeners)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,8 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 
+#include <algorithm>
+
 PageTimeline::PageTimeline(WebEngineBrowser &webBrowser1, WebEngineBrowser &webBrowser2,
                            std::function<void(int)> brokerStarted)
     : m_brokerStarted(std::move(brokerStarted))
@@ -21,6 +23,7 @@ PageTimeline::PageTimeline(WebEngineBrowser &webBrowser1, WebEngineBrowser &webB
 
 void PageTimeline::watchRows(Harvest &harvest)
 {
+    connect(&harvest, &Harvest::rowsOnDisk, this, &PageTimeline::rowsOnDisk);
     connect(&harvest, &Harvest::placeSaved, this, &PageTimeline::rowDone);
 }
 
@@ -40,6 +43,7 @@ void PageTimeline::browser1LoadingChanged(const QWebEngineLoadingInfo &info)
     if (m_firstDetailStartMs >= 0) {
         ++m_resultListLoads;
         m_resultListBetween = true;
+        m_brokerStartMs = -1;
     }
 }
 
@@ -80,6 +84,9 @@ void PageTimeline::browser2LoadStarted(const QString &address)
     if (key == m_lastOfficeKey)
         return;
     m_lastOfficeKey = key;
+    if (m_brokerStartMs >= 0)
+        m_brokerMs << now - m_brokerStartMs;
+    m_brokerStartMs = now;
     m_brokerStarted(++m_brokers);
 }
 
@@ -88,6 +95,7 @@ void PageTimeline::browser2LoadEnded()
     if (m_loadStartMs < 0)
         return;
     m_loadEndMs = m_clock.elapsed();
+    m_overviewLoadEndMs = m_loadEndMs;
     m_loadEndCpuMs = threadCpuMs();
     ++m_detailLoads;
     m_detailLoadMs += m_loadEndMs - m_loadStartMs;
@@ -107,12 +115,24 @@ void PageTimeline::browser2ScriptHandled()
     m_lastStepEndMs = now;
 }
 
+// The last page loaded is the overview page of the row's broker, unless the
+// row came without a page.
+void PageTimeline::rowsOnDisk()
+{
+    m_rowsOnDiskMs = m_clock.elapsed();
+    if (m_overviewLoadEndMs >= 0 && m_detailSinceRowMs >= 0)
+        m_rowOnDiskMs << m_rowsOnDiskMs - m_overviewLoadEndMs;
+}
+
 // A row read from the site counts from its office page's load; one written
 // without a page loaded (from the previous file of a refresh, or from the
 // pages of the broker before) from the row before.
 void PageTimeline::rowDone()
 {
     const qint64 now = m_clock.elapsed();
+    if (m_rowsOnDiskMs >= 0)
+        m_placeSaveMs << now - m_rowsOnDiskMs;
+    m_rowsOnDiskMs = -1;
     if (m_detailSinceRowMs >= 0) {
         ++m_fetchedRows;
         m_fetchedRowMs += now - m_detailSinceRowMs;
@@ -124,6 +144,18 @@ void PageTimeline::rowDone()
     m_detailSinceRowMs = -1;
     m_loadSinceRow = false;
 }
+
+namespace {
+
+qint64 median(QList<qint64> values)
+{
+    if (values.isEmpty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+} // namespace
 
 QJsonObject PageTimeline::summary(qint64 endMs) const
 {
@@ -147,5 +179,9 @@ QJsonObject PageTimeline::summary(qint64 endMs) const
         {QStringLiteral("fetchedRowMs"), m_fetchedRowMs},
         {QStringLiteral("quietRows"), m_quietRows},
         {QStringLiteral("quietRowMs"), m_quietRowMs},
+        {QStringLiteral("brokerMedianMs"), median(m_brokerMs)},
+        {QStringLiteral("brokersTimed"), m_brokerMs.size()},
+        {QStringLiteral("rowOnDiskMedianMs"), median(m_rowOnDiskMs)},
+        {QStringLiteral("placeSaveMedianMs"), median(m_placeSaveMs)},
     };
 }

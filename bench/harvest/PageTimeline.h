@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QJsonObject>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -38,6 +39,7 @@ private:
     void browser2LoadStarted(const QString &address);
     void browser2LoadEnded();
     void browser2ScriptHandled();
+    void rowsOnDisk();
     void rowDone();
 
     std::function<void(int)> m_brokerStarted;
@@ -76,4 +78,14 @@ private:
     qint64 m_fetchedRowMs = 0; // its first detail load started -> the row's place saved
     int m_quietRows = 0;
     qint64 m_quietRowMs = 0; // the row before -> this one, with no page loaded between
+
+    // A broker's office page started -> the next broker's, with no result
+    // list between: both its pages, both pauses and all the program does.
+    qint64 m_brokerStartMs = -1;
+    QList<qint64> m_brokerMs;
+    // The overview page loaded -> its row's files synced -> its place saved.
+    qint64 m_overviewLoadEndMs = -1;
+    qint64 m_rowsOnDiskMs = -1;
+    QList<qint64> m_rowOnDiskMs;
+    QList<qint64> m_placeSaveMs;
 };

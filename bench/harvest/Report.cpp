@@ -332,6 +332,19 @@ void printOverhead(const QList<Derived> &runs)
     printRow(QStringLiteral("  request, Navigate -> load started"), runs,
              [](const Derived &r) { return fixed(r.perEach("requestMs", "requests")); });
 
+    std::printf("\nPer broker read from the site, medians (ms)\n");
+    printRow(QStringLiteral("  office page started -> the next broker's"), runs,
+             [](const Derived &r) { return QString::number(Derived::number(r.timeline, "brokerMedianMs")); });
+    printRow(QStringLiteral("    beyond its two pauses"), runs, [](const Derived &r) {
+        return QString::number(Derived::number(r.timeline, "brokerMedianMs") - 2.0 * r.pauseMs);
+    });
+    // A pause that ends before the next request has the row synced inside
+    // it; one that ends before the row is synced counts here.
+    printRow(QStringLiteral("  overview loaded -> its row's files synced"), runs,
+             [](const Derived &r) { return QString::number(Derived::number(r.timeline, "rowOnDiskMedianMs")); });
+    printRow(QStringLiteral("  files synced -> place saved"), runs,
+             [](const Derived &r) { return QString::number(Derived::number(r.timeline, "placeSaveMedianMs")); });
+
     std::printf("\nPer hit, time beyond the floor (ms)\n");
     printRow(QStringLiteral("  office and overview pages, as above"), runs, [](const Derived &r) {
         const double perLoad = r.perEach("detailLoadMs", "detailLoads") - r.detailServedMs

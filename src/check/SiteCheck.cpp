@@ -215,7 +215,7 @@ void SiteCheck::pageSeen(const SeenPage &seen)
     if (kind == PageKind::SiteFailure) {
         m_lastRead = false;
         pageReport.siteFailing = true;
-        report(pageReport, *seen.lines);
+        report(pageReport, seen.page->lines());
         m_out << QStringLiteral("\n%1: %2\n")
                      .arg(pageReport.title, QStringLiteral("サイトのエラー画面です / the site failed"));
         return;
@@ -238,7 +238,7 @@ void SiteCheck::pageSeen(const SeenPage &seen)
         break;
     }
     m_lastRead = pageReport.asExpected;
-    report(pageReport, *seen.lines);
+    report(pageReport, seen.page->lines());
 }
 
 // The hits as the road read them off the list.
@@ -288,7 +288,7 @@ void SiteCheck::readOverviewPage(const SeenPage &seen, PageReport &report)
     const ListedHit hit = place.currentHit();
     report.layout = layoutLabel(m_layout2026);
     report.lines << hitLine(hit);
-    const BrokerRow row = extractOverview({*seen.lines, hit, place.officeRows, m_ctx.site()});
+    const BrokerRow row = extractOverview({*seen.page, hit, place.officeRows, m_ctx.site()});
     report.asExpected = seen.outcome == PageOutcome::Read;
     if (row[Column::LicenseNumber].isEmpty())
         report.lines << QStringLiteral("免許番号が読めません / no licence number");

@@ -15,8 +15,20 @@ BrowserWait &waitOf(RunContext &ctx, BrowserId id)
     return id == BrowserId::Browser1 ? ctx.run().browser1Wait : ctx.run().browser2Wait;
 }
 
+// The thread sleeps what is left of the pause under way.
+void endPause(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    if (!run.pauseSinceMs)
+        return;
+    const qint64 left = run.pauseMs - (ctx.clockMs() - *run.pauseSinceMs);
+    run.pauseSinceMs.reset();
+    ctx.pauseFor(int(qMax<qint64>(0, left)));
+}
+
 void expectPage(RunContext &ctx, BrowserId id)
 {
+    endPause(ctx);
     BrowserWait &wait = waitOf(ctx, id);
     wait.loading = true;
     wait.capturing = false;
@@ -24,6 +36,11 @@ void expectPage(RunContext &ctx, BrowserId id)
 }
 
 } // namespace
+
+void beginPause(RunContext &ctx)
+{
+    ctx.run().pauseSinceMs = ctx.clockMs();
+}
 
 QString captureScript()
 {
@@ -86,6 +103,7 @@ void abandonRequest(RunContext &ctx, BrowserId id)
 
 void clearBrowserWaits(HarvestRun &run)
 {
+    run.pauseSinceMs.reset();
     run.browser1Wait = BrowserWait();
     run.browser2Wait = BrowserWait();
 }

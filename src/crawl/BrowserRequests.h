@@ -16,8 +16,16 @@ Browser &browserOf(RunContext &ctx, BrowserId id);
 // The script that returns the whole page as one percent-encoded JSON string.
 QString captureScript();
 
+// The pause that paces the run's requests after a page begins now and ends
+// before the next request to either browser, which leaves at least pauseMs
+// after this. What the run does in between (its rows written and synced with
+// their place, the rows of kept pages and of the previous file) takes place
+// inside the pause rather than after it.
+void beginPause(RunContext &ctx);
+
 // Every request to a browser goes through here, so that the wait for its
-// answer is armed and the browser's late events can be told apart.
+// answer is armed, the pause under way ends first, and the browser's late
+// events can be told apart.
 
 // The browser loads the address.
 void navigate(RunContext &ctx, BrowserId id, const QString &address);
@@ -38,5 +46,6 @@ bool takeCapture(RunContext &ctx, BrowserId id);
 // capture, should either still come.
 void abandonRequest(RunContext &ctx, BrowserId id);
 
-// Nothing awaited from either browser, at the start of a run.
+// Nothing awaited from either browser and no pause under way, at the start
+// of a run.
 void clearBrowserWaits(HarvestRun &run);

@@ -139,7 +139,7 @@ void arrive(RunContext &ctx, BrowserId from, Arrival arrival, const QString &pag
         // An HTTP error or a network failure shows the browser's own page,
         // which is no answer of the site's.
         ctx.pageSeen({});
-        ctx.pause();
+        beginPause(ctx);
         stage.failed(ctx);
         return;
     default:

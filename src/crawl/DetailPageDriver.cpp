@@ -4,10 +4,10 @@
 #include "crawl/RunContext.h"
 #include "extract/OverviewExtract.h"
 
-PageOutcome readOfficePage(RunContext &ctx, const QStringList &lines)
+PageOutcome readOfficePage(RunContext &ctx, const CapturedPage &page)
 {
     RunPlace &place = ctx.run().place;
-    place.officeRows = extractOffice(lines, place.currentHit().summary.officeName);
+    place.officeRows = extractOffice(page, place.currentHit().summary.officeName);
     return place.officeRows ? PageOutcome::Read : PageOutcome::Incomplete;
 }
 
@@ -19,13 +19,13 @@ bool keptPagesServeHit(const HarvestRun &run)
     return extractOffice(kept.officePage, run.place.currentHit().summary.officeName).has_value();
 }
 
-PageOutcome readOverviewPage(RunContext &ctx, const QStringList &lines)
+PageOutcome readOverviewPage(RunContext &ctx, const CapturedPage &page)
 {
     HarvestRun &run = ctx.run();
-    const BrokerRow read = extractOverview({lines, run.place.currentHit(), run.place.officeRows, ctx.site()});
+    const BrokerRow read = extractOverview({page, run.place.currentHit(), run.place.officeRows, ctx.site()});
     if (read[Column::LicenseNumber].isEmpty())
         return PageOutcome::Incomplete;
-    run.output.overviewLabels |= labelsFound(lines);
+    run.output.overviewLabels |= labelsFound(page);
     ++run.output.overviewPagesRead;
     const BrokerRow row = run.output.asWritten(read);
     if (!run.output.writeRow(row))

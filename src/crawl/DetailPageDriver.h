@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStringList>
+#include "extract/PageText.h"
 
 class RunContext;
 struct HarvestRun;
@@ -16,7 +16,7 @@ enum class PageOutcome {
 };
 
 // Reads the office page of the current hit: its office goes to officeRows.
-PageOutcome readOfficePage(RunContext &ctx, const QStringList &lines);
+PageOutcome readOfficePage(RunContext &ctx, const CapturedPage &page);
 
 // Whether the kept pages are those of the current hit's broker and list the
 // hit's office, so that its row can be read from them.
@@ -24,4 +24,4 @@ bool keptPagesServeHit(const HarvestRun &run);
 
 // Reads the overview page of the current hit into its row and writes the
 // row: Incomplete without a licence number.
-PageOutcome readOverviewPage(RunContext &ctx, const QStringList &lines);
+PageOutcome readOverviewPage(RunContext &ctx, const CapturedPage &page);

@@ -5,6 +5,7 @@
 #include "extract/CsvFile.h"
 #include "extract/ListedHit.h"
 #include "extract/OfficeExtract.h"
+#include "extract/PageText.h"
 
 #include <QHash>
 #include <QList>
@@ -282,14 +283,17 @@ struct HarvestRun
     struct KeptPages
     {
         QString key;
-        QStringList officePage;
-        QStringList overviewPage;
+        CapturedPage officePage;
+        CapturedPage overviewPage;
     } keptPages;
 
     bool taskbarProgress = false;
 
     // The pause that paces requests to the site; tests set it to 0.
     int pauseMs = 500;
+    // When the pause under way began (on RunContext::clockMs), none when no
+    // pause is under way: it ends before the next request (see beginPause).
+    std::optional<qint64> pauseSinceMs;
     // The seconds of each wait for a busy site in turn.
     QList<int> busyWaits;
 

@@ -3,10 +3,10 @@
 #include "crawl/RunContext.h"
 #include "extract/ResultListReader.h"
 
-void parseResultList(RunContext &ctx, const QStringList &lines)
+void parseResultList(RunContext &ctx, const CapturedPage &captured)
 {
     RunPlace &place = ctx.run().place;
-    const ResultListPage page = readResultList(lines);
+    const ResultListPage page = readResultList(captured);
     place.licenseQueue.clear();
     place.hitSummaries.clear();
     place.queueIndex = 0;

@@ -13,20 +13,21 @@
 
 namespace road {
 
-// ---- Captured pages. Each is classified once; what follows depends on its
-// kind and the state that awaited it.
+// ---- Captured pages. Each is split into its lines and cleaned of its
+// scripts and comments once, and classified once; what follows depends on
+// its kind and the state that awaited it.
 
 namespace {
 
 // A copy of a page that no reader knew, in the folder of the page copies,
 // for the message that ends the run should such pages end it.
-void keepUnknownPage(RunContext &ctx, const QStringList &lines, const QString &name, const QString &fileName)
+void keepUnknownPage(RunContext &ctx, const CapturedPage &page, const QString &name, const QString &fileName)
 {
     // A site check keeps its pages in a folder of its own.
     if (ctx.pageCopyFolder().isEmpty())
         return;
     const QString path = ctx.pageCopyFolder() + QLatin1Char('/') + fileName;
-    if (!writePageCopy(path, lines).isEmpty())
+    if (!writePageCopy(path, page.lines()).isEmpty())
         return;
     ctx.run().output.unknownPagePath = path;
     ctx.run().output.unknownPageName = name;
@@ -41,20 +42,20 @@ void searchFailed(RunContext &ctx)
     searchLost(ctx);
 }
 
-void searchPageCaptured(RunContext &ctx, const QString &page)
+void searchPageCaptured(RunContext &ctx, const QString &text)
 {
     HarvestRun &run = ctx.run();
-    const QStringList lines = splitPageLines(page);
-    const PageKind kind = classifyPage(lines);
-    ctx.pageSeen({kind, &lines});
+    const CapturedPage page = CapturedPage::fromText(text);
+    const PageKind kind = classifyPage(page);
+    ctx.pageSeen({kind, &page, std::nullopt, false});
     // A refusal or a crowded-site notice in place of the form is a failed
     // page; the form that says nothing matched is still the form. Any other
     // page, through every reload and wait, is a form the site changed.
     if (kind != PageKind::SearchForm && kind != PageKind::NoDataAnswer) {
         noteSearchFailure(run, kind != PageKind::SiteFailure);
         if (kind != PageKind::SiteFailure)
-            keepUnknownPage(ctx, lines, QStringLiteral("検索ページ"), QStringLiteral("読めない検索ページ.txt"));
-        ctx.pause();
+            keepUnknownPage(ctx, page, QStringLiteral("検索ページ"), QStringLiteral("読めない検索ページ.txt"));
+        beginPause(ctx);
         searchLost(ctx);
         return;
     }
@@ -63,7 +64,7 @@ void searchPageCaptured(RunContext &ctx, const QString &page)
     run.crawlState = CrawlState::ResultPage;
     run.place.areaName = queuedAreaName(ctx);
     fillSearchForm(ctx.webBrowser1(), ctx.view().conditions(), queuedAreaIndex(run));
-    ctx.pause();
+    beginPause(ctx);
     // The search always answers with the first page of the list.
     run.place.list.requestedResultPage = 1;
     navigateByScript(ctx, searchButtonScript());
@@ -89,21 +90,21 @@ bool askAgainBeforeAllAreGone(RunContext &ctx)
     if (list.nothingMatchedAskedAgain || !previousFileHoldsArea(run, trimmed(run.place.areaName)))
         return false;
     list.nothingMatchedAskedAgain = true;
-    ctx.pause();
+    beginPause(ctx);
     awaitSearchPage(ctx);
     return true;
 }
 
 } // namespace
 
-void resultListCaptured(RunContext &ctx, const QString &page)
+void resultListCaptured(RunContext &ctx, const QString &text)
 {
-    ctx.pause();
-    const QStringList lines = splitPageLines(page);
+    beginPause(ctx);
+    const CapturedPage page = CapturedPage::fromText(text);
     // Whatever came, the hits of the page before are done with.
-    parseResultList(ctx, lines);
-    const PageKind kind = classifyPage(lines);
-    ctx.pageSeen({kind, &lines});
+    parseResultList(ctx, page);
+    const PageKind kind = classifyPage(page);
+    ctx.pageSeen({kind, &page, std::nullopt, false});
     switch (kind) {
     case PageKind::ResultList:
         ctx.run().health.searchFailures = SiteHealth::SearchFailures::None;
@@ -129,7 +130,7 @@ void resultListCaptured(RunContext &ctx, const QString &page)
         // A list that lost its rows on the way; or, through every reload and
         // wait, a list the site changed.
         noteSearchFailure(ctx.run(), true);
-        keepUnknownPage(ctx, lines, QStringLiteral("検索結果の一覧"), QStringLiteral("読めない一覧ページ.txt"));
+        keepUnknownPage(ctx, page, QStringLiteral("検索結果の一覧"), QStringLiteral("読めない一覧ページ.txt"));
         searchLost(ctx);
         return;
     }
@@ -140,12 +141,12 @@ namespace {
 // Only the site's own page of the broker is read for its office. Its
 // failure page is the site failing; a notice may clear; the form, a list or
 // another page in its place cannot be used.
-PageOutcome officeOutcome(RunContext &ctx, const QStringList &lines, PageKind kind)
+PageOutcome officeOutcome(RunContext &ctx, const CapturedPage &page, PageKind kind)
 {
     switch (kind) {
     case PageKind::OfficePage:
     case PageKind::OverviewPage:
-        return readOfficePage(ctx, lines);
+        return readOfficePage(ctx, page);
     case PageKind::SiteFailure:
         return PageOutcome::SiteFailed;
     case PageKind::Other:
@@ -158,45 +159,45 @@ PageOutcome officeOutcome(RunContext &ctx, const QStringList &lines, PageKind ki
 // Only the broker's overview page gives a row; a list, the form, an office
 // page or a page of no known kind in its place holds none. The last such
 // page is kept, to show what the site served.
-PageOutcome overviewOutcome(RunContext &ctx, const QStringList &lines, PageKind kind)
+PageOutcome overviewOutcome(RunContext &ctx, const CapturedPage &page, PageKind kind)
 {
     switch (kind) {
     case PageKind::SiteFailure:
         return PageOutcome::SiteFailed;
     case PageKind::OverviewPage:
-        return readOverviewPage(ctx, lines);
+        return readOverviewPage(ctx, page);
     default:
-        keepUnknownPage(ctx, lines, QStringLiteral("業者の概要ページ"), QStringLiteral("読めない概要ページ.txt"));
+        keepUnknownPage(ctx, page, QStringLiteral("業者の概要ページ"), QStringLiteral("読めない概要ページ.txt"));
         return PageOutcome::Unusable;
     }
 }
 
 } // namespace
 
-void officePageCaptured(RunContext &ctx, const QString &page)
+void officePageCaptured(RunContext &ctx, const QString &text)
 {
-    const QStringList lines = splitPageLines(page);
-    const PageKind kind = classifyPage(lines);
-    const PageOutcome outcome = officeOutcome(ctx, lines, kind);
-    ctx.pageSeen({kind, &lines, outcome});
+    const CapturedPage page = CapturedPage::fromText(text);
+    const PageKind kind = classifyPage(page);
+    const PageOutcome outcome = officeOutcome(ctx, page, kind);
+    ctx.pageSeen({kind, &page, outcome, false});
     if (outcome == PageOutcome::Read)
-        keepOfficePage(ctx.run(), lines);
+        keepOfficePage(ctx.run(), page);
     else
         dropKeptPages(ctx.run());
-    ctx.pause();
+    beginPause(ctx);
     afterOfficePage(ctx, outcome);
 }
 
-void overviewPageCaptured(RunContext &ctx, const QString &page)
+void overviewPageCaptured(RunContext &ctx, const QString &text)
 {
-    const QStringList lines = splitPageLines(page);
-    keepPageCopy(ctx, lines);
-    const PageKind kind = classifyPage(lines);
-    const PageOutcome outcome = overviewOutcome(ctx, lines, kind);
-    ctx.pageSeen({kind, &lines, outcome});
+    const CapturedPage page = CapturedPage::fromText(text);
+    keepPageCopy(ctx, page.lines());
+    const PageKind kind = classifyPage(page);
+    const PageOutcome outcome = overviewOutcome(ctx, page, kind);
+    ctx.pageSeen({kind, &page, outcome, false});
     if (outcome == PageOutcome::Read)
-        keepOverviewPage(ctx.run(), lines);
-    ctx.pause();
+        keepOverviewPage(ctx.run(), page);
+    beginPause(ctx);
     afterOverviewPage(ctx, outcome);
 }
 

@@ -13,12 +13,12 @@ namespace road {
 
 // The office page of the current hit came complete: it is kept, its overview
 // page to follow; the pages of the broker before are let go.
-void keepOfficePage(HarvestRun &run, const QStringList &page)
+void keepOfficePage(HarvestRun &run, const CapturedPage &page)
 {
-    run.keptPages = {run.place.currentKey(), page, QStringList()};
+    run.keptPages = {run.place.currentKey(), page, CapturedPage()};
 }
 
-void keepOverviewPage(HarvestRun &run, const QStringList &page)
+void keepOverviewPage(HarvestRun &run, const CapturedPage &page)
 {
     if (run.keptPages.key == run.place.currentKey() && !run.keptPages.officePage.isEmpty())
         run.keptPages.overviewPage = page;
@@ -37,7 +37,7 @@ bool rowFromKeptPages(RunContext &ctx)
     HarvestRun &run = ctx.run();
     countHit(ctx);
     readOfficePage(ctx, run.keptPages.officePage);
-    keepPageCopy(ctx, run.keptPages.overviewPage);
+    keepPageCopy(ctx, run.keptPages.overviewPage.lines());
     if (readOverviewPage(ctx, run.keptPages.overviewPage) == PageOutcome::OutputFailed) {
         outputFailed(ctx);
         return false;

@@ -80,24 +80,24 @@ bool rowDone(RunContext &ctx, RowSource source)
         return false;
     markDone(run, run.place.list.detailCount, run.place.currentDoneHit());
     run.output.lastRow = run.place.currentDoneHit();
-    // A row of the previous file shows nothing of the site; it costs no
-    // request, so its place is kept with the next request's.
-    if (source == RowSource::PreviousFile) {
-        run.place.list.placeOwed = true;
+    // The place is kept with the next request's: the rows of a broker read
+    // from its pages, kept pages and all, and the rows of the previous file
+    // that follow cost one sync of the files and the place, not one each.
+    run.place.list.placeOwed = true;
+    // A row of the previous file shows nothing of the site.
+    if (source == RowSource::PreviousFile)
         return true;
-    }
     run.health.checkingBrokers = false;
     run.health.lostInARow = 0;
     run.health.changedOverviewsInARow = 0;
     run.health.changedOverviewKey.clear();
     siteAnswersAgain(run);
-    ctx.placeReached();
     return true;
 }
 
 namespace {
 
-// Rows written from the previous file are kept in the place before the run
+// Rows written since the place was last kept are kept in it before the run
 // asks the site for anything more.
 void keepOwedPlace(RunContext &ctx)
 {
@@ -258,8 +258,8 @@ void readHitsFrom(RunContext &ctx)
             return;
         if (previous == PreviousRow::Written)
             continue;
-        keepOwedPlace(ctx);
         if (!keptPagesServe(run)) {
+            keepOwedPlace(ctx);
             if (!checkReadsBroker(ctx))
                 return;
             startBroker(ctx);

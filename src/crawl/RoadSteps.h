@@ -36,8 +36,8 @@ void seekAgain(RunContext &ctx, int hitsDone, const std::optional<DoneHit> &afte
 // NotServed when the hit is to be fetched.
 enum class PreviousRow { NotServed, Written, RunEnded };
 
-void keepOfficePage(HarvestRun &run, const QStringList &page);
-void keepOverviewPage(HarvestRun &run, const QStringList &page);
+void keepOfficePage(HarvestRun &run, const CapturedPage &page);
+void keepOverviewPage(HarvestRun &run, const CapturedPage &page);
 void dropKeptPages(HarvestRun &run);
 bool rowFromKeptPages(RunContext &ctx);
 PreviousRow rowFromPreviousFile(RunContext &ctx);

@@ -5,6 +5,8 @@
 #include "extract/PageKind.h"
 #include "extract/SiteAddresses.h"
 
+#include <QThread>
+
 #include <optional>
 
 class Browser;
@@ -15,7 +17,7 @@ class CrawlView;
 struct SeenPage
 {
     std::optional<PageKind> kind;       // none: no page came
-    const QStringList *lines = nullptr; // the page, when one came
+    const CapturedPage *page = nullptr; // the page, when one came
     std::optional<PageOutcome> outcome; // an office or overview page: what it gave
     bool timedOut = false;              // no page, for it did not come in time
 };
@@ -39,6 +41,13 @@ public:
 
     // Blocks the thread for the run's pacing pause.
     virtual void pause() = 0;
+    // Blocks the thread for what is left of a pacing pause (see beginPause);
+    // 0 when it has passed already.
+    virtual void pauseFor(int ms)
+    {
+        if (ms > 0)
+            QThread::msleep(static_cast<unsigned long>(ms));
+    }
 
     // The wait for the page or script result just asked for. Every request
     // arms it again; when it expires first, the crawl hears of it as a

@@ -33,12 +33,12 @@ ListedOffice officeAt(const QStringList &lines, qsizetype i)
 
 } // namespace
 
-std::optional<ListedOffice> extractOffice(const QStringList &page, const QString &officeName)
+std::optional<ListedOffice> extractOffice(const CapturedPage &page, const QString &officeName)
 {
     if (officeName.isEmpty())
         return std::nullopt;
     // An old row of the same office left in a comment is none of the page's.
-    const QStringList lines = linesOutsideScriptsAndComments(page);
+    const QStringList &lines = page.markup();
     const qsizetype count = lines.size();
     for (qsizetype i = 0; i + kOfficeRowTail < count; ++i) {
         if (!trimmedView(lines[i]).startsWith(u"<th"))

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "extract/PageText.h"
+
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
@@ -28,4 +29,4 @@ struct ListedOffice
 // address, telephone) whose name cell is exactly that name. None when no row
 // matches or the name is empty. Rows in the page's scripts and comments are
 // none of its rows.
-std::optional<ListedOffice> extractOffice(const QStringList &lines, const QString &officeName);
+std::optional<ListedOffice> extractOffice(const CapturedPage &page, const QString &officeName);

@@ -202,7 +202,7 @@ BrokerRow extractOverview(const OverviewInput &input)
     row[Column::DetailAddress] = input.site.overviewPage(input.hit.key);
     // A label left in a comment would replace the page's value, or end the
     // reading before it.
-    scanPage(linesOutsideScriptsAndComments(input.lines), row);
+    scanPage(input.page.markup(), row);
     applyOffice(input, row);
     return row;
 }
@@ -218,11 +218,10 @@ ColumnSet labelledColumns()
     return columns;
 }
 
-ColumnSet labelsFound(const QStringList &lines)
+ColumnSet labelsFound(const CapturedPage &page)
 {
     ColumnSet found;
     forEachNamingLine(
-        linesOutsideScriptsAndComments(lines), [&](qsizetype, Column column) { found.set(size_t(column)); },
-        [](qsizetype, StaffCount) {});
+        page.markup(), [&](qsizetype, Column column) { found.set(size_t(column)); }, [](qsizetype, StaffCount) {});
     return found;
 }

@@ -3,9 +3,8 @@
 #include "extract/BrokerRow.h"
 #include "extract/ListedHit.h"
 #include "extract/OfficeExtract.h"
+#include "extract/PageText.h"
 #include "extract/SiteAddresses.h"
-
-#include <QStringList>
 
 #include <optional>
 
@@ -13,7 +12,7 @@
 // result list shows it, and the hit's office as the office page lists it.
 struct OverviewInput
 {
-    QStringList lines; // the overview page's lines
+    CapturedPage page; // the overview page
     ListedHit hit;
     std::optional<ListedOffice> office; // none: the office page did not list it
     SiteAddresses site;
@@ -33,4 +32,4 @@ ColumnSet labelledColumns();
 // The labelled columns whose label the overview page shows where
 // extractOverview reads it. A label the site renamed is missing here on
 // every page, and its column would stay empty without a word.
-ColumnSet labelsFound(const QStringList &lines);
+ColumnSet labelsFound(const CapturedPage &page);

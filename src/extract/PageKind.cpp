@@ -18,24 +18,24 @@ bool hasLicenceLabel(const QStringList &lines)
     return false;
 }
 
-bool saysNothingMatched(const QStringList &lines)
+bool saysNothingMatched(const CapturedPage &page)
 {
-    const ResultListPage reading = readResultListText(lines);
+    const ResultListPage reading = readResultList(page);
     return reading.saysNoData || reading.hitCount == 0;
 }
 
 } // namespace
 
-PageKind classifyPage(const QStringList &page)
+PageKind classifyPage(const CapturedPage &page)
 {
     // A script or a comment may carry any phrase of any page, the form's or
     // an error's, and an old page may keep a script commented out.
-    const QStringList lines = linesOutsideScriptsAndComments(page);
-    if (isSiteFailureText(lines))
+    const QStringList &lines = page.markup();
+    if (isSiteFailurePage(page))
         return PageKind::SiteFailure;
-    if (listsAHit(lines))
+    if (listsAHit(page))
         return PageKind::ResultList;
-    if (saysNothingMatched(lines))
+    if (saysNothingMatched(page))
         return PageKind::NoDataAnswer;
     if (anyLineContains(lines, u"id=\"kenCode\""))
         return PageKind::SearchForm;

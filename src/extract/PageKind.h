@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStringList>
+#include "extract/PageText.h"
 
 // What a captured page turned out to be. Each page is classified once, here;
 // the crawl decides on the kind.
@@ -15,4 +15,4 @@ enum class PageKind {
 };
 
 // The kind of a page, told by its markup outside its scripts and comments.
-PageKind classifyPage(const QStringList &lines);
+PageKind classifyPage(const CapturedPage &page);

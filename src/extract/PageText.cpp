@@ -209,6 +209,16 @@ QStringList linesOutsideScriptsAndComments(const QStringList &lines)
     return kept;
 }
 
+CapturedPage::CapturedPage(const QStringList &lines)
+    : m_lines(lines)
+    , m_markup(linesOutsideScriptsAndComments(lines))
+{}
+
+CapturedPage CapturedPage::fromText(const QString &pageText)
+{
+    return CapturedPage(splitPageLines(pageText));
+}
+
 bool anyLineContains(const QStringList &lines, QStringView text)
 {
     for (const QString &line : lines) {

@@ -31,6 +31,29 @@ QStringList splitDelimited(const QString &text, QChar delimiter);
 // what a page is, and what it lists, must be told from these lines.
 QStringList linesOutsideScriptsAndComments(const QStringList &lines);
 
+// A captured page as its readers take it: split into its lines, and those
+// lines with its scripts and comments left out (linesOutsideScriptsAndComments),
+// each once. Every reader of a page (its kind, the failure check, the result
+// list, the office and overview pages, the labels found) reads markup()
+// alone; lines() are the page as it came, for its copies. A page is met by
+// several readers, and cleaning it is most of what reading it costs.
+class CapturedPage
+{
+public:
+    CapturedPage() = default;
+    explicit CapturedPage(const QStringList &lines);
+    // The page text split at its line feeds (splitPageLines).
+    static CapturedPage fromText(const QString &pageText);
+
+    const QStringList &lines() const { return m_lines; }
+    const QStringList &markup() const { return m_markup; }
+    bool isEmpty() const { return m_lines.isEmpty(); }
+
+private:
+    QStringList m_lines;
+    QStringList m_markup;
+};
+
 // Whether any of a page's lines holds the text.
 bool anyLineContains(const QStringList &lines, QStringView text);
 

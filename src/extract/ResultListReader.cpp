@@ -134,8 +134,9 @@ int pagesOfLine(QStringView line)
 
 } // namespace
 
-bool listsAHit(const QStringList &lines)
+bool listsAHit(const CapturedPage &page)
 {
+    const QStringList &lines = page.markup();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (detailKeyAt(lines, i))
             return true;
@@ -143,15 +144,11 @@ bool listsAHit(const QStringList &lines)
     return false;
 }
 
-ResultListPage readResultList(const QStringList &lines)
+ResultListPage readResultList(const CapturedPage &page)
 {
-    return readResultListText(linesOutsideScriptsAndComments(lines));
-}
-
-ResultListPage readResultListText(const QStringList &lines)
-{
+    const QStringList &lines = page.markup();
     ResultListPage reading;
-    reading.selectorPages = selectorPageCount(lines);
+    reading.selectorPages = selectorPageCount(page);
     const qsizetype n = lines.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QString &line = lines.at(i);
@@ -171,9 +168,9 @@ ResultListPage readResultListText(const QStringList &lines)
     return reading;
 }
 
-int selectorPageCount(const QStringList &lines)
+int selectorPageCount(const CapturedPage &page)
 {
-    for (const QString &line : lines) {
+    for (const QString &line : page.markup()) {
         const int pages = pagesOfLine(line);
         if (pages >= 0)
             return pages <= pagesForHits(MaxHitCount) ? pages : 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "extract/ListedHit.h"
+#include "extract/PageText.h"
 
 #include <QList>
 #include <QStringList>
@@ -30,21 +31,16 @@ struct ResultListPage
 // Reads the hits, the hit count and the page selector of a result page.
 // What its scripts and comments hold is not read: a row or a count left in
 // a comment is none of the list's.
-ResultListPage readResultList(const QStringList &lines);
-
-// The same, from the page's lines outside its scripts and comments
-// (linesOutsideScriptsAndComments), for a caller that has them already.
-ResultListPage readResultListText(const QStringList &linesOutsideScriptsAndComments);
+ResultListPage readResultList(const CapturedPage &page);
 
 // Whether the page has a detail-link line of a result list at a place where
-// its row's cells can be read: a hit. Told from the page's lines outside its
-// scripts and comments.
-bool listsAHit(const QStringList &linesOutsideScriptsAndComments);
+// its row's cells can be read: a hit.
+bool listsAHit(const CapturedPage &page);
 
 // The number of pages that the page selector of a result page offers (its
 // options read "n/N"); 0 when the page has no selector, or the figure is
 // larger than any hit count could need.
-int selectorPageCount(const QStringList &lines);
+int selectorPageCount(const CapturedPage &page);
 
 // Pages for a hit count, when the selector is missing; at least 1.
 int pagesForHits(int hitCount);

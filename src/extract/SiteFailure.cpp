@@ -11,9 +11,9 @@ const QString SystemError = QStringLiteral("システムエラーが発生しま
 constexpr qsizetype ElementLines = 5;
 
 // A failure page holds no table of the site's data and no hit.
-bool holdsData(const QStringList &lines)
+bool holdsData(const CapturedPage &page)
 {
-    return hasTableHead(lines) || listsAHit(lines);
+    return hasTableHead(page.markup()) || listsAHit(page);
 }
 
 // Whether the element with the given id holds the phrase before it closes.
@@ -33,9 +33,9 @@ bool elementSays(const QStringList &lines, QLatin1String id, const QString &phra
     return false;
 }
 
-bool isSystemErrorPage(const QStringList &lines)
+bool isSystemErrorPage(const CapturedPage &page)
 {
-    return elementSays(lines, QLatin1String("id=\"information_body\""), SystemError) && !holdsData(lines);
+    return elementSays(page.markup(), QLatin1String("id=\"information_body\""), SystemError) && !holdsData(page);
 }
 
 qsizetype textLength(const QStringList &lines)
@@ -47,11 +47,12 @@ qsizetype textLength(const QStringList &lines)
 }
 
 // The firewall answers with a page of a few hundred bytes of its own.
-bool isFirewallRefusal(const QStringList &lines)
+bool isFirewallRefusal(const CapturedPage &page)
 {
     constexpr qsizetype FirewallPageLimit = 4096;
+    const QStringList &lines = page.markup();
     return textLength(lines) < FirewallPageLimit && anyLineContains(lines, u"The requested URL was rejected")
-        && anyLineContains(lines, u"history.back()") && !holdsData(lines);
+        && anyLineContains(lines, u"history.back()") && !holdsData(page);
 }
 
 // One search over the page for both the title and the heading.
@@ -67,19 +68,14 @@ bool saysGatewayTimeOut(const QStringList &lines)
     return false;
 }
 
-bool isGatewayTimeOut(const QStringList &lines)
+bool isGatewayTimeOut(const CapturedPage &page)
 {
-    return saysGatewayTimeOut(lines) && !holdsData(lines);
+    return saysGatewayTimeOut(page.markup()) && !holdsData(page);
 }
 
 } // namespace
 
-bool isSiteFailurePage(const QStringList &lines)
+bool isSiteFailurePage(const CapturedPage &page)
 {
-    return isSiteFailureText(linesOutsideScriptsAndComments(lines));
-}
-
-bool isSiteFailureText(const QStringList &lines)
-{
-    return isSystemErrorPage(lines) || isFirewallRefusal(lines) || isGatewayTimeOut(lines);
+    return isSystemErrorPage(page) || isFirewallRefusal(page) || isGatewayTimeOut(page);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStringList>
+#include "extract/PageText.h"
 
 // Whether a page is the site failing to answer rather than a page of its,
 // told by the failure page's own markup: the site's system-error page (its
@@ -11,8 +11,4 @@
 // status 200. Text inside the page's scripts and comments is not looked at:
 // a sound page whose script or comment carries one of these phrases is not
 // one.
-bool isSiteFailurePage(const QStringList &lines);
-
-// The same, told from the page's lines outside its scripts and comments
-// (linesOutsideScriptsAndComments), for a caller that has them already.
-bool isSiteFailureText(const QStringList &linesOutsideScriptsAndComments);
+bool isSiteFailurePage(const CapturedPage &page);

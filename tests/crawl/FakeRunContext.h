@@ -86,8 +86,10 @@ public:
     SiteAddresses site() const override { return {QStringLiteral("https://site.test"), QStringLiteral("/ZIZORO")}; }
     QString pageCopyFolder() const override { return copyFolder; }
 
-    // Records how many scripts browser 1 had been given when the pause came.
+    // Records how many scripts browser 1 had been given when the pause came
+    // (the crawl's ends before its next request).
     void pause() override { pausedAfterScripts << browser1.scripts.size(); }
+    void pauseFor(int) override { pausedAfterScripts << browser1.scripts.size(); }
 
     void armPageTimeout() override
     {

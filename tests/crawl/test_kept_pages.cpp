@@ -92,14 +92,15 @@ TEST(KeptPages, ABrokerSeenAgainIsReadFromItsKeptPages)
     }
     EXPECT_EQ(QDir(reused.copies.path()).entryList(QDir::Files).size(), 4);
     EXPECT_EQ(reused.ctx.pausedAfterScripts.size(), loaded.ctx.pausedAfterScripts.size() - 4);
-    // Every hit is counted in the status line and has its place.
+    // Every hit is counted in the status line; each broker's rows have one
+    // place, kept before the next request.
     QStringList counted;
     for (const QString &status : std::as_const(reused.ctx.window.statusHistory))
         counted << status.section(QStringLiteral(" : "), 1).section(QLatin1Char('/'), 0, 0);
     counted.removeDuplicates();
     EXPECT_EQ(counted,
               (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
-    EXPECT_EQ(reused.ctx.places.size(), 1 + 4);
+    EXPECT_EQ(reused.ctx.places.size(), 1 + 2);
 }
 
 TEST(KeptPages, PagesThatDoNotServeTheHitAreLoadedAgain)

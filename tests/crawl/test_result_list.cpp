@@ -122,7 +122,7 @@ TEST(ResultList, DetailLinksAtTheEdgesAndCutOff)
         FakeRunContext ctx;
         prepare(ctx);
 
-        parseResultList(ctx, pageWithLinkAt(c.linkAt, c.linesAfter, QString::fromUtf8(c.link)));
+        parseResultList(ctx, CapturedPage(pageWithLinkAt(c.linkAt, c.linesAfter, QString::fromUtf8(c.link))));
 
         EXPECT_EQ(ctx.state.place.licenseQueue, c.keys);
         ASSERT_EQ(ctx.state.place.hitSummaries.size(), c.keys.size());
@@ -145,7 +145,7 @@ TEST(ResultList, CutOffLinksKeepTheListsAligned)
         QStringLiteral("<td>R2</td>"), QStringLiteral("<td>O2</td>"),
     };
 
-    parseResultList(ctx, lines);
+    parseResultList(ctx, CapturedPage(lines));
 
     EXPECT_EQ(ctx.state.place.licenseQueue, QStringList{QStringLiteral("K2")});
     EXPECT_EQ(summaryTexts(ctx.state.place.hitSummaries), QStringList{QStringLiteral("A2,O2")});
@@ -190,7 +190,7 @@ TEST(ResultList, HitCount)
         lines << QStringLiteral("<div class=\"result clr\">");
         lines.removeAt(4); // the page's own figure
 
-        parseResultList(ctx, lines);
+        parseResultList(ctx, CapturedPage(lines));
 
         EXPECT_EQ(ctx.state.place.hitCount, c.expected);
     }

@@ -23,7 +23,7 @@ QString overviewPage(const QStringList &lines)
 BrokerRow rowOf(const QString &page, const std::optional<ListedOffice> &office = std::nullopt)
 {
     OverviewInput input;
-    input.lines = splitPageLines(page);
+    input.page = CapturedPage::fromText(page);
     input.hit = {u"40000001"_s, {u"福岡県"_s, u"本店"_s, std::nullopt}};
     input.office = office;
     input.site = {u"https://example.test"_s, u"/ZIZORO"_s};
@@ -43,7 +43,7 @@ QString officeFieldsOf(const QString &date, const QString &address, const QStrin
 {
     const QString officePage = u"\"<html lang=\"ja\">\n<th>1</th>\n<td>本店</td>\n<td>主たる事務所</td>\n<td>"_s + date
         + u"</td>\n<td>"_s + address + u"</td>\n<td>"_s + phone + u"</td>\n</html>\""_s;
-    const std::optional<ListedOffice> office = extractOffice(splitPageLines(officePage), u"本店"_s);
+    const std::optional<ListedOffice> office = extractOffice(CapturedPage::fromText(officePage), u"本店"_s);
     EXPECT_TRUE(office);
     const QStringList row =
         rowOf(overviewPage({u"\t<th>主たる事務所の<br>所在地</th>"_s, u"\t<td>福岡市中央区天神２－２</td>"_s,

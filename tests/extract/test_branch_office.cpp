@@ -45,7 +45,7 @@ TEST(BranchOffice, TheRowKeepsToTheHitsOwnOffice)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         OverviewInput input;
-        input.lines = splitPageLines(kOverview);
+        input.page = CapturedPage::fromText(kOverview);
         input.hit = {u"13000001"_s, {u"東京都"_s, u"新宿支店"_s, c.details}};
         input.office = c.office;
         input.site = {u"https://example.test"_s, u"/ZIZORO"_s};

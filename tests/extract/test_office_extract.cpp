@@ -130,7 +130,7 @@ TEST(ExtractOffice, StoresTheHitsOffice)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<ListedOffice> office = extractOffice(splitPageLines(c.page), c.officeName);
+        const std::optional<ListedOffice> office = extractOffice(CapturedPage::fromText(c.page), c.officeName);
         EXPECT_EQ(!office, c.incomplete);
         EXPECT_EQ(officeText(office), c.officeRows);
     }

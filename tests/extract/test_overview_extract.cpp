@@ -104,7 +104,7 @@ ListedOffice office(const QString &established, const QString &postalCode, const
 OverviewInput inputFor(const QString &pageText)
 {
     OverviewInput input;
-    input.lines = splitPageLines(pageText);
+    input.page = CapturedPage::fromText(pageText);
     input.hit = {u"13012345"_s, {u"東京都知事"_s, u"本店"_s, std::nullopt}};
     input.office = office(u"平成10年4月1日"_s, u"〒100-0001"_s, u"東京都千代田区千代田1-1"_s, u"03-1234-5678"_s);
     input.site = {u"https://example.test"_s, u"/ZIZORO"_s};
@@ -263,8 +263,8 @@ TEST(ExtractOverview, GivesTheRow)
         QStringList lines = overviewLines();
         OverviewInput input = inputFor(QString());
         c.change(lines, input);
-        if (input.lines.isEmpty())
-            input.lines = splitPageLines(capturedPage(lines));
+        if (input.page.isEmpty())
+            input.page = CapturedPage::fromText(capturedPage(lines));
         QStringList expected = expectedRow();
         for (const auto &[column, value] : c.fields)
             expected[int(column)] = value;
@@ -429,7 +429,7 @@ TEST(LabelsFound, NamesTheLabelledColumnsAPageLacks)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(labelledColumns() & ~labelsFound(c.lines), c.missing);
+        EXPECT_EQ(labelledColumns() & ~labelsFound(CapturedPage(c.lines)), c.missing);
     }
 }
 

@@ -6,9 +6,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList linesOf(const QString &body)
+CapturedPage pageOf(const QString &body)
 {
-    return (u"<html lang=\"ja\">\n<body>\n"_s + body + u"\n</body>\n</html>"_s).split(u'\n');
+    return CapturedPage((u"<html lang=\"ja\">\n<body>\n"_s + body + u"\n</body>\n</html>"_s).split(u'\n'));
 }
 
 const QString kResultRow = u"<table>\n<tr>\n<td>1</td>\n<td>東京都知事</td>\n<td>(1)第000001号</td>\n"
@@ -86,7 +86,7 @@ TEST(PageKind, EachPageIsOneKind)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(classifyPage(linesOf(c.body)), c.kind);
+        EXPECT_EQ(classifyPage(pageOf(c.body)), c.kind);
     }
 }
 
@@ -147,14 +147,14 @@ TEST(PageKind, NoPhraseInAScriptOrACommentChangesAKind)
         SCOPED_TRACE(page.name);
         for (const PhraseScript &phrase : kPhraseScripts) {
             SCOPED_TRACE(phrase.name);
-            EXPECT_EQ(classifyPage(linesOf(phrase.script() + u"\n"_s + page.body)), page.kind);
-            EXPECT_EQ(classifyPage(linesOf(u"<!--"_s + phrase.code + u"-->\n"_s + page.body)), page.kind)
+            EXPECT_EQ(classifyPage(pageOf(phrase.script() + u"\n"_s + page.body)), page.kind);
+            EXPECT_EQ(classifyPage(pageOf(u"<!--"_s + phrase.code + u"-->\n"_s + page.body)), page.kind)
                 << "in a comment";
         }
-        EXPECT_EQ(classifyPage(linesOf(allScripts + page.body)), page.kind) << "every script before the page";
-        EXPECT_EQ(classifyPage(linesOf(page.body + u"\n<script>"_s + allCode)), page.kind)
+        EXPECT_EQ(classifyPage(pageOf(allScripts + page.body)), page.kind) << "every script before the page";
+        EXPECT_EQ(classifyPage(pageOf(page.body + u"\n<script>"_s + allCode)), page.kind)
             << "one unclosed script after the page";
-        EXPECT_EQ(classifyPage(linesOf(page.body + u"\n<!--"_s + allCode)), page.kind)
+        EXPECT_EQ(classifyPage(pageOf(page.body + u"\n<!--"_s + allCode)), page.kind)
             << "one unclosed comment after the page";
     }
 }

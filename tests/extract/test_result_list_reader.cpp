@@ -33,7 +33,7 @@ TEST(ResultListReader, SelectorPageCount)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(selectorPageCount(c.lines), c.pages);
+        EXPECT_EQ(selectorPageCount(CapturedPage(c.lines)), c.pages);
     }
 }
 
@@ -52,7 +52,8 @@ const QString kRow2026 = u"<tr class=\"trev\">\n"
 
 TEST(ResultListReader, TodaysListGivesEveryCellOfTheRow)
 {
-    const ResultListPage page = readResultList((u"<table>\n"_s + kRow2026 + u"\n</table>"_s).split(u'\n'));
+    const ResultListPage page = readResultList(
+        CapturedPage((u"<table>\n"_s + kRow2026 + u"\n</table>"_s).split(u'\n')));
 
     ASSERT_EQ(page.hits.size(), 1);
     const ListedHit &hit = page.hits.first();
@@ -72,7 +73,7 @@ TEST(ResultListReader, TheDesignsListGivesTheTwoSummaryCells)
     const QString row = u"<tr>\n<td>1</td>\n<td>東京都知事</td>\n<td>(3)第012345号</td>\n"
                         u"<td><a href=\"javascript:js_ShowDetail('13012345')\">見本</a></td>\n<td>山田</td>\n"
                         u"<td>本店</td>\n<td>東京都新宿区</td>\n</tr>"_s;
-    const ResultListPage page = readResultList((u"<table>\n"_s + row + u"\n</table>"_s).split(u'\n'));
+    const ResultListPage page = readResultList(CapturedPage((u"<table>\n"_s + row + u"\n</table>"_s).split(u'\n')));
 
     ASSERT_EQ(page.hits.size(), 1);
     EXPECT_EQ(page.hits.first().summary, (HitSummary{u"東京都知事"_s, u"本店"_s, std::nullopt}));
@@ -106,7 +107,7 @@ TEST(ResultListReader, ReadsNothingOfScriptsAndComments)
         const QString page = u"<html>\n<body>\n"_s + c.beforeCount
             + u"\n<div class=\"result clr\">\n検索結果：1件\n</div>\n<table>\n"_s + designRow(u"13000001"_s) + u"\n"_s
             + c.inList + u"\n</table>\n</body>\n</html>"_s;
-        const ResultListPage list = readResultList(page.split(u'\n'));
+        const ResultListPage list = readResultList(CapturedPage(page.split(u'\n')));
         QStringList keys;
         for (const ListedHit &hit : list.hits)
             keys << hit.key;

@@ -76,7 +76,7 @@ QByteArray bytesOf(const QString &path)
 }
 
 // Where a child kills itself: "between-row-and-place:N" once row N is on
-// the disk and its place not yet saved; "after-last-row:N" once the place of
+// the disk (with the other rows of its broker) and its place not yet saved; "after-last-row:N" once the place of
 // row N, the last, is saved and the end not yet shown. "" waits for the
 // parent's kill.
 int rowsIn(const QString &path)
@@ -89,7 +89,7 @@ void killItselfAt(Harvest &harvest, const QString &moment, const QString &output
 {
     const int row = moment.section(QLatin1Char(':'), 1).toInt();
     const auto killAt = [=] {
-        if (rowsIn(outputPath) == row)
+        if (rowsIn(outputPath) >= row)
             ::raise(SIGKILL);
     };
     if (moment.startsWith(QLatin1String("between-row-and-place")))
