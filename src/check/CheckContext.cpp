@@ -4,7 +4,6 @@
 #include "platform/BuildSettings.h"
 
 #include <QBuffer>
-#include <QThread>
 
 #include <memory>
 
@@ -41,12 +40,6 @@ void CheckContext::setPrefecture(int index, const QString &name)
     m_prefectureName = name;
     m_run.place.areaQueue = QStringList{QString::number(index)};
     m_run.place.areaIndex = 0;
-}
-
-void CheckContext::pause()
-{
-    if (m_run.pauseMs > 0)
-        QThread::msleep(static_cast<unsigned long>(m_run.pauseMs));
 }
 
 void CheckContext::armPageTimeout()

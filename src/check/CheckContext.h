@@ -38,7 +38,6 @@ public:
     void finishRun(StopCode code) override;
     SiteAddresses site() const override { return SiteAddresses::configured(); }
     QString pageCopyFolder() const override { return QString(); }
-    void pause() override;
     void armPageTimeout() override;
     void disarmPageTimeout() override { m_pageTimer.stop(); }
     qint64 clockMs() const override { return m_clock.elapsed(); }

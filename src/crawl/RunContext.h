@@ -39,8 +39,6 @@ public:
     // Folder that receives the page copies ("db" beside the settings file).
     virtual QString pageCopyFolder() const = 0;
 
-    // Blocks the thread for the run's pacing pause.
-    virtual void pause() = 0;
     // Blocks the thread for what is left of a pacing pause (see beginPause);
     // 0 when it has passed already.
     virtual void pauseFor(int ms)

@@ -13,7 +13,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 using namespace RunMessages;
 
@@ -388,10 +387,4 @@ void Harvest::placeReached()
 void Harvest::markPlaceNotKept()
 {
     m_run.output.placeWarning = PlaceNotKeptNote;
-}
-
-void Harvest::pause()
-{
-    if (m_run.pauseMs > 0)
-        QThread::msleep(static_cast<unsigned long>(m_run.pauseMs));
 }

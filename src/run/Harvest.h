@@ -68,7 +68,6 @@ public:
     void finishRun(StopCode code) override;
     SiteAddresses site() const override;
     QString pageCopyFolder() const override;
-    void pause() override;
     void armPageTimeout() override;
     void disarmPageTimeout() override;
     qint64 clockMs() const override { return m_clock.elapsed(); }

@@ -49,8 +49,8 @@ TFrmMain::TFrmMain(Browser &webBrowser1, Browser &webBrowser2, Prompts &prompts,
     : QWidget(parent)
     , m_prompts(prompts)
     , m_dataFolder(dataFolder)
-    , m_services(services)
     , m_dataLock(dataFolder, SingleInstance::Lock::Data)
+    , m_services(services)
     , m_clock(&QDateTime::currentDateTime)
     , m_harvest(webBrowser1, webBrowser2, *this, prompts, dataFolder)
 {

@@ -88,7 +88,6 @@ public:
 
     // Records how many scripts browser 1 had been given when the pause came
     // (the crawl's ends before its next request).
-    void pause() override { pausedAfterScripts << browser1.scripts.size(); }
     void pauseFor(int) override { pausedAfterScripts << browser1.scripts.size(); }
 
     void armPageTimeout() override
