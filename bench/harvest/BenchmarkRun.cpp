@@ -1,5 +1,7 @@
 #include "BenchmarkRun.h"
 
+#include "PeerWalk.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -122,6 +124,21 @@ void checkRefreshedFile(const BenchmarkOptions &options, const QList<LoggedReque
             + refresh.check.summary(run.list.hits, refresh.changes);
 }
 
+// The peer walks the brokers after the program's runs, on the same site copy;
+// its requests fall outside every run's window in the site's log.
+void walkPeerBeside(const BenchmarkOptions &options, const QString &baseAddress, QList<RunFigures> &runs)
+{
+    std::fprintf(stderr, "  the peer: Playwright reading the same brokers' pages\n");
+    QString error;
+    const QJsonObject peer = walkPeer(baseAddress, runs.first().list.keys, options.pauseMs, &error);
+    if (peer.isEmpty()) {
+        std::fprintf(stderr, "  the peer did not run: %s\n", qPrintable(error));
+        return;
+    }
+    for (RunFigures &run : runs)
+        run.peer = peer;
+}
+
 QList<RunFigures> measureOne(const BenchmarkOptions &options, int hits)
 {
     QList<RunFigures> runs = runsOf(options, hits);
@@ -154,6 +171,8 @@ QList<RunFigures> measureOne(const BenchmarkOptions &options, int hits)
         std::fprintf(stderr, "  %s\n", runName(run));
         runMeasuredProcess(options, site.baseAddress(), folder.filePath(QString::number(i)), run, previousPath);
     }
+    if (options.peer)
+        walkPeerBeside(options, site.baseAddress(), runs);
     site.stop();
 
     const QList<LoggedRequest> log = readSiteLog(logPath);

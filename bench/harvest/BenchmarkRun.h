@@ -19,6 +19,9 @@ struct BenchmarkOptions
     // Each N in full, then refreshed from that file once the site has
     // changed this share of its hits; 静岡県 in the 2026 markup for both.
     std::optional<double> refreshShare;
+    // After the program, Playwright walks the same brokers' pages on the
+    // same site copy (bench/peer).
+    bool peer = false;
 };
 
 // A refresh from the file of the full run before it, on the register a
@@ -42,6 +45,7 @@ struct RunFigures
     ServingTime serving;
     SiteLoads loads;
     QJsonObject measured;
+    QJsonObject peer; // the peer's walk of the same site, when asked for
     QString error;
 };
 

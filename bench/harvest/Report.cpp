@@ -24,6 +24,7 @@ struct Derived
         , pauseMs(pauseMs)
         , m(run.measured)
         , timeline(run.measured.value(QStringLiteral("timeline")).toObject())
+        , peer(run.peer)
     {
         // The floor: what the site and the program's pacing take at the
         // least. Every page the site served during the run, as its request
@@ -64,6 +65,7 @@ struct Derived
     int pauseMs;
     QJsonObject m;
     QJsonObject timeline;
+    QJsonObject peer;
     double servedMs = 0;
     double pausesMs = 0;
     double floorMs = 0;
@@ -338,6 +340,17 @@ void printOverhead(const QList<Derived> &runs)
     printRow(QStringLiteral("    beyond its two pauses"), runs, [](const Derived &r) {
         return QString::number(Derived::number(r.timeline, "brokerMedianMs") - 2.0 * r.pauseMs);
     });
+    if (!runs.isEmpty() && !runs.first().peer.isEmpty()) {
+        printRow(QStringLiteral("    for comparison: Playwright, same pages, beyond its pauses"), runs,
+                 [](const Derived &r) { return fixed(Derived::number(r.peer, "brokerMedianBeyondPausesMs"), 0); });
+        printRow(QStringLiteral("    the program's time beyond the pauses / the peer's"), runs, [](const Derived &r) {
+            const double peerMs = Derived::number(r.peer, "brokerMedianBeyondPausesMs");
+            return peerMs > 0 ? fixed((Derived::number(r.timeline, "brokerMedianMs") - 2.0 * r.pauseMs) / peerMs, 2)
+                              : QStringLiteral("-");
+        });
+        printRow(QStringLiteral("    the peer's page, request -> markup read"), runs,
+                 [](const Derived &r) { return fixed(Derived::number(r.peer, "pageMedianMs")); });
+    }
     // A pause that ends before the next request has the row synced inside
     // it; one that ends before the row is synced counts here.
     printRow(QStringLiteral("  overview loaded -> its row's files synced"), runs,

@@ -100,6 +100,7 @@ SiteList siteList(int hits, int samples)
     SiteList list;
     list.hits = hits;
     list.brokers = int(listed.size());
+    list.keys = listed;
     const int step = qMax(1, int(listed.size()) / qMax(1, samples));
     for (int i = 0; i < listed.size() && list.sampleKeys.size() < samples; i += step)
         list.sampleKeys << listed.at(i);

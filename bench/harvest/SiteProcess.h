@@ -42,6 +42,7 @@ struct SiteList
     int hits = 0;
     int brokers = 0;        // licence keys
     QStringList sampleKeys; // spread over the list
+    QStringList keys;       // all of them, each once
 };
 
 SiteList siteList(int hits, int samples);

@@ -4,7 +4,7 @@
 // browser processes, and the time to the first window.
 //
 //   bench_harvest [--hits 200,1000] [--page-delay-ms 50] [--pause-ms 500]
-//                 [--compare-reuse | --refresh 0.01]
+//                 [--compare-reuse | --refresh 0.01] [--peer]
 //
 // N counts hits: rows of 静岡県's result list, where a broker has one row per
 // office. Each N runs the site copy and the program in processes of their
@@ -13,6 +13,10 @@
 // reusing the pages of the broker read just before. With --refresh each N
 // runs in full, then, once the site has changed the share of its hits, as a
 // refresh from that file, and the figures project the refresh to 東京都.
+// With --peer, Playwright driving Debian's Chromium then reads the same
+// brokers' pages on the same site copy with the same pauses, and the time per
+// broker beyond its pauses is printed beside the program's
+// (scripts/setup-peer.sh installs the peer).
 
 #include "BenchmarkRun.h"
 #include "MeasuredRun.h"
@@ -69,7 +73,11 @@ bool readBenchmarkOptions(const QCoreApplication &app, BenchmarkOptions &options
         QStringLiteral("Each N as a full run, then as a refresh from its file once the site has changed this share "
                        "of the hits (e.g. 0.01), 静岡県 in the 2026 markup for both."),
         QStringLiteral("share"));
-    parser.addOptions({hits, delay, pause, compare, refresh});
+    const QCommandLineOption peer(
+        QStringLiteral("peer"),
+        QStringLiteral("Then Playwright with Debian's Chromium reads the same brokers' pages with the same pauses, "
+                       "for comparison (scripts/setup-peer.sh installs it)."));
+    parser.addOptions({hits, delay, pause, compare, refresh, peer});
     parser.process(app);
 
     options.hits.clear();
@@ -82,6 +90,7 @@ bool readBenchmarkOptions(const QCoreApplication &app, BenchmarkOptions &options
     options.pageDelayMs = parser.value(delay).toInt();
     options.pauseMs = parser.value(pause).toInt();
     options.compareReuse = parser.isSet(compare);
+    options.peer = parser.isSet(peer);
     if (parser.isSet(refresh)) {
         bool read = false;
         options.refreshShare = parser.value(refresh).toDouble(&read);
