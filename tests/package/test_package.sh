@@ -62,6 +62,7 @@ expected_files=$(sort <<'LIST'
 ./usr/share/doc/permore/README.md
 ./usr/share/doc/permore/changelog.gz
 ./usr/share/doc/permore/copyright
+./usr/share/doc/permore/docs/background.png
 ./usr/share/doc/permore/docs/busy.png
 ./usr/share/doc/permore/docs/monthly.png
 ./usr/share/doc/permore/docs/columns.png
