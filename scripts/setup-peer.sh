@@ -5,18 +5,12 @@
 # there already, with its own npm, is kept.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/install-missing.sh
 
-missing=()
-if ! dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q 'install ok installed'; then missing+=(chromium); fi
-if ! command -v node >/dev/null; then missing+=(nodejs); fi
-if ! command -v npm >/dev/null; then missing+=(npm); fi
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+packages=(chromium)
+if ! command -v node >/dev/null; then packages+=(nodejs); fi
+if ! command -v npm >/dev/null; then packages+=(npm); fi
+install_missing "${packages[@]}"
 if [ ! -d bench/peer/node_modules/playwright-core ]; then
   (cd bench/peer && if [ -f package-lock.json ]; then npm ci --no-audit --no-fund; else npm install --no-audit --no-fund; fi)
 fi

@@ -3,6 +3,7 @@
 # are missing, then configures and builds into build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/install-missing.sh
 
 packages=(
   cmake g++ make pkg-config
@@ -17,20 +18,7 @@ packages=(
   ccache
 )
 
-missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
-  fi
-done
-
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+install_missing "${packages[@]}"
 
 build_type=${PERMORE_BUILD_TYPE:-RelWithDebInfo}
 # A second build of the same sources comes from the compiler cache.
