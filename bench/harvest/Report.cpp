@@ -55,6 +55,8 @@ struct Derived
         return number(timeline, key) / qMax(1.0, number(timeline, count));
     }
     double perHit(double value) const { return value / hits; }
+    // The median broker's time beyond its two pauses.
+    double brokerBeyondPausesMs() const { return number(timeline, "brokerMedianMs") - 2.0 * pauseMs; }
 
     int hits;
     int brokers;
@@ -337,16 +339,14 @@ void printOverhead(const QList<Derived> &runs)
     std::printf("\nPer broker read from the site, medians (ms)\n");
     printRow(QStringLiteral("  office page started -> the next broker's"), runs,
              [](const Derived &r) { return QString::number(Derived::number(r.timeline, "brokerMedianMs")); });
-    printRow(QStringLiteral("    beyond its two pauses"), runs, [](const Derived &r) {
-        return QString::number(Derived::number(r.timeline, "brokerMedianMs") - 2.0 * r.pauseMs);
-    });
+    printRow(QStringLiteral("    beyond its two pauses"), runs,
+             [](const Derived &r) { return QString::number(r.brokerBeyondPausesMs()); });
     if (!runs.isEmpty() && !runs.first().peer.isEmpty()) {
         printRow(QStringLiteral("    for comparison: Playwright, same pages, beyond its pauses"), runs,
                  [](const Derived &r) { return fixed(Derived::number(r.peer, "brokerMedianBeyondPausesMs"), 0); });
         printRow(QStringLiteral("    the program's time beyond the pauses / the peer's"), runs, [](const Derived &r) {
             const double peerMs = Derived::number(r.peer, "brokerMedianBeyondPausesMs");
-            return peerMs > 0 ? fixed((Derived::number(r.timeline, "brokerMedianMs") - 2.0 * r.pauseMs) / peerMs, 2)
-                              : QStringLiteral("-");
+            return peerMs > 0 ? fixed(r.brokerBeyondPausesMs() / peerMs, 2) : QStringLiteral("-");
         });
         printRow(QStringLiteral("    the peer's page, request -> markup read"), runs,
                  [](const Derived &r) { return fixed(Derived::number(r.peer, "pageMedianMs")); });

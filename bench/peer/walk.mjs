@@ -60,7 +60,7 @@ async function main() {
     const start = performance.now();
     // A new page's first loads start its renderer; they are not the pace.
     if (index === 2) cpuBefore = cpuUsage();
-    if (previousStart !== null && index > 2) brokerMs.push(start - previousStart - 2 * pauseMs);
+    if (index > 2) brokerMs.push(start - previousStart - 2 * pauseMs);
     previousStart = start;
     const office = await readPage(page, `${base}/ZIZORO/tkJimusyo.do?sv_licenseNo=${key}`);
     await sleep(pauseMs);
