@@ -33,6 +33,7 @@ QProcessEnvironment measuredEnvironment(const QString &folder, const QString &ba
     // No GPU offscreen; the program adds its own switches to these.
     environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu"));
     environment.insert(QStringLiteral("PERMORE_SITE_BASE_ADDRESS"), baseAddress);
+    environment.insert(QStringLiteral("PERMORE_SITE_LAYOUT"), QStringLiteral("design"));
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.webenginecontext.info=false"));
     return environment;
 }

@@ -1,5 +1,7 @@
 #include "batch/CommandLine.h"
 
+#include "extract/SiteAddresses.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
@@ -191,6 +193,34 @@ CommandLine parseCommandLine(const QStringList &arguments)
     return CommandLine();
 }
 
+namespace {
+
+// Where the program speaks to, as the settings name it now, and how to
+// point it elsewhere.
+QString siteHelp()
+{
+    const SiteAddresses site = SiteAddresses::configured();
+    const QString brokerPages = site.details == DetailRequest::Post
+        ? QStringLiteral("POST %1, %2").arg(site.officeAction(), site.overviewAction())
+        : QStringLiteral("GET %1?sv_licenseNo=…, %2?sv_licenseNo=…").arg(site.officeAction(), site.overviewAction());
+    return QStringLiteral(
+               "\n"
+               "サイト / The site:\n"
+               "  検索ページ / the search page: %1\n"
+               "  業者のページ / a broker's pages: %2\n"
+               "  別の場所を指すには環境変数 PERMORE_SITE_BASE_ADDRESS（https://ホスト）、PERMORE_SITE_LAYOUT（live: "
+               "今のサイト、\n"
+               "  design: /ZIZORO/ の設計時のサイト）、PERMORE_SITE_FOLDER、PERMORE_SITE_SEARCH_PAGE を設定します。\n"
+               "  To point the program elsewhere, set PERMORE_SITE_BASE_ADDRESS (https://host), PERMORE_SITE_LAYOUT "
+               "(live:\n"
+               "  the site of today; design: the site under /ZIZORO/ the program was first made for), "
+               "PERMORE_SITE_FOLDER\n"
+               "  and PERMORE_SITE_SEARCH_PAGE in the environment.\n")
+        .arg(site.searchPage(), brokerPages);
+}
+
+} // namespace
+
 QString helpText()
 {
     QString text = QStringLiteral(
@@ -243,7 +273,7 @@ QString helpText()
         "妨げず、別の取得の進み具合を表示します。--check-site は取得やウィンドウと同時に実行できます。\n"
         "One run at a time (the window's own, --batch, --monthly); an idle window never keeps a run out, and shows\n"
         "the progress of a run of another process. --check-site may run beside a run or the window.\n");
-    return text;
+    return text + siteHelp();
 }
 
 QString versionText()

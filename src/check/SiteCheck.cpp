@@ -7,6 +7,7 @@
 #include "extract/ListedHit.h"
 #include "extract/OverviewExtract.h"
 #include "platform/Browser.h"
+#include "platform/BuildSettings.h"
 
 namespace {
 
@@ -90,7 +91,17 @@ void SiteCheck::start(int prefectureIndex, const QString &prefectureName)
 {
     m_ctx.setPrefecture(prefectureIndex, prefectureName);
     m_ctx.run().checkBrokersLeft = CheckedHits;
-    m_out << QStringLiteral("サイトの確認 / Checking the site: ") << m_ctx.site().searchPage() << '\n';
+    // The first result page at the size a run asks for.
+    m_ctx.run().place.pageSize = listPageSize();
+    const SiteAddresses site = m_ctx.site();
+    m_out << QStringLiteral("サイトの確認 / Checking the site: ") << site.searchPage() << '\n';
+    m_out << QStringLiteral("ページのフォルダ / folder of the pages: ") << site.folder << '\n';
+    m_out << QStringLiteral("業者のページの求め方 / a broker's pages asked for: ")
+          << (site.details == DetailRequest::Post
+                  ? QStringLiteral("POST（一覧のフォームを sv_licenseNo とともに送信） / the list's form posted "
+                                   "with sv_licenseNo")
+                  : QStringLiteral("GET（アドレスに sv_licenseNo） / sv_licenseNo in the address"))
+          << '\n';
     m_out << QStringLiteral("都道府県 / prefecture: ") << prefectureName
           << QStringLiteral("（%1）").arg(prefectureIndex + 1, 2, 10, QLatin1Char('0')) << '\n';
     m_out << QStringLiteral("ページの保存先 / pages saved in: ")
@@ -126,6 +137,14 @@ QString SiteCheck::stepTitle() const
     }
 }
 
+// The address a broker's page was asked for at, as the site wants it asked.
+QString SiteCheck::brokerPageAddress(const QString &action, const QString &withKey) const
+{
+    if (m_ctx.site().details == DetailRequest::Get)
+        return withKey;
+    return action + QStringLiteral("（POST sv_licenseNo=%1）").arg(m_ctx.runState().place.currentKey());
+}
+
 QString SiteCheck::stepAddress() const
 {
     const HarvestRun &run = m_ctx.runState();
@@ -135,9 +154,9 @@ QString SiteCheck::stepAddress() const
     case CrawlState::ResultPage:
         return m_ctx.site().searchPage() + QStringLiteral("（検索ボタン / the search button）");
     case CrawlState::OfficePage:
-        return m_ctx.site().officePage(run.place.currentKey());
+        return brokerPageAddress(m_ctx.site().officeAction(), m_ctx.site().officePage(run.place.currentKey()));
     case CrawlState::OverviewPage:
-        return m_ctx.site().overviewPage(run.place.currentKey());
+        return brokerPageAddress(m_ctx.site().overviewAction(), m_ctx.site().overviewPage(run.place.currentKey()));
     default:
         return QString();
     }
@@ -182,8 +201,11 @@ void SiteCheck::report(PageReport &report, const QStringList &lines)
             report.lines << QStringLiteral("控えを保存できませんでした / not saved: ") + error;
     }
     // A failure page is the site's health, which the reloads settle.
-    if (!report.asExpected && !report.siteFailing)
-        m_allAsExpected = false;
+    if (!report.siteFailing) {
+        const HarvestRun &run = m_ctx.runState();
+        m_verdicts[QString::number(int(run.crawlState)) + QLatin1Char('/')
+                   + QString::number(run.place.list.detailCount)] = report.asExpected;
+    }
     printPageReport(m_out, m_pagesReported, report);
 }
 
@@ -300,7 +322,10 @@ void SiteCheck::readOverviewPage(const SeenPage &seen, PageReport &report)
 // through the reloads, or pages of no known kind through them.
 void SiteCheck::finish(StopCode code)
 {
-    CheckOutcome outcome = m_allAsExpected ? CheckOutcome::AsExpected : CheckOutcome::NotAsExpected;
+    bool allAsExpected = true;
+    for (const bool asExpected : std::as_const(m_verdicts))
+        allAsExpected = allAsExpected && asExpected;
+    CheckOutcome outcome = allAsExpected ? CheckOutcome::AsExpected : CheckOutcome::NotAsExpected;
     if (code == StopCode::SiteUnreachable)
         outcome = CheckOutcome::SiteUnreachable;
     else if (code != StopCode::None)

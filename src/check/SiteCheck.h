@@ -5,6 +5,7 @@
 #include "crawl/BrowserRequests.h"
 #include "crawl/HarvestRun.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -58,6 +59,7 @@ signals:
 private:
     QString stepTitle() const;
     QString stepAddress() const;
+    QString brokerPageAddress(const QString &action, const QString &withKey) const;
     QString copyName() const;
     // The page now awaited, and the one before it: a search page after a
     // result list is the search asked for again.
@@ -75,7 +77,9 @@ private:
     CheckContext m_ctx;
 
     int m_pagesReported = 0;
-    bool m_allAsExpected = true;
+    // The verdict of every page the road awaited, by the state that awaited
+    // it and its hit: a page loaded again is judged by its last load.
+    QHash<QString, bool> m_verdicts;
     bool m_layout2026 = false;
     // The page seen last, and whether it came as the road reads it: when
     // not, the same page seen next is the road's reload.

@@ -53,6 +53,12 @@ void navigate(RunContext &ctx, BrowserId id, const QString &address)
     browserOf(ctx, id).Navigate(address);
 }
 
+void navigatePost(RunContext &ctx, BrowserId id, const QString &address, const QByteArray &formBody)
+{
+    expectPage(ctx, id);
+    browserOf(ctx, id).NavigatePost(address, formBody);
+}
+
 void navigateByScript(RunContext &ctx, const QString &script)
 {
     expectPage(ctx, BrowserId::Browser1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class Browser;
@@ -29,6 +30,8 @@ void beginPause(RunContext &ctx);
 
 // The browser loads the address.
 void navigate(RunContext &ctx, BrowserId id, const QString &address);
+// The browser loads the address by POST with the form body.
+void navigatePost(RunContext &ctx, BrowserId id, const QString &address, const QByteArray &formBody);
 // Browser 1 runs a script whose effect is a new page (the search button, a
 // page of the result list).
 void navigateByScript(RunContext &ctx, const QString &script);

@@ -1,8 +1,11 @@
 #include "crawl/CrawlRoad.h"
 
+#include "crawl/CrawlView.h"
 #include "crawl/ResultPages.h"
 #include "crawl/RoadSteps.h"
 #include "crawl/RunContext.h"
+#include "crawl/SearchPageDriver.h"
+#include "extract/ListForm.h"
 #include "platform/Browser.h"
 
 #include <optional>
@@ -21,11 +24,23 @@ void countPageLoad(HarvestRun &run)
         ++run.place.pageLoadsSinceClock;
 }
 
+// Browser 2 asks for a broker's page as the site wants it: the list's form
+// posted with the hit's key, or the key in the address.
+void requestBrokerPage(RunContext &ctx, const QString &action, const QString &addressWithKey)
+{
+    const QString key = ctx.run().place.currentKey();
+    if (ctx.site().details == DetailRequest::Post)
+        navigatePost(ctx, BrowserId::Browser2, action, encodeForm(detailForm(ctx.run().place.listForm, key)));
+    else
+        navigate(ctx, BrowserId::Browser2, addressWithKey);
+}
+
 } // namespace
 
 void awaitSearchPage(RunContext &ctx)
 {
     countPageLoad(ctx.run());
+    ctx.run().browser1Shows = HarvestRun::Browser1Shows::Other;
     ctx.run().crawlState = CrawlState::SearchPage;
     navigate(ctx, BrowserId::Browser1, ctx.site().searchPage());
 }
@@ -37,25 +52,54 @@ void awaitOfficePage(RunContext &ctx)
     countPageLoad(ctx.run());
     ctx.run().place.officeRows.reset();
     ctx.run().crawlState = CrawlState::OfficePage;
-    navigate(ctx, BrowserId::Browser2, ctx.site().officePage(ctx.run().place.currentKey()));
+    requestBrokerPage(ctx, ctx.site().officeAction(), ctx.site().officePage(ctx.run().place.currentKey()));
 }
 
 void awaitOverviewPage(RunContext &ctx)
 {
     countPageLoad(ctx.run());
     ctx.run().crawlState = CrawlState::OverviewPage;
-    navigate(ctx, BrowserId::Browser2, ctx.site().overviewPage(ctx.run().place.currentKey()));
+    requestBrokerPage(ctx, ctx.site().overviewAction(), ctx.site().overviewPage(ctx.run().place.currentKey()));
 }
 
 // Browser 1 moves to page n of the result list through its page selector.
+// Where it shows no list, the list is searched for, and the page asked for
+// once the search has answered.
 void awaitResultPage(RunContext &ctx, int page)
 {
     HarvestRun &run = ctx.run();
-    countPageLoad(run);
     run.place.list.resultPage = page;
+    switch (run.browser1Shows) {
+    case HarvestRun::Browser1Shows::ResultList:
+        break;
+    case HarvestRun::Browser1Shows::SearchForm:
+        searchFromTheForm(ctx);
+        return;
+    case HarvestRun::Browser1Shows::Other:
+        awaitSearchPage(ctx);
+        return;
+    }
+    countPageLoad(run);
+    run.browser1Shows = HarvestRun::Browser1Shows::Other;
     run.place.list.requestedResultPage = page;
     run.crawlState = CrawlState::ResultPage;
-    navigateByScript(ctx, pageChangeScript(page));
+    navigateByScript(ctx, pageChangeScript(page, run.place.pageSize));
+}
+
+// The search form browser 1 shows is filled for the prefecture and sent.
+void searchFromTheForm(RunContext &ctx)
+{
+    HarvestRun &run = ctx.run();
+    run.browser1Shows = HarvestRun::Browser1Shows::Other;
+    // Every result from here on, the form scripts' echoes included, belongs
+    // to the result page.
+    run.crawlState = CrawlState::ResultPage;
+    run.place.areaName = queuedAreaName(ctx);
+    fillSearchForm(ctx.webBrowser1(), ctx.view().conditions(), queuedAreaIndex(run), run.place.pageSize);
+    beginPause(ctx);
+    // The search always answers with the first page of the list.
+    run.place.list.requestedResultPage = 1;
+    navigateByScript(ctx, searchButtonScript());
 }
 
 } // namespace road

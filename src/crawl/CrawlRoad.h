@@ -18,7 +18,10 @@ class RunContext;
 //   broker read last, the previous file of a refresh);
 // - RoadFailures.cpp: reloads, pages that cannot be used, and the ends of a
 //   run the crawl decides;
-// - RoadWaits.cpp: waiting out a busy site.
+// - RoadWaits.cpp: waiting out a busy site;
+// - RoadSessions.cpp: the site's sessions that end;
+// - RoadListPages.cpp: the pages of the result list checked, their size,
+//   and the hits of a prefecture checked against its hit count.
 // RoadSteps.h declares the steps one file takes and another calls.
 //
 // State         Awaits                      The page is captured                 The site fails: load failed,
@@ -29,18 +32,32 @@ class RunContext;
 //                                           anything else: as a failure
 //               Files: RoadCapturedPages.cpp (the page), RoadFailures.cpp (a failure, a reload),
 //               RoadWaits.cpp (reloads used up)
-// ResultPage    browser 1: a result list    hits, the page asked for: the hit    search again -> SearchPage
-//                                           to begin with -> OfficePage, or the  (reloads used up: wait)
-//                                           page that holds it -> ResultPage;
-//                                           another page: the one asked for
+// ResultPage    browser 1: a result list    hits, the page asked for (its        large pages: 50 a page from
+//                                           selector and "n件目～m件目" say so):   here on, search again
+//                                           the hit to begin with -> OfficePage, -> SearchPage; else search
+//                                           or the page that holds it            again -> SearchPage
+//                                           -> ResultPage; another page: asked   (reloads used up: wait)
+//                                           for once more, then as a failure;
+//                                           fewer rows than its range says: as
+//                                           a failure. The first page of a
+//                                           search tells the site's own page
+//                                           size, which the run goes on at
+//                                           the bare form of a site with
+//                                           sessions: a new one -> SearchPage,
+//                                           and the search again
 //                                           "0 hits", or the form saying no data
 //                                           matches, for the prefecture's search
 //                                           before any hit: next prefecture
 //                                           -> SearchPage; for a later page, or
 //                                           after hits: as a failure
 //                                           anything else: as a failure
-//               Files: RoadCapturedPages.cpp (the page), RoadMoves.cpp (the hits, the next page or
-//               prefecture), RoadFailures.cpp (a failure, a reload), RoadWaits.cpp (reloads used up)
+//               The last page of a prefecture: the hits read are checked against its hit
+//               count; short (a hit shown again after it was done stands for one never
+//               shown), the list is read once more, done hits passing, and what is still
+//               missing then goes to the lost hits
+//               Files: RoadCapturedPages.cpp (the page), RoadListPages.cpp (checked, its size,
+//               the count), RoadMoves.cpp (the hits, the next page or prefecture), RoadFailures.cpp
+//               (a failure, a reload), RoadWaits.cpp (reloads used up), RoadSessions.cpp
 // OfficePage    browser 2: the hit's        office found -> OverviewPage         reload -> OfficePage
 //               office page                 not listed, or no office page (the   (reloads used up: wait; the
 //                                           form, a list, a notice, a page of no waits used up: the list is
@@ -94,6 +111,13 @@ class RunContext;
 // Pages: each captured page is classified once (extract/PageKind.h); the
 // middle column goes by its kind. A site failure page is a failure whatever
 // the state.
+//
+// Sessions (a site that keeps them, SiteAddresses::sessions): a result
+// list, office page or overview page that comes as the bare search form
+// means the session ended. The search page starts a new one; then the
+// result list is searched for again, and a broker's page is asked for again
+// as it was. Neither a reload nor a wait, and the place stays. The third end
+// in a row, each met again at once, ends the run: StopCode::SiteChanged.
 //
 // Reloads: two per page, at once. The result page asked for, or a row read
 // from the site, shows that the site answers again (siteAnswersAgain): the

@@ -33,7 +33,7 @@ void RunPlace::resetArea()
 
 int RunPlace::firstHitOfArea() const
 {
-    return areaIndex == 0 ? firstHitOfPage(startPosition) : 1;
+    return areaIndex == 0 ? firstHitOfStartPage(startPosition) : 1;
 }
 
 void RunOutput::begin(const QString &path)
@@ -51,6 +51,7 @@ void RunOutput::begin(const QString &path)
     expiriesUnread = 0;
     expiryUnreadExample.clear();
     unknownPagePath.clear();
+    sessionsKeptEnding = false;
     unknownPageName.clear();
     failedPath.clear();
     failedReason.clear();
@@ -95,6 +96,7 @@ void RunRefresh::begin(BrokerFile file)
     listed = QVector<bool>(previous.rows.size(), false);
     served = QVector<bool>(previous.rows.size(), false);
     listReadWhole = true;
+    listShort = false;
     addedRows.clear();
     changed = renewed = moved = gone = 0;
 }

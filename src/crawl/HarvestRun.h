@@ -3,9 +3,11 @@
 #include "crawl/ListPlace.h"
 #include "extract/BrokerFile.h"
 #include "extract/CsvFile.h"
+#include "extract/ListForm.h"
 #include "extract/ListedHit.h"
 #include "extract/OfficeExtract.h"
 #include "extract/PageText.h"
+#include "extract/ResultListReader.h"
 
 #include <QHash>
 #include <QList>
@@ -67,10 +69,21 @@ struct RunPlace
 
     int hitCount = 0; // hits the current prefecture's first result page reports
 
+    // Hits a page of the result list holds as the run asks for it: the
+    // setting at first, the site's own size where it gives fewer, and
+    // HitsPerPage once large pages failed (pagesFellBack). It holds for the
+    // rest of the run, prefectures after included.
+    int pageSize = HitsPerPage;
+    bool pagesFellBack = false;
+
     // Where the reading of the current prefecture's result list stands.
     ListPlace list;
     // A word on where the reading went on, shown after the progress.
     QString note;
+
+    // The fields of the result list's form, as its detail links post them
+    // for a broker's pages; from the last list that had hits.
+    QList<FormField> listForm;
 
     QStringList licenseQueue;       // licence keys of the current result page
     QList<HitSummary> hitSummaries; // what the list shows of each, parallel to licenseQueue
@@ -148,6 +161,14 @@ struct SiteHealth
         bool waitedOnce = false; // the current hit's notice has had its wait
     } officePages;
 
+    // The site answered with its bare search form: the session the request
+    // was made under had ended. The search page starts a new one, and the
+    // request is made again: for a broker's page, the page named here; for
+    // the result list, the search. So many ends in a row, each met again at
+    // once, mean a site that no longer keeps sessions as it did.
+    int sessionEndsInARow = 0;
+    std::optional<CrawlState> afterNewSession;
+
     // Brokers in a row whose overview page, reloads and all, came as a page
     // of no kind that holds a row, while the list answered: the site changed.
     int changedOverviewsInARow = 0;
@@ -197,6 +218,8 @@ struct RunOutput
     // were read: a label no page had was renamed or dropped by the site.
     ColumnSet overviewLabels;
     int overviewPagesRead = 0;
+    // The run ended because the site's session kept ending (SiteChanged).
+    bool sessionsKeptEnding = false;
     // Rows written without their office page, which could not be read.
     int rowsWithoutOffice = 0;
     // A copy of the last page that no reader knew, and which page it stood
@@ -240,6 +263,9 @@ struct RunRefresh
     // The start position left hits unread (it lies beyond the first page of
     // the run's first prefecture): no row can be told gone.
     bool listReadWhole = true;
+    // A prefecture's list came short of its hit count, through its second
+    // reading: some hits were never shown, so no row can be told gone.
+    bool listShort = false;
 
     QString reportPath;
     CsvFile reportFile;
@@ -276,6 +302,11 @@ struct HarvestRun
 
     BrowserWait browser1Wait;
     BrowserWait browser2Wait;
+
+    // What browser 1 shows, as far as the road read it: another page of the
+    // list is chosen on a list, and a search is sent from the form. A new
+    // session for a broker's page leaves it on the form.
+    enum class Browser1Shows { Other, SearchForm, ResultList } browser1Shows = Browser1Shows::Other;
 
     // The office page and overview page of the broker read last, as
     // captured, kept while both came complete: a next hit of the same broker

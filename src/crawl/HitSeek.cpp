@@ -11,7 +11,7 @@ namespace {
 // `number`; -1 when the page does not show it.
 int indexOfHit(const RunPlace &place, const DoneHit &hit, int number)
 {
-    const int firstNumber = (place.list.resultPage - 1) * HitsPerPage + 1;
+    const int firstNumber = (place.list.resultPage - 1) * place.pageSize + 1;
     int found = -1;
     for (int k = 0; k < place.licenseQueue.size(); ++k) {
         if (place.licenseQueue.at(k) != hit.key || place.hitSummaries.value(k).officeName != hit.officeName)
@@ -23,11 +23,11 @@ int indexOfHit(const RunPlace &place, const DoneHit &hit, int number)
 }
 
 // The reading goes on with hit `next`, by its number.
-SeekStep goOnAt(ListPlace &list, int next)
+SeekStep goOnAt(ListPlace &list, int next, int pageSize)
 {
     list.detailCount = next - 1;
-    list.firstQueueIndex = (next - 1) % HitsPerPage;
-    const int page = pageOfHit(next);
+    list.firstQueueIndex = (next - 1) % pageSize;
+    const int page = pageOfHit(next, pageSize);
     if (page > list.resultPageCount)
         return {SeekStep::AreaDone, 0};
     if (page != list.resultPage)
@@ -56,12 +56,12 @@ SeekStep resolveSeek(RunPlace &place)
     if (!seek.after) {
         const int next = seek.hitsDone + 1;
         seek = Seek();
-        return goOnAt(list, next);
+        return goOnAt(list, next, place.pageSize);
     }
     const int at = indexOfHit(place, *seek.after, seek.hitsDone);
     if (at >= 0) {
         seek = Seek();
-        return goOnAt(list, (list.resultPage - 1) * HitsPerPage + at + 2);
+        return goOnAt(list, (list.resultPage - 1) * place.pageSize + at + 2, place.pageSize);
     }
     if (!seek.pagesLooked.contains(list.resultPage))
         seek.pagesLooked << list.resultPage;
@@ -77,5 +77,5 @@ SeekStep readFromTheStart(RunPlace &place, const DoneHits &done, int firstHit)
     place.note = QStringLiteral(" ※前回の業者が一覧にないため、書き込み済みの業者を除いて%1件目から確認").arg(firstHit);
     place.list.passing = done;
     place.list.seek = Seek();
-    return goOnAt(place.list, firstHit);
+    return goOnAt(place.list, firstHit, place.pageSize);
 }

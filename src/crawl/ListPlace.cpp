@@ -8,11 +8,25 @@ QString DoneHit::id() const
     return key + QLatin1Char('\n') + withOrdinaryGaiji(officeName);
 }
 
-void ListPlace::seekAfter(int hitsDoneBefore, const std::optional<DoneHit> &after)
+void ListPlace::seekAfter(int hitsDoneBefore, const std::optional<DoneHit> &after, int pageSize)
 {
     seek = Seek{true, hitsDoneBefore, after, {}};
-    resultPage = pageOfHit(hitsDoneBefore);
+    resultPage = pageOfHit(hitsDoneBefore, pageSize);
     firstQueueIndex = 0;
+}
+
+void ListPlace::resizePages(int oldSize, int newSize)
+{
+    if (seek.active) {
+        seekAfter(seek.hitsDone, seek.after, newSize);
+        return;
+    }
+    // Before the prefecture's first list, its first page is still to be chosen.
+    if (resultPage <= 0)
+        return;
+    const int next = firstHitToRead(oldSize);
+    resultPage = pageOfHit(next, newSize);
+    firstQueueIndex = (next - 1) % newSize;
 }
 
 bool ListPlace::passAsDone(const DoneHit &hit)

@@ -45,16 +45,19 @@ struct Seek
 // Where the reading of the current prefecture's result list stands. A
 // prefecture begins with a value of its own (reset()).
 //
-// The list has 50 hits a page; hits are numbered from 1 in list order.
+// The list has pageSize hits a page (RunPlace::pageSize, which may change
+// during a run); hits are numbered from 1 in list order, and the place is
+// kept in hits, never in pages.
 // - resultPage is the page whose hits licenseQueue holds: hit k of the queue
-//   is hit (resultPage - 1) * 50 + k + 1. A list that arrives is read only
-//   when requestedResultPage, the page browser 1 was last asked for, is
+//   is hit (resultPage - 1) * pageSize + k + 1. A list that arrives is read
+//   only when requestedResultPage, the page browser 1 was last asked for, is
 //   resultPage; otherwise resultPage is asked for.
 // - firstQueueIndex is where the reading of resultPage begins when it
-//   arrives; detailCount is then (resultPage - 1) * 50 + firstQueueIndex.
+//   arrives; detailCount is then (resultPage - 1) * pageSize +
+//   firstQueueIndex.
 // - detailCount is the number of the hit being read (0 before the first):
-//   while a hit is read it is (resultPage - 1) * 50 + queueIndex + 1. It
-//   counts up once per hit, never per page load.
+//   while a hit is read it is (resultPage - 1) * pageSize + queueIndex + 1.
+//   It counts up once per hit, never per page load.
 // - hitsDone <= detailCount: the hits that have ended for good, lastDone the
 //   last of them. A run that stops goes on after lastDone (a Seek), so these
 //   two are what the kept place holds of the list; placeOwed says that they
@@ -82,6 +85,20 @@ struct ListPlace
     // passes as done, once per time it was done; any other is read.
     std::optional<DoneHits> passing;
 
+    // The hit count the latest page of the list reported.
+    int lastHitCount = 0;
+    // A page of the list came that was not the one asked for, and it was
+    // asked for once more.
+    bool otherPageAskedAgain = false;
+    // The ids of the hits of resultPage read up to the current one, with how
+    // often each stood there.
+    DoneHits pageIds;
+    // Hits the list showed again after they were done on another page of
+    // it: each stands in the place of a hit that the list did not show.
+    int repeats = 0;
+    // The list did not add up to its hit count, and is read a second time.
+    bool readAgain = false;
+
     void reset() { *this = ListPlace(); }
 
     // Hit `number` (from 1) has ended for good.
@@ -92,9 +109,17 @@ struct ListPlace
     }
 
     // The list is to be read again, to go on after `after`, hit number
-    // hitsDone; without it, by number alone. The page that held it is asked
-    // for first.
-    void seekAfter(int hitsDoneBefore, const std::optional<DoneHit> &after);
+    // hitsDone; without it, by number alone. The page that held it, at
+    // pageSize hits a page, is asked for first.
+    void seekAfter(int hitsDoneBefore, const std::optional<DoneHit> &after, int pageSize);
+
+    // Pages of another size are asked for from now on: the page to read,
+    // and where on it, follow, so that the reading goes on at the same hit.
+    void resizePages(int oldSize, int newSize);
+
+    // The number of the hit that the reading of resultPage begins with, at
+    // pageSize hits a page.
+    int firstHitToRead(int pageSize) const { return (resultPage - 1) * pageSize + firstQueueIndex + 1; }
 
     // Whether the hit passes as done in a reading from the start; it is then
     // counted off.

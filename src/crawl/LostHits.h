@@ -13,3 +13,8 @@ QString lostHitsPath(const QString &outputPath);
 // run opens its list before). False when the line could not be written;
 // failedPath and failedReason then say why.
 bool recordLostHit(HarvestRun &run, const LostHit &hit);
+
+// Adds one line for `count` hits of the prefecture that its list, read
+// twice, never showed (it reported hitCount), and counts them all with the
+// lost hits. The line names no hit: the list never showed which.
+bool recordMissingHits(HarvestRun &run, const QString &areaName, int count, int hitCount);

@@ -1,9 +1,9 @@
 #include "crawl/ResultList.h"
 
 #include "crawl/RunContext.h"
-#include "extract/ResultListReader.h"
+#include "extract/ListForm.h"
 
-void parseResultList(RunContext &ctx, const CapturedPage &captured)
+ResultListPage parseResultList(RunContext &ctx, const CapturedPage &captured)
 {
     RunPlace &place = ctx.run().place;
     const ResultListPage page = readResultList(captured);
@@ -14,8 +14,14 @@ void parseResultList(RunContext &ctx, const CapturedPage &captured)
         place.licenseQueue << hit.key;
         place.hitSummaries << hit.summary;
     }
+    if (!page.hits.isEmpty())
+        place.listForm = readListForm(captured);
     // The first figure read for a prefecture stays.
     if (place.hitCount == 0 && page.hitCount)
         place.hitCount = *page.hitCount;
-    place.list.resultPageCount = page.selectorPages > 0 ? page.selectorPages : pagesForHits(place.hitCount);
+    if (page.hitCount)
+        place.list.lastHitCount = *page.hitCount;
+    place.list.resultPageCount = page.selectorPages > 0 ? page.selectorPages
+                                                        : pagesForHits(place.hitCount, place.pageSize);
+    return page;
 }

@@ -38,6 +38,10 @@ void keepUnknownPage(RunContext &ctx, const CapturedPage &page, const QString &n
 // A failed load or a time-out of the search page or a result list.
 void searchFailed(RunContext &ctx)
 {
+    if (ctx.run().crawlState == CrawlState::ResultPage) {
+        listPageFailed(ctx, false);
+        return;
+    }
     noteSearchFailure(ctx.run(), false);
     searchLost(ctx);
 }
@@ -59,15 +63,15 @@ void searchPageCaptured(RunContext &ctx, const QString &text)
         searchLost(ctx);
         return;
     }
-    // Every result from here on, the form scripts' echoes included, belongs
-    // to the result page.
-    run.crawlState = CrawlState::ResultPage;
-    run.place.areaName = queuedAreaName(ctx);
-    fillSearchForm(ctx.webBrowser1(), ctx.view().conditions(), queuedAreaIndex(run));
-    beginPause(ctx);
-    // The search always answers with the first page of the list.
-    run.place.list.requestedResultPage = 1;
-    navigateByScript(ctx, searchButtonScript());
+    // A new session for a broker's page asks for that page again, and
+    // leaves the form for the next search.
+    if (run.health.afterNewSession) {
+        run.browser1Shows = HarvestRun::Browser1Shows::SearchForm;
+        beginPause(ctx);
+        askAgainInNewSession(ctx);
+        return;
+    }
+    searchFromTheForm(ctx);
 }
 
 namespace {
@@ -102,13 +106,20 @@ void resultListCaptured(RunContext &ctx, const QString &text)
     beginPause(ctx);
     const CapturedPage page = CapturedPage::fromText(text);
     // Whatever came, the hits of the page before are done with.
-    parseResultList(ctx, page);
+    const ResultListPage reading = parseResultList(ctx, page);
     const PageKind kind = classifyPage(page);
     ctx.pageSeen({kind, &page, std::nullopt, false});
+    if (sessionEndedFor(ctx, kind)) {
+        sessionEnded(ctx, std::nullopt);
+        return;
+    }
+    sessionHeld(ctx.run());
     switch (kind) {
     case PageKind::ResultList:
+        ctx.run().browser1Shows = HarvestRun::Browser1Shows::ResultList;
         ctx.run().health.searchFailures = SiteHealth::SearchFailures::None;
-        hitsArrived(ctx);
+        if (acceptListPage(ctx, reading))
+            hitsArrived(ctx);
         return;
     case PageKind::NoDataAnswer:
         if (nothingMatches(ctx.run().place)) {
@@ -119,19 +130,16 @@ void resultListCaptured(RunContext &ctx, const QString &text)
             advanceArea(ctx);
             return;
         }
-        noteSearchFailure(ctx.run(), false);
-        searchLost(ctx);
+        listPageFailed(ctx, false);
         return;
     case PageKind::SiteFailure:
-        noteSearchFailure(ctx.run(), false);
-        searchLost(ctx);
+        listPageFailed(ctx, false);
         return;
     default:
         // A list that lost its rows on the way; or, through every reload and
         // wait, a list the site changed.
-        noteSearchFailure(ctx.run(), true);
         keepUnknownPage(ctx, page, QStringLiteral("検索結果の一覧"), QStringLiteral("読めない一覧ページ.txt"));
-        searchLost(ctx);
+        listPageFailed(ctx, true);
         return;
     }
 }
@@ -178,6 +186,14 @@ void officePageCaptured(RunContext &ctx, const QString &text)
 {
     const CapturedPage page = CapturedPage::fromText(text);
     const PageKind kind = classifyPage(page);
+    if (sessionEndedFor(ctx, kind)) {
+        ctx.pageSeen({kind, &page, PageOutcome::Unusable, false});
+        dropKeptPages(ctx.run());
+        beginPause(ctx);
+        sessionEnded(ctx, CrawlState::OfficePage);
+        return;
+    }
+    sessionHeld(ctx.run());
     const PageOutcome outcome = officeOutcome(ctx, page, kind);
     ctx.pageSeen({kind, &page, outcome, false});
     if (outcome == PageOutcome::Read)
@@ -193,6 +209,13 @@ void overviewPageCaptured(RunContext &ctx, const QString &text)
     const CapturedPage page = CapturedPage::fromText(text);
     keepPageCopy(ctx, page.lines());
     const PageKind kind = classifyPage(page);
+    if (sessionEndedFor(ctx, kind)) {
+        ctx.pageSeen({kind, &page, PageOutcome::Unusable, false});
+        beginPause(ctx);
+        sessionEnded(ctx, CrawlState::OverviewPage);
+        return;
+    }
+    sessionHeld(ctx.run());
     const PageOutcome outcome = overviewOutcome(ctx, page, kind);
     ctx.pageSeen({kind, &page, outcome, false});
     if (outcome == PageOutcome::Read)

@@ -227,6 +227,31 @@ bool passedAsDone(HarvestRun &run)
     return true;
 }
 
+// A hit that the list shows again after it was done on another page of it
+// (the site's paging may repeat a row where it leaves another out): it
+// passes without a request, and is counted, for the hit it stands for was
+// never shown. A hit done on this same page is another office of one name.
+// seenOnPage: how often its id stood on the page before it.
+bool passedAsRepeat(HarvestRun &run, int seenOnPage)
+{
+    ListPlace &list = run.place.list;
+    const DoneHit hit = run.place.currentDoneHit();
+    if (run.output.doneHits.value(hit.id()) <= seenOnPage)
+        return false;
+    ++list.detailCount;
+    list.markDone(list.detailCount, hit);
+    list.placeOwed = true;
+    ++list.repeats;
+    return true;
+}
+
+// The id of the hit at queueIndex is counted on its page; how often it
+// stood there before it.
+int countOnPage(RunPlace &place)
+{
+    return place.list.pageIds[place.currentDoneHit().id()]++;
+}
+
 // A site check reads the pages of so many brokers, and ends before the next.
 // False when it has ended.
 bool checkReadsBroker(RunContext &ctx)
@@ -251,7 +276,8 @@ void readHitsFrom(RunContext &ctx)
     HarvestRun &run = ctx.run();
     for (; run.place.queueIndex < run.place.licenseQueue.size(); ++run.place.queueIndex) {
         noteHitListed(run);
-        if (passedAsDone(run))
+        const int seenOnPage = countOnPage(run.place);
+        if (passedAsDone(run) || passedAsRepeat(run, seenOnPage))
             continue;
         const PreviousRow previous = rowFromPreviousFile(ctx);
         if (previous == PreviousRow::RunEnded)
@@ -277,7 +303,7 @@ void readHitsFrom(RunContext &ctx)
     if (run.place.list.resultPage < run.place.list.resultPageCount)
         awaitResultPage(ctx, run.place.list.resultPage + 1);
     else
-        advanceArea(ctx);
+        listEnded(ctx);
 }
 
 } // namespace
@@ -298,14 +324,15 @@ void chooseFirstPage(RunPlace &place)
     if (place.list.seek.active) {
         // A list that shrank below the page asked for is looked at from its
         // last page.
-        const int wanted = place.list.resultPage > 0 ? place.list.resultPage : pageOfHit(place.list.seek.hitsDone);
+        const int wanted = place.list.resultPage > 0 ? place.list.resultPage
+                                                     : pageOfHit(place.list.seek.hitsDone, place.pageSize);
         place.list.resultPage = qMin(wanted, place.list.resultPageCount);
         return;
     }
     if (place.list.resultPage > 0)
         return;
-    place.list.resultPage = pageOfHit(place.firstHitOfArea());
-    place.list.firstQueueIndex = 0;
+    place.list.resultPage = pageOfHit(place.firstHitOfArea(), place.pageSize);
+    place.list.firstQueueIndex = (place.firstHitOfArea() - 1) % place.pageSize;
     place.list.detailCount = place.firstHitOfArea() - 1;
     place.list.hitsDone = place.list.detailCount;
 }
@@ -363,7 +390,7 @@ bool placeOnPage(RunContext &ctx)
         awaitResultPage(ctx, step.page);
         return false;
     case SeekStep::AreaDone:
-        advanceArea(ctx);
+        listEnded(ctx);
         return false;
     case SeekStep::FromTheStart:
         break;
@@ -401,6 +428,10 @@ void hitsArrived(RunContext &ctx)
         return;
     place.queueIndex = place.list.firstQueueIndex;
     place.list.firstQueueIndex = 0;
+    // The hits before the one to begin with were done on this page.
+    place.list.pageIds.clear();
+    for (int k = 0; k < place.queueIndex && k < place.licenseQueue.size(); ++k)
+        ++place.list.pageIds[DoneHit{place.licenseQueue.at(k), place.hitSummaries.at(k).officeName}.id()];
     startClock(ctx, place.list.detailCount + 1);
     readHitsFrom(ctx);
 }
@@ -409,7 +440,7 @@ void hitsArrived(RunContext &ctx)
 // (hitsDone its number); without it, by number alone.
 void seekAgain(RunContext &ctx, int hitsDone, const std::optional<DoneHit> &after)
 {
-    ctx.run().place.list.seekAfter(hitsDone, after);
+    ctx.run().place.list.seekAfter(hitsDone, after, ctx.run().place.pageSize);
     awaitSearchPage(ctx);
 }
 

@@ -2,9 +2,13 @@
 
 #include "crawl/DetailPageDriver.h"
 #include "crawl/HarvestRun.h"
+#include "extract/PageKind.h"
+#include "extract/ResultListReader.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class RunContext;
 
@@ -17,6 +21,7 @@ void awaitSearchPage(RunContext &ctx);
 void awaitOfficePage(RunContext &ctx);
 void awaitOverviewPage(RunContext &ctx);
 void awaitResultPage(RunContext &ctx, int page);
+void searchFromTheForm(RunContext &ctx);
 
 // RoadMoves.cpp: hits that end, and the moves between prefectures and hits.
 // Where a row came from: the site (its pages loaded now or kept from the
@@ -31,6 +36,11 @@ void nextHit(RunContext &ctx);
 bool hitEndsWithoutRow(RunContext &ctx, const LostHit &hit);
 void hitsArrived(RunContext &ctx);
 void seekAgain(RunContext &ctx, int hitsDone, const std::optional<DoneHit> &after);
+
+// RoadListPages.cpp: the pages of the result list, checked.
+bool acceptListPage(RunContext &ctx, const ResultListPage &page);
+void listPageFailed(RunContext &ctx, bool unknownPage);
+void listEnded(RunContext &ctx);
 
 // RoadKeptPages.cpp: rows that cost no request.
 // NotServed when the hit is to be fetched.
@@ -58,6 +68,12 @@ void searchLost(RunContext &ctx);
 void afterOfficePage(RunContext &ctx, PageOutcome outcome);
 void afterOverviewPage(RunContext &ctx, PageOutcome outcome);
 void detailLost(RunContext &ctx);
+
+// RoadSessions.cpp: the site's sessions that end.
+bool sessionEndedFor(const RunContext &ctx, PageKind kind);
+void sessionEnded(RunContext &ctx, std::optional<CrawlState> brokersPage);
+void sessionHeld(HarvestRun &run);
+void askAgainInNewSession(RunContext &ctx);
 
 // RoadCapturedPages.cpp: what a captured page, or a failed search, leads to.
 void searchFailed(RunContext &ctx);

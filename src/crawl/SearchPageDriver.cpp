@@ -2,6 +2,7 @@
 
 #include "crawl/CrawlView.h"
 #include "crawl/JsLiteral.h"
+#include "crawl/ResultPages.h"
 #include "crawl/RunContext.h"
 #include "platform/Browser.h"
 #include "platform/Trimmed.h"
@@ -89,17 +90,22 @@ QString queuedAreaName(RunContext &ctx)
     return index == -1 ? QString() : trimmed(ctx.view().areaItemText(index));
 }
 
-void fillSearchForm(Browser &browser, const SearchConditions &conditions, int prefectureIndex)
+void fillSearchForm(Browser &browser, const SearchConditions &conditions, int prefectureIndex, int pageSize)
 {
     fillTradeName(browser, conditions);
     fillLicenseAuthority(browser, conditions);
     fillNumberRange(browser, conditions);
     fillSortOrder(browser, conditions);
     fillPrefecture(browser, prefectureIndex);
-    browser.ExecuteScript(QStringLiteral("document.getElementById('dispCount').value='50'"));
+    browser.ExecuteScript(pageSizeScript(pageSize));
 }
 
 QString searchButtonScript()
 {
-    return QStringLiteral("document.getElementsByTagName('img')[13].click()");
+    // The button is the picture named after it; where the page has none, the
+    // fourteenth picture, where the search button first stood.
+    return QStringLiteral("var i=document.getElementsByTagName('img');"
+                          "var b=Array.prototype.find.call(i,function(e){"
+                          "return (e.getAttribute('src')||'').indexOf('btn_search')>=0;})||i[13];"
+                          "b.click()");
 }

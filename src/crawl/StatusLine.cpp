@@ -60,13 +60,28 @@ QString officePagesNote(const HarvestRun &run)
     return QStringLiteral(" ※事務所ページを読めないため、事務所の設置年月日・郵便番号なしで取得中");
 }
 
+// After large pages of the list failed, the run reads it 50 hits a page.
+QString smallPagesNote(const HarvestRun &run)
+{
+    if (!run.place.pagesFellBack)
+        return QString();
+    return QStringLiteral(" ※一覧を1ページ%1件で取得中").arg(HitsPerPage);
+}
+
 } // namespace
 
 void showProgress(RunContext &ctx)
 {
     const HarvestRun &run = ctx.run();
     ctx.view().setStatus(statusHead(run.place.areaName) + hitCounts(run) + QStringLiteral("取得中...") + timeLeft(ctx)
-                         + run.place.note + officePagesNote(run) + run.output.placeWarning);
+                         + run.place.note + officePagesNote(run) + smallPagesNote(run) + run.output.placeWarning);
+}
+
+void showSmallPages(RunContext &ctx)
+{
+    ctx.view().setStatus(
+        statusHead(queuedAreaName(ctx))
+        + QStringLiteral("一覧の大きなページを読めないため、1ページ%1件で読み直します...").arg(HitsPerPage));
 }
 
 void showSearchReload(RunContext &ctx)

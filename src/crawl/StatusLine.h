@@ -18,6 +18,11 @@ void showSearchReload(RunContext &ctx);
 // "<prefecture> 宅建業者情報 : 3/120件 再読み込み中 (1/2)...".
 void showDetailReload(RunContext &ctx);
 
+// Large pages of the list failed, and it is read again 50 hits a page:
+// "<prefecture> 宅建業者情報 : 一覧の大きなページを読めないため、1ページ50件で読み直します...".
+// Every later progress line says " ※一覧を1ページ50件で取得中".
+void showSmallPages(RunContext &ctx);
+
 // The run waits out a busy site:
 // "サイトが混み合っています。30秒後に再試行します (1/5)".
 void showBusyWait(RunContext &ctx, int secondsLeft);

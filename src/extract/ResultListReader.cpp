@@ -115,6 +115,51 @@ int pagesOfOption(QStringView text, qsizetype at)
     return ok ? pages : -1;
 }
 
+// n of the first "<option ... selected>n/N" of a line, or 0.
+int selectedOfLine(QStringView line)
+{
+    qsizetype at = 0;
+    while ((at = line.indexOf(QLatin1String("<option"), at, Qt::CaseInsensitive)) >= 0) {
+        const qsizetype close = line.indexOf(u'>', at);
+        if (close < 0)
+            return 0;
+        const QStringView tag = line.mid(at, close - at);
+        if (tag.contains(QLatin1String(" selected"), Qt::CaseInsensitive) && pagesOfOption(line, close + 1) >= 0) {
+            bool ok = false;
+            const qsizetype first = skipBlanks(line, close + 1);
+            const int page = line.mid(first, skipDigits(line, first) - first).toInt(&ok);
+            return ok ? page : 0;
+        }
+        at = close + 1;
+    }
+    return 0;
+}
+
+// The range of "n件目～m件目までを表示", with either wave sign.
+std::optional<std::pair<int, int>> rangeOfLine(QStringView line)
+{
+    const QStringView unit = u"件目";
+    const qsizetype firstUnit = line.indexOf(unit);
+    if (firstUnit < 0)
+        return std::nullopt;
+    const qsizetype wave = firstUnit + unit.size();
+    if (wave >= line.size() || (line[wave] != u'～' && line[wave] != u'〜' && line[wave] != u'~'))
+        return std::nullopt;
+    const qsizetype secondUnit = line.indexOf(unit, wave);
+    if (secondUnit < 0)
+        return std::nullopt;
+    qsizetype start = firstUnit;
+    while (start > 0 && line[start - 1] >= u'0' && line[start - 1] <= u'9')
+        --start;
+    bool firstOk = false;
+    bool lastOk = false;
+    const int first = line.mid(start, firstUnit - start).toInt(&firstOk);
+    const int last = line.mid(wave + 1, secondUnit - wave - 1).trimmed().toInt(&lastOk);
+    if (!firstOk || !lastOk || first < 1 || last < first || last > MaxHitCount)
+        return std::nullopt;
+    return std::make_pair(first, last);
+}
+
 // The first "<option ...>n/N" of a line. Each search starts behind the last,
 // so a garbled line costs no more than its length.
 int pagesOfLine(QStringView line)
@@ -153,6 +198,10 @@ ResultListPage readResultList(const CapturedPage &page)
     for (qsizetype i = 0; i < n; ++i) {
         const QString &line = lines.at(i);
         reading.saysNoData = reading.saysNoData || line.contains(NoDataMessage);
+        if (!reading.shownRange)
+            reading.shownRange = rangeOfLine(line);
+        if (reading.selectedPage == 0 && reading.selectorPages > 0)
+            reading.selectedPage = selectedOfLine(line);
         const QStringView head = trimmedView(line).left(3);
         if (head == u"<di") {
             if (!line.contains(QLatin1String("result clr")) || i + 1 >= n)
@@ -178,7 +227,7 @@ int selectorPageCount(const CapturedPage &page)
     return 0;
 }
 
-int pagesForHits(int hitCount)
+int pagesForHits(int hitCount, int pageSize)
 {
-    return qMax(1, int((qint64(hitCount) + HitsPerPage - 1) / HitsPerPage));
+    return qMax(1, int((qint64(hitCount) + pageSize - 1) / pageSize));
 }

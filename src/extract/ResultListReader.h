@@ -7,8 +7,10 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
-// The site lists at most 50 hits a page.
+// The largest page of hits the site's own form offers, and what a run asks
+// for after large pages failed.
 constexpr int HitsPerPage = 50;
 
 // The largest hit count a result page can report. The whole register holds
@@ -24,7 +26,11 @@ struct ResultListPage
     // that is not 0, else 0 when the page reports 0 hits; none when no line
     // reads as a count.
     std::optional<int> hitCount;
-    int selectorPages = 0;   // pages the page selector offers; 0 without one
+    int selectorPages = 0; // pages the page selector offers; 0 without one
+    int selectedPage = 0;  // the page the selector shows chosen; 0 without one
+    // The hits the page says it shows, "1件目～50件目までを表示"; none
+    // where it does not say.
+    std::optional<std::pair<int, int>> shownRange;
     bool saysNoData = false; // "該当するデータが存在しません" stands in the page
 };
 
@@ -42,5 +48,6 @@ bool listsAHit(const CapturedPage &page);
 // larger than any hit count could need.
 int selectorPageCount(const CapturedPage &page);
 
-// Pages for a hit count, when the selector is missing; at least 1.
-int pagesForHits(int hitCount);
+// Pages for a hit count at pageSize hits a page, when the selector is
+// missing; at least 1.
+int pagesForHits(int hitCount, int pageSize = HitsPerPage);

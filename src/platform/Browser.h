@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -13,6 +14,9 @@ public:
     ~Browser() override = default;
 
     virtual void Navigate(const QString &address) = 0;
+    // Loads the address by POST with a form-encoded body, as a page's form
+    // submits it; the body goes as it stands, already encoded.
+    virtual void NavigatePost(const QString &address, const QByteArray &formBody) = 0;
     virtual void ExecuteScript(const QString &script) = 0;
     virtual void Stop() = 0;
 

@@ -10,12 +10,30 @@ QString siteBaseAddress()
     return QStringLiteral(PERMORE_SITE_BASE_ADDRESS);
 }
 
+namespace {
+
+QString environmentOr(const char *name, const QString &built)
+{
+    const QString fromEnvironment = qEnvironmentVariable(name);
+    return fromEnvironment.isEmpty() ? built : fromEnvironment;
+}
+
+} // namespace
+
+QString siteLayout()
+{
+    const QString layout = environmentOr("PERMORE_SITE_LAYOUT", QStringLiteral(PERMORE_SITE_LAYOUT));
+    return layout == QLatin1String("design") ? layout : QStringLiteral("live");
+}
+
 QString siteFolder()
 {
-    const QString fromEnvironment = qEnvironmentVariable("PERMORE_SITE_FOLDER");
-    if (!fromEnvironment.isEmpty())
-        return fromEnvironment;
-    return QStringLiteral(PERMORE_SITE_FOLDER);
+    return environmentOr("PERMORE_SITE_FOLDER", QStringLiteral(PERMORE_SITE_FOLDER));
+}
+
+QString siteSearchPage()
+{
+    return environmentOr("PERMORE_SITE_SEARCH_PAGE", QStringLiteral(PERMORE_SITE_SEARCH_PAGE));
 }
 
 int pageTimeoutMs()
@@ -25,6 +43,15 @@ int pageTimeoutMs()
     if (ok && fromEnvironment > 0)
         return fromEnvironment;
     return PERMORE_PAGE_TIMEOUT_MS;
+}
+
+int listPageSize()
+{
+    bool ok = false;
+    const int fromEnvironment = qEnvironmentVariableIntValue("PERMORE_LIST_PAGE_SIZE", &ok);
+    if (ok && fromEnvironment >= 1 && fromEnvironment <= 50000)
+        return fromEnvironment;
+    return PERMORE_LIST_PAGE_SIZE;
 }
 
 int pagePauseMs()

@@ -10,8 +10,20 @@
 // Scheme and host of the broker search site (PERMORE_SITE_BASE_ADDRESS).
 QString siteBaseAddress();
 
-// The folder of the site's pages, "/ZIZORO" (PERMORE_SITE_FOLDER).
+// Which site the program speaks to (PERMORE_SITE_LAYOUT): "live", the site
+// as it is reached today, or "design", the pages the program was first
+// designed for. Anything else reads as "live".
+QString siteLayout();
+
+// The folder of the site's pages (PERMORE_SITE_FOLDER) and the search page
+// within it (PERMORE_SITE_SEARCH_PAGE); empty where the layout's own are
+// meant.
 QString siteFolder();
+QString siteSearchPage();
+
+// Hits a run asks for on one page of the result list, from 1 to 50000
+// (PERMORE_LIST_PAGE_SIZE); a value outside counts as not given.
+int listPageSize();
 
 // How long a page load or a script result is awaited, in milliseconds
 // (PERMORE_PAGE_TIMEOUT_MS).

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -80,6 +81,16 @@ WebEngineBrowser::~WebEngineBrowser() = default;
 void WebEngineBrowser::Navigate(const QString &address)
 {
     m_page->load(QUrl(address));
+}
+
+void WebEngineBrowser::NavigatePost(const QString &address, const QByteArray &formBody)
+{
+    // QWebEngineHttpRequest::postRequest() would encode the fields in UTF-8;
+    // the site reads its forms in Shift_JIS, so the body comes encoded.
+    QWebEngineHttpRequest request(QUrl(address), QWebEngineHttpRequest::Post);
+    request.setHeader(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/x-www-form-urlencoded"));
+    request.setPostData(formBody);
+    m_page->load(request);
 }
 
 void WebEngineBrowser::ExecuteScript(const QString &script)

@@ -16,6 +16,7 @@ public:
     ~WebEngineBrowser() override;
 
     void Navigate(const QString &address) override;
+    void NavigatePost(const QString &address, const QByteArray &formBody) override;
     void ExecuteScript(const QString &script) override;
     void Stop() override;
     bool lastNavigationFailed() const override { return m_lastNavigationFailed; }

@@ -173,8 +173,10 @@ void Harvest::finishRun(StopCode code)
         break;
     case StopCode::SiteChanged:
         if (!alreadyEnded)
-            m_prompts.messageBox(siteChanged(m_run.output.unknownPageName, m_run.output.unknownPagePath), ErrorTitle,
-                                 MessageFlags::Information);
+            m_prompts.messageBox(m_run.output.sessionsKeptEnding
+                                     ? sessionsKeepEnding()
+                                     : siteChanged(m_run.output.unknownPageName, m_run.output.unknownPagePath),
+                                 ErrorTitle, MessageFlags::Information);
         break;
     case StopCode::WindowClosing:
         m_view.disableCancel();
@@ -358,6 +360,9 @@ ResumePlace Harvest::currentPlace() const
     if (m_run.refresh.reportFile.isOpen())
         place.reportCrc = m_run.refresh.reportFile.crc();
     place.passing = m_run.place.list.passing.has_value();
+    place.repeats = m_run.place.list.repeats;
+    place.readAgain = m_run.place.list.readAgain;
+    place.listShort = m_run.refresh.listShort;
     place.previousReadFrom = m_run.refresh.active ? m_run.refresh.previousPath : QString();
     place.finalPath = m_finalPath;
     return place;

@@ -24,7 +24,7 @@ namespace {
 // the first hit: only then can a row of the previous file be told gone.
 bool readsTheWholeList(int startPosition)
 {
-    return firstHitOfPage(startPosition) == 1;
+    return firstHitOfStartPage(startPosition) == 1;
 }
 
 int linesOfKind(const QList<QStringList> &report, const QString &kind)
@@ -158,7 +158,8 @@ bool Harvest::goOnWithRefresh(const ResumePlace &place, const QList<DoneHit> &do
     refresh.fetchAll = readsEveryHit(place.choices, refresh.previous);
     refresh.previousPath = readFrom;
     // The place's conditions were read when its run began.
-    refresh.listReadWhole = readsTheWholeList(place.conditions.startPosition().value_or(0));
+    refresh.listReadWhole = readsTheWholeList(place.conditions.startPosition().value_or(0)) && !place.listShort;
+    refresh.listShort = place.listShort;
     if (!refresh.reportFile.openToAppend(refresh.reportPath, place.reportLength))
         return m_run.output.fail(refresh.reportPath, refresh.reportFile.errorString());
 

@@ -342,16 +342,24 @@ void Harvest::beginCrawl(int areaIndex, const ResumePlace *resumed)
     RunPlace &place = m_run.place;
     place.areaIndex = areaIndex;
     place.resetArea();
+    // Every run asks for large pages first, whatever size an earlier part
+    // of it fell back to: its place is kept in hits.
+    place.pageSize = listPageSize();
+    place.pagesFellBack = false;
     if (resumed && resumed->hitsDone > 0) {
         place.list.hitsDone = resumed->hitsDone;
         place.list.lastDone = resumed->lastHit;
-        place.list.seekAfter(resumed->hitsDone, resumed->lastHit);
+        place.list.seekAfter(resumed->hitsDone, resumed->lastHit, place.pageSize);
     }
     // A reading from the start that stopped begins again: what it passed is
     // done, and passes again.
     if (resumed && resumed->passing) {
         place.list.passing = m_run.output.doneHits;
-        place.list.seekAfter(place.firstHitOfArea() - 1, std::nullopt);
+        place.list.seekAfter(place.firstHitOfArea() - 1, std::nullopt, place.pageSize);
+    }
+    if (resumed) {
+        place.list.repeats = resumed->repeats;
+        place.list.readAgain = resumed->readAgain;
     }
     m_run.busyWaits = busyWaitSeconds();
     checkPlaceCanBeKept();

@@ -110,6 +110,7 @@ public:
     }
     bool optionalFlag(const char *key) { return m_object.contains(QLatin1String(key)) && flag(key); }
     QString optionalText(const char *key) { return m_object.contains(QLatin1String(key)) ? text(key) : QString(); }
+    int optionalCount(const char *key) { return m_object.contains(QLatin1String(key)) ? int(count(key)) : 0; }
 
     std::optional<DoneHit> hit(const char *key)
     {
@@ -189,6 +190,9 @@ std::optional<ResumePlace> placeFrom(const QJsonObject &object)
     place.lostHitsCrc = json.optionalCrc("lostHitsCrc");
     place.reportCrc = json.optionalCrc("reportCrc");
     place.passing = json.optionalFlag("passing");
+    place.repeats = json.optionalCount("repeats");
+    place.readAgain = json.optionalFlag("readAgain");
+    place.listShort = json.optionalFlag("listShort");
     place.previousReadFrom = json.optionalText("previousReadFrom");
     place.finalPath = json.optionalText("finalPath");
     if (!ok || !json.ok())
@@ -251,6 +255,9 @@ bool ResumeFile::save(const ResumePlace &place, QString *error) const
         {QStringLiteral("lostHitsLength"), double(place.lostHitsLength)},
         {QStringLiteral("reportLength"), double(place.reportLength)},
         {QStringLiteral("passing"), place.passing},
+        {QStringLiteral("repeats"), place.repeats},
+        {QStringLiteral("readAgain"), place.readAgain},
+        {QStringLiteral("listShort"), place.listShort},
         {QStringLiteral("previousReadFrom"), place.previousReadFrom},
     };
     if (!place.finalPath.isEmpty())

@@ -30,6 +30,14 @@ struct ResumePlace
     // The prefecture at areaIndex is read again from its start, the hits done
     // passing (see ListPlace::passing).
     bool passing = false;
+    // Hits of that prefecture the list showed again after they were done,
+    // and whether the list is being read a second time because it did not
+    // add up to its hit count (see ListPlace).
+    int repeats = 0;
+    bool readAgain = false;
+    // A list of an earlier prefecture came short of its hit count, hits
+    // missing through its second reading: a refresh then tells no row gone.
+    bool listShort = false;
     // The file a refresh reads last month from: the previous file the user
     // chose (choices.previousPath), or the copy kept beside the output when
     // the refresh writes into that file itself. Empty for a place kept

@@ -51,6 +51,12 @@ QString siteChanged(const QString &pageName, const QString &pageCopyPath)
     return text;
 }
 
+QString sessionsKeepEnding()
+{
+    return QStringLiteral("サイトが、検索をやり直しても求めたページの代わりに検索画面を返すため、取得を中止しました"
+                          "（サイトが変更されたと思われます）。取得した行と中断位置は保存してあります。");
+}
+
 QString rowsWithoutOffice(int rows)
 {
     return QStringLiteral(

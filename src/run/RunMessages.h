@@ -34,6 +34,9 @@ QString previousFileUnreadable(const QString &path, const QString &reason);
 // when empty): the run ended, its place kept; the copy of the last such page,
 // if one could be written.
 QString siteChanged(const QString &pageName, const QString &pageCopyPath);
+// The site answered the pages asked for with its search form, a new session
+// or not: the run ended, its place kept.
+QString sessionsKeepEnding();
 // The end message's word on rows written without their office page.
 QString rowsWithoutOffice(int rows);
 // The previous file chosen is the unfinished output of a stopped run.

@@ -39,7 +39,8 @@ QList<DoneHit> hitsDoneBefore(const ResumePlace &place, const QList<BrokerRow> &
         return hits;
     // Its lines: prefecture, number, key, office, reason.
     for (const QStringList &fields : csvLines(writtenPart(lostHitsPath(place.outputPath), place.lostHitsLength))) {
-        if (fields.size() >= 4)
+        // A line of hits the list never showed names none.
+        if (fields.size() >= 4 && !fields.at(2).isEmpty())
             hits << DoneHit{fields.at(2), fields.at(3)};
     }
     return hits;

@@ -39,6 +39,7 @@ void BatchProcess::SetUp()
     environment.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("runtime")));
     environment.insert(QStringLiteral("PERMORE_SITE_BASE_ADDRESS"), site->baseAddress());
+    environment.insert(QStringLiteral("PERMORE_SITE_LAYOUT"), QStringLiteral("design"));
     environment.insert(QStringLiteral("PERMORE_PAUSE_MS"), QStringLiteral("0"));
     environment.insert(QStringLiteral("PERMORE_BUSY_WAITS"), QStringLiteral("1"));
     environment.insert(QStringLiteral("PERMORE_PAGE_TIMEOUT_MS"), QStringLiteral("5000"));

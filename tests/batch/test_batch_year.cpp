@@ -261,6 +261,9 @@ protected:
     // Two waits of a second: a night the site is down ends within seconds.
     EnvironmentGuard waits{"PERMORE_BUSY_WAITS", "1,1"};
     EnvironmentGuard siteAddress{"PERMORE_SITE_BASE_ADDRESS", "http://127.0.0.1:9"};
+    // The pages the tests play are the design's, 50 hits a page.
+    EnvironmentGuard siteLayout{"PERMORE_SITE_LAYOUT", "design"};
+    EnvironmentGuard pageSize{"PERMORE_LIST_PAGE_SIZE", "50"};
     QTemporaryDir root;
     ControlLists lists{prefectureNames(), licenseAuthorityItems(), sortOrderItems()};
     QHash<QString, QByteArray> finished;

@@ -4,6 +4,7 @@
 #include "support/EnvironmentGuard.h"
 
 #include "check/SiteCheck.h"
+#include "crawl/SearchPageDriver.h"
 #include "extract/SiteAddresses.h"
 
 #include <QCoreApplication>
@@ -77,6 +78,10 @@ protected:
         return lines;
     }
 
+    // The design's site, whose broker pages have the key in their address,
+    // 50 hits a page.
+    EnvironmentGuard layout{"PERMORE_SITE_LAYOUT", "design"};
+    EnvironmentGuard pageSize{"PERMORE_LIST_PAGE_SIZE", "50"};
     QTemporaryDir folder;
     ScriptedBrowser browser1;
     ScriptedBrowser browser2;
@@ -105,7 +110,7 @@ TEST_F(SiteCheckTest, EveryPageAsExpected)
     EXPECT_EQ(check.outcome(), CheckOutcome::AsExpected);
     // The search is filled as a run fills it, for 東京都, and sent by its button.
     EXPECT_TRUE(browser1.scripts.contains(u"document.getElementById('kenCode').value='13'"_s));
-    EXPECT_TRUE(browser1.scripts.contains(u"document.getElementsByTagName('img')[13].click()"_s));
+    EXPECT_TRUE(browser1.scripts.contains(searchButtonScript()));
     EXPECT_EQ(browser1.navigations, QStringList{site.searchPage()});
     EXPECT_EQ(browser2.navigations,
               (QStringList{site.officePage(u"13012345"_s), site.overviewPage(u"13012345"_s),
@@ -165,9 +170,10 @@ TEST_F(SiteCheckTest, TodaysLayoutIsToldByTheList)
         << printed.toStdString();
 }
 
-// A page a run would not read: the check says which, and ends with 1. The
-// road asks for it again as in a run: a broker's page that comes right on the
-// reload is read, and the check goes on.
+// A page a run would not read: the check says which. The road asks for it
+// again as in a run: a broker's page that comes right on the reload is read,
+// the check goes on, and the page is judged by that load (0). A page that
+// never reads ends the check with 1.
 TEST_F(SiteCheckTest, ChangedPage)
 {
     struct Case
@@ -178,6 +184,7 @@ TEST_F(SiteCheckTest, ChangedPage)
         int blockNotAsExpected;
         QString saying;
         int notAsExpected; // pages told not as expected
+        CheckOutcome outcome;
     };
     const QString unknownOfficeLayout =
         u"<html lang=\"ja\">\n<body>\n<table>\n<tr><th>1</th><td>本店</td><td>主たる事務所"
@@ -193,24 +200,26 @@ TEST_F(SiteCheckTest, ChangedPage)
     const QString officePage = CrawlPages::officePage(u"本店"_s);
     const Case cases[] = {
         {"OfficePageAnswersTheSearchForm", designPages(), officeAnswersForm, 3,
-         u"種類 / kind: 検索フォーム / search form"_s, 1},
+         u"種類 / kind: 検索フォーム / search form"_s, 1, CheckOutcome::AsExpected},
         {"OfficePageOfAnUnknownLayout", designPages(), officeOfUnknownLayout, 5,
-         u"事業所「本店」は見つかりません / the hit's office is not listed"_s, 1},
+         u"事業所「本店」は見つかりません / the hit's office is not listed"_s, 1, CheckOutcome::AsExpected},
         {"OverviewPageWithoutTheLicenceLabel", designPages(), overviewWithoutLabel, 6,
-         u"免許番号が読めません / no licence number"_s, 1},
+         u"免許番号が読めません / no licence number"_s, 1, CheckOutcome::AsExpected},
         {"ResultListWithoutHits",
          {CrawlPages::searchPage(), CrawlPages::resultList(1, 0, 0, 0, 1)},
          {},
          2,
          u"種類 / kind: 該当なしの回答 / nothing matched"_s,
-         1},
+         1,
+         CheckOutcome::NotAsExpected},
         // Through its two reloads, as a run reads it, and then the end.
         {"SearchPageWithoutTheForm",
          {officePage, officePage, officePage},
          {},
          1,
          u"種類 / kind: 業者の事務所ページ / office page"_s,
-         3},
+         3,
+         CheckOutcome::NotAsExpected},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,7 +240,7 @@ TEST_F(SiteCheckTest, ChangedPage)
             b2.deliverScriptResult(ScriptedBrowser::captureOf(page));
         }
         ASSERT_TRUE(changed.isFinished());
-        EXPECT_EQ(changed.outcome(), CheckOutcome::NotAsExpected);
+        EXPECT_EQ(changed.outcome(), c.outcome);
         // Every page that came was read and saved, the changed one among them.
         EXPECT_EQ(b2.navigations.size(), c.browser2Pages.size());
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), c.browser1Pages.size() + c.browser2Pages.size());
@@ -242,7 +251,7 @@ TEST_F(SiteCheckTest, ChangedPage)
         ASSERT_GE(from, 0);
         const QString changedBlock = text.mid(from, text.indexOf(notAsExpected, from) - from);
         EXPECT_TRUE(changedBlock.contains(c.saying)) << text.toStdString();
-        EXPECT_TRUE(text.contains(u"結果 / result: 1 想定と違うページがあります"_s));
+        EXPECT_TRUE(text.contains(u"結果 / result: %1 "_s.arg(int(c.outcome))));
     }
 }
 
@@ -306,6 +315,54 @@ TEST_F(SiteCheckTest, PageThatComesOnAReloadIsRead)
               (QStringList{site.overviewPage(u"13012345"_s), site.overviewPage(u"13012345"_s),
                            site.officePage(u"13054321"_s)}));
     EXPECT_EQ(savedFiles().size(), 8);
+}
+
+// A page is judged by its last load: a notice in place of a broker's page
+// that reads on its reload is as a run reads it, and the report still
+// shows the first load as it came.
+TEST_F(SiteCheckTest, APageThatReadsOnItsReloadIsAsExpected)
+{
+    const QString notice =
+        u"<html lang=\"ja\">\n<body>\n<p>ただいまアクセスが集中しております。</p>\n</body>\n</html>"_s;
+    serveAll(designPages(),
+             {CrawlPages::officePage(u"本店"_s), notice, CrawlPages::overviewPage(true),
+              CrawlPages::officePage(u"本店"_s), CrawlPages::overviewPage(true)});
+
+    EXPECT_EQ(check.outcome(), CheckOutcome::AsExpected) << printed.toStdString();
+    EXPECT_TRUE(block(4).contains(u"判定 / verdict: 想定と違います / not as expected"_s)) << printed.toStdString();
+    EXPECT_TRUE(block(5).contains(u"判定 / verdict: 想定どおり / as expected"_s)) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(u"結果 / result: 0 "_s));
+}
+
+// The live site: its folder, and its broker pages posted with the list's
+// form, are named in the report.
+TEST_F(SiteCheckTest, TheReportNamesTheFolderAndHowBrokerPagesAreAskedFor)
+{
+    layout.set("live");
+    ScriptedBrowser b1;
+    ScriptedBrowser b2;
+    QString text;
+    QTextStream stream(&text);
+    SiteCheck live(b1, b2, stream, QString());
+    live.setPauseMs(0);
+    live.start(12, u"東京都"_s);
+    for (const QString &page : designPages()) {
+        b1.completeNavigation();
+        b1.deliverScriptResult(ScriptedBrowser::captureOf(page));
+    }
+    for (const QString &page : designDetailPages()) {
+        b2.completeNavigation();
+        b2.deliverScriptResult(ScriptedBrowser::captureOf(page));
+    }
+    ASSERT_TRUE(live.isFinished());
+    EXPECT_EQ(live.outcome(), CheckOutcome::AsExpected) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"ページのフォルダ / folder of the pages: /TAKKEN\n"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"業者のページの求め方 / a broker's pages asked for: POST"_s));
+    EXPECT_TRUE(text.contains(
+        u"アドレス / address: https://etsuran2.mlit.go.jp/TAKKEN/tkGaiyo.do（POST sv_licenseNo=13012345）"_s))
+        << text.toStdString();
+    ASSERT_EQ(b2.posts.size(), 4);
+    EXPECT_TRUE(b2.posts.first().second.contains("sv_licenseNo=13012345"));
 }
 
 TEST_F(SiteCheckTest, PageTimeOutCountsAsALoadThatFailed)

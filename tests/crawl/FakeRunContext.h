@@ -83,7 +83,8 @@ public:
         state.crawlState = CrawlState::Stopped;
         timeoutArmed = false;
     }
-    SiteAddresses site() const override { return {QStringLiteral("https://site.test"), QStringLiteral("/ZIZORO")}; }
+    // The design's site unless a test moves it.
+    SiteAddresses site() const override { return siteAddresses; }
     QString pageCopyFolder() const override { return copyFolder; }
 
     // Records how many scripts browser 1 had been given when the pause came
@@ -118,6 +119,7 @@ public:
         pageTimedOut(*this);
     }
 
+    SiteAddresses siteAddresses = SiteAddresses::design(QStringLiteral("https://site.test"));
     QTemporaryDir files; // beside the output: the list of lost hits
     HarvestRun state;
     ScriptedBrowser browser1;

@@ -1,6 +1,8 @@
 #include "CrawlPages.h"
 #include "FakeRunContext.h"
 
+#include "crawl/SearchPageDriver.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -131,7 +133,7 @@ TEST(Capture, ScriptResultsGoToTheStepOfTheState)
         case Expect::FormFilled:
             EXPECT_EQ(ctx.state.crawlState, S::ResultPage);
             ASSERT_FALSE(ctx.browser1.scripts.isEmpty());
-            EXPECT_EQ(ctx.browser1.scripts.last(), QStringLiteral("document.getElementsByTagName('img')[13].click()"));
+            EXPECT_EQ(ctx.browser1.scripts.last(), searchButtonScript());
             break;
         case Expect::ResultRead:
             EXPECT_EQ(ctx.state.place.licenseQueue,

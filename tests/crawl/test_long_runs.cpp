@@ -213,12 +213,12 @@ TEST(ResumeByHit, TheRunFindsItsPlaceWhereverTheListMovedIt)
         QBuffer *csv = memoryOutput(ctx);
         ctx.state.place.areaQueue = QStringList{QStringLiteral("12")};
         ctx.state.place.startPosition = c.startPosition;
-        const int firstDone = c.startPosition > 0 ? (pageOfHit(c.startPosition) - 1) * HitsPerPage : 0;
+        const int firstDone = c.startPosition > 0 ? (pageOfHit(c.startPosition, HitsPerPage) - 1) * HitsPerPage : 0;
         for (int k = firstDone; k < c.done; ++k)
             countDone(ctx.state.output.doneHits, DoneHit{c.before.keys.at(k), QStringLiteral("本店")});
         const DoneHit last{c.before.keys.at(c.done - 1), QStringLiteral("本店")};
         ctx.state.place.list.markDone(c.done, last);
-        ctx.state.place.list.seekAfter(c.done, last);
+        ctx.state.place.list.seekAfter(c.done, last, HitsPerPage);
         startCrawl(ctx);
         SiteScript{ctx, c.now, {}}.run();
 

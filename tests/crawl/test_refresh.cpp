@@ -59,7 +59,7 @@ struct TokyoRun
         ctx.state.output.doneHits = before.output.doneHits;
         ctx.state.output.lastRow = before.output.lastRow;
         ctx.state.place.list.markDone(before.place.list.hitsDone, *before.place.list.lastDone);
-        ctx.state.place.list.seekAfter(before.place.list.hitsDone, before.place.list.lastDone);
+        ctx.state.place.list.seekAfter(before.place.list.hitsDone, before.place.list.lastDone, HitsPerPage);
         QList<DoneHit> hitsDone;
         for (const BrokerRow &row : stopped.file().rows)
             hitsDone << DoneHit{row[Column::LicenseKey], row[Column::OfficeName]};

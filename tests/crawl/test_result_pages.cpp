@@ -86,7 +86,7 @@ TEST(ResultPages, EveryPageOfThePrefectureFromTheStartPosition)
         for (int guard = 0; guard < 1000 && ctx.finishCodes.isEmpty(); ++guard) {
             ASSERT_TRUE(ctx.timeoutArmed);
             if (ctx.state.crawlState == CrawlState::ResultPage) {
-                ASSERT_EQ(ctx.browser1.scripts.last(), pageChangeScript(ctx.state.place.list.resultPage));
+                ASSERT_EQ(ctx.browser1.scripts.last(), pageChangeScript(ctx.state.place.list.resultPage, HitsPerPage));
                 changes << ctx.state.place.list.resultPage;
                 showPage(ctx.browser1, listPage(c.hits, c.selector, ctx.state.place.list.resultPage));
             } else if (ctx.state.crawlState == CrawlState::OfficePage) {
@@ -153,7 +153,7 @@ TEST(ResultPages, TheStartPositionCountsForTheFirstPrefectureOnly)
     ctx.state.place.startPosition = 101;
     reach(ctx, Await::ResultList); // 東京都, then 大阪府
     showPage(ctx.browser1, listPage(120, true, 1));
-    ASSERT_EQ(ctx.browser1.scripts.last(), pageChangeScript(3));
+    ASSERT_EQ(ctx.browser1.scripts.last(), pageChangeScript(3, HitsPerPage));
     showPage(ctx.browser1, listPage(120, true, 3));
     for (int hit = 101; hit <= 120; ++hit) {
         showPage(ctx.browser2, CrawlPages::officePage(QStringLiteral("本店")));

@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString Click = QStringLiteral("document.getElementsByTagName('img')[13].click()");
+const QString Click = searchButtonScript();
 const QString Fifty = QStringLiteral("document.getElementById('dispCount').value='50'");
 
 QString set(const char *id, const QString &value)

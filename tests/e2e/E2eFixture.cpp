@@ -13,6 +13,7 @@
 
 SiteServer *E2eFixture::site = nullptr;
 std::optional<EnvironmentGuard> E2eFixture::siteAddress;
+std::optional<EnvironmentGuard> E2eFixture::siteLayout;
 
 void E2eFixture::SetUpTestSuite()
 {
@@ -20,6 +21,7 @@ void E2eFixture::SetUpTestSuite()
     site = new SiteServer();
     ASSERT_TRUE(site->start());
     siteAddress.emplace("PERMORE_SITE_BASE_ADDRESS", site->baseAddress().toUtf8());
+    siteLayout.emplace("PERMORE_SITE_LAYOUT", "design");
 }
 
 void E2eFixture::TearDownTestSuite()
@@ -28,6 +30,7 @@ void E2eFixture::TearDownTestSuite()
     delete site;
     site = nullptr;
     siteAddress.reset();
+    siteLayout.reset();
 }
 
 void E2eFixture::SetUp()

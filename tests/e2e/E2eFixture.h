@@ -45,8 +45,10 @@ protected:
     static void expectSameAsKept(QByteArray actual, const QString &keptName);
 
     static SiteServer *site;
-    // Points the program at the site for the whole suite.
+    // Points the program at the site for the whole suite, in the design's
+    // layout that the site copy serves unless told otherwise.
     static std::optional<EnvironmentGuard> siteAddress;
+    static std::optional<EnvironmentGuard> siteLayout;
     QTemporaryDir folder;
     QtPrompts prompts;
     std::unique_ptr<WebEngineBrowser> webBrowser1;

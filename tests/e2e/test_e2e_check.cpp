@@ -29,6 +29,7 @@ protected:
         site = new SiteServer();
         ASSERT_TRUE(site->start());
         siteAddress.emplace("PERMORE_SITE_BASE_ADDRESS", site->baseAddress().toUtf8());
+        siteLayout.emplace("PERMORE_SITE_LAYOUT", "design");
     }
 
     static void TearDownTestSuite()
@@ -37,6 +38,7 @@ protected:
         delete site;
         site = nullptr;
         siteAddress.reset();
+        siteLayout.reset();
     }
 
     void SetUp() override
@@ -78,12 +80,14 @@ protected:
 
     static SiteServer *site;
     static std::optional<EnvironmentGuard> siteAddress;
+    static std::optional<EnvironmentGuard> siteLayout;
     QTemporaryDir data;
     QString printed;
 };
 
 SiteServer *SiteCheckE2e::site = nullptr;
 std::optional<EnvironmentGuard> SiteCheckE2e::siteAddress;
+std::optional<EnvironmentGuard> SiteCheckE2e::siteLayout;
 
 TEST_F(SiteCheckE2e, SiteCopyAsItIsReadsAsExpected)
 {
@@ -127,7 +131,10 @@ TEST_F(SiteCheckE2e, SiteCopyAsItIsReadsAsExpected)
     }
 }
 
-TEST_F(SiteCheckE2e, ChangedPageIsNotAsExpected)
+// A broker's page that comes changed once is reported as it came, and the
+// road asks for it again, as a run does: read on that load, it is as
+// expected, and so is the site.
+TEST_F(SiteCheckE2e, APageChangedOnceReadsOnItsReload)
 {
     struct Case
     {
@@ -150,7 +157,7 @@ TEST_F(SiteCheckE2e, ChangedPageIsNotAsExpected)
         site->setFault(second, Fault::None, 1);
         site->setFault(second, c.fault, 1);
 
-        EXPECT_EQ(check(u"東京都"_s), int(CheckOutcome::NotAsExpected)) << printed.toStdString();
+        EXPECT_EQ(check(u"東京都"_s), int(CheckOutcome::AsExpected)) << printed.toStdString();
 
         // Only the second broker's page was changed, once: the road asked for
         // it again, as a run does, and the check read on.

@@ -164,7 +164,8 @@ TEST_F(SiteFaults, EveryRunEndsWithTheRowsThatCouldBeRead)
          {S, R},
          ok},
         // The site itself keeps failing: the run gives up with the rows of
-        // the brokers before.
+        // the brokers before. The large page fails first, and the search
+        // for pages of 50 has its reloads and waits.
         {"ResultErrorPageAlways",
          R,
          Fault::ErrorPage,
@@ -172,7 +173,7 @@ TEST_F(SiteFaults, EveryRunEndsWithTheRowsThatCouldBeRead)
          0,
          false,
          {},
-         {S, R, S, R, S, R, S, R, S, R},
+         {S, R, S, R, S, R, S, R, S, R, S, R},
          error},
         {"ResultDroppedAlways", R, Fault::Dropped, SiteServer::Always, 0, false, {}, {}, error},
     };

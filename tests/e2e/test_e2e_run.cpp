@@ -45,7 +45,8 @@ TEST_F(EndToEnd, SearchFormCarriesTheConditionsAndTheFirstHitIsVisited)
         SCOPED_TRACE(i);
         EXPECT_EQ(searches[i].field(QStringLiteral("comNameKanjiOnly")), name);
         EXPECT_EQ(searches[i].field(QStringLiteral("kenCode")), codes[i]);
-        EXPECT_EQ(searches[i].field(QStringLiteral("dispCount")), QStringLiteral("50"));
+        // The page size a run asks for, beyond the form's own list.
+        EXPECT_EQ(searches[i].field(QStringLiteral("dispCount")), QStringLiteral("1000"));
         EXPECT_EQ(searches[i].field(QStringLiteral("licenseNoFrom")), QString());
     }
 

@@ -167,6 +167,7 @@ TEST(KilledRun, LeavesWholeRowsAndGoesOnAtTheNextStart)
     ASSERT_TRUE(site.start());
     site.setPageDelayMs(30);
     const EnvironmentGuard siteAddress("PERMORE_SITE_BASE_ADDRESS", site.baseAddress().toUtf8());
+    const EnvironmentGuard siteLayout("PERMORE_SITE_LAYOUT", "design");
     const QList<SiteHit> hits = site.data().hitsIn(QStringLiteral("23"));
 
     // The file of a run that never stops.

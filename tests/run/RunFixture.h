@@ -50,6 +50,9 @@ protected:
 
     // No site answers there: every page a run asks for comes from the test.
     EnvironmentGuard siteAddress{"PERMORE_SITE_BASE_ADDRESS", "http://127.0.0.1:9"};
+    // The pages the tests play are the design's, 50 hits a page.
+    EnvironmentGuard siteLayout{"PERMORE_SITE_LAYOUT", "design"};
+    EnvironmentGuard pageSize{"PERMORE_LIST_PAGE_SIZE", "50"};
     QTemporaryDir folder;
     ScriptedBrowser browser1;
     ScriptedBrowser browser2;

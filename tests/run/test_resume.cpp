@@ -1,8 +1,10 @@
 #include "ThreeHitRun.h"
 
 #include "crawl/CrawlDriver.h"
+#include "crawl/LiveSite.h"
 #include "crawl/LostHits.h"
 #include "extract/BrokerFile.h"
+#include "platform/AnsiCodePage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -293,6 +295,54 @@ TEST_F(ResumeTest, LostHitsAreToldAtTheEndWithTheWarningIcon)
         EXPECT_TRUE(shown.text.contains(lostHitsPath(path(QStringLiteral("list.csv")))));
         EXPECT_EQ(shown.text.contains(QStringLiteral("開きますか")), c.rows);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The hits of a prefecture are checked against its hit count across a stop:
+// a list that came short is read a second time, and a stop during that
+// reading goes on with it; what is still missing then is told at the end.
+TEST_F(ResumeTest, AListReadASecondTimeGoesOnWithItAfterAStop)
+{
+    siteLayout.set("live");
+    pageSize.set("2");
+    // Four hits, two a page; the second page shows hit 2 again where hit 3 belongs.
+    const QString firstPage = LiveSite::registerPage(1, 2, 4);
+    const QString shortPage = LiveSite::livePage({hitKey(2), hitKey(4)}, 3, 4, 2, 2);
+    tick({12});
+    startRun(QStringLiteral("list.csv"));
+    showPage(browser1, CrawlPages::searchPage());
+    showPage(browser1, firstPage);
+    serveHit();
+    serveHit();
+    showPage(browser1, shortPage);
+    serveHit();
+    // The list is searched for again; the run stops on its search page.
+    EXPECT_EQ(harvest.run().crawlState, CrawlState::SearchPage);
+    cancelTwice();
+    QFile place(resumeFile());
+    ASSERT_TRUE(place.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QJsonDocument::fromJson(place.readAll()).object().value(QStringLiteral("readAgain")).toBool());
+    place.close();
+
+    prompts.shown.clear();
+    prompts.answers.enqueue(MessageAnswer::Yes);
+    harvest.btnActionClick();
+    showPage(browser1, CrawlPages::searchPage());
+    showPage(browser1, firstPage);
+    showPage(browser1, shortPage);
+
+    EXPECT_EQ(rowKeysOf(QStringLiteral("list.csv")), (QStringList{hitKey(1), hitKey(2), hitKey(4)}));
+    EXPECT_EQ(browser2.posts.size(), 6) << "no broker read twice";
+    ASSERT_FALSE(prompts.shown.isEmpty());
+    EXPECT_TRUE(prompts.shown.last().text.contains(QStringLiteral("1件の業者情報を取得できませんでした")))
+        << prompts.shown.last().text.toStdString();
+    QFile lost(lostHitsPath(path(QStringLiteral("list.csv"))));
+    ASSERT_TRUE(lost.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(fromAnsi(lost.readAll())
+                    .contains(QStringLiteral("\"東京都\",\"\",\"\",\"\",\"一覧に表示されませんでした（1件")));
 }
 
 } // namespace

@@ -20,6 +20,7 @@ TEST(HarvestTimers, EndARunWhoseSearchPageNeverComes)
     const EnvironmentGuard pageTimeout("PERMORE_PAGE_TIMEOUT_MS", "10");
     const EnvironmentGuard busyWaits("PERMORE_BUSY_WAITS", "1");
     const EnvironmentGuard siteAddress("PERMORE_SITE_BASE_ADDRESS", "http://127.0.0.1:9");
+    const EnvironmentGuard siteLayout("PERMORE_SITE_LAYOUT", "design");
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("db")));

@@ -66,7 +66,7 @@ SiteSearch conditionsFrom(const Form &form)
     conditions.descending = value(form, QStringLiteral("rdoSelectSort")) == "desc";
     const int pageSize = value(form, QStringLiteral("dispCount")).toInt();
     // The form offers 10, 20 and 50; the site shows no more than 50.
-    conditions.pageSize = pageSize >= 1 && pageSize <= 50 ? pageSize : 10;
+    conditions.pageSize = pageSize > 50 ? 50 : pageSize >= 1 ? pageSize : 10;
     return conditions;
 }
 

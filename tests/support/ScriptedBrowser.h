@@ -2,6 +2,9 @@
 
 #include "platform/Browser.h"
 
+#include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 // A browser that records what it was asked to do; the test raises its events.
@@ -12,6 +15,12 @@ public:
     using Browser::Browser;
 
     void Navigate(const QString &address) override { navigations << address; }
+    // A POST is recorded among the navigations by its address, its body beside it.
+    void NavigatePost(const QString &address, const QByteArray &formBody) override
+    {
+        navigations << address;
+        posts << qMakePair(address, formBody);
+    }
     void ExecuteScript(const QString &script) override { scripts << script; }
     void Stop() override { ++stops; }
     bool lastNavigationFailed() const override { return failed; }
@@ -27,6 +36,7 @@ public:
     static QString captureOf(const QString &html);
 
     QStringList navigations;
+    QList<QPair<QString, QByteArray>> posts;
     QStringList scripts;
     int stops = 0;
     bool failed = false;
