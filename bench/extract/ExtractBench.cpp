@@ -2,10 +2,12 @@
 // lines and extracting the office and the row. A run does this thousands of
 // times, so it has to stay far below the 500 ms pause between requests.
 
+#include "extract/ListForm.h"
 #include "extract/OfficeExtract.h"
 #include "extract/OverviewExtract.h"
 #include "extract/PageKind.h"
 #include "extract/PageText.h"
+#include "extract/ResultListReader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -176,13 +178,18 @@ void BM_ExtractOffice30(benchmark::State &state)
 }
 BENCHMARK(BM_ExtractOffice30);
 
-// A result page of 50 hits, in today's layout.
-QString resultPage()
+// A result page of `hits` hits (50 unless given), in today's layout, inside
+// the list's form.
+QString resultPage(int hits = 50)
 {
     QString page = pageHead(u"検索結果"_s);
-    page += u"<div class=\"result clr\">\n<p style=\"float : left ;\">検索結果：26906件\n<br />\n"
-            u"1件目～50件目までを表示\n</div>\n<table>\n<tr class=\"trev\">\n"_s;
-    for (int k = 1; k <= 50; ++k) {
+    page += u"<form id=\"tkModel\" name=\"tkModel\" method=\"post\" action=\"/TAKKEN/takkenKensaku.do\">\n"
+            u"<input type=\"hidden\" name=\"kenCode\" value=\"13\">\n<input type=\"hidden\" name=\"CMD\" value=\"\">\n"
+            u"<input type=\"hidden\" name=\"sv_licenseNo\" value=\"\">\n"
+            u"<div class=\"result clr\">\n<p style=\"float : left ;\">検索結果：26906件\n<br />\n"
+            u"1件目～"_s
+        + QString::number(hits) + u"件目までを表示\n</div>\n<table>\n<tr class=\"trev\">\n"_s;
+    for (int k = 1; k <= hits; ++k) {
         const QString number = QString::number(k).rightJustified(6, u'0');
         page += u"<tr>\n\t<td style=\"text-align:right;\">"_s + QString::number(k)
             + u"</td>\n\t<td style=\"text-align:left;\">東京都</td>\n\t<td title=\"licenseNo\">(1)第"_s + number
@@ -190,7 +197,7 @@ QString resultPage()
             + u"')\">株式会社　見本不動産</a></td>\n\t<td>見本　太郎</td>\n\t<td>本店</td>\n"
               u"\t<td>東京都千代田区千代田１－１</td>\n</tr>\n"_s;
     }
-    return page + u"</table>\n</body></html>"_s;
+    return page + u"</table>\n</form>\n</body></html>"_s;
 }
 
 // Every captured page is classified before it is read; it is cleaned of
@@ -222,6 +229,27 @@ void BM_ClassifyResultList(benchmark::State &state)
     classified(state, resultPage(), PageKind::ResultList);
 }
 BENCHMARK(BM_ClassifyResultList);
+
+// All a run does with a result page as it comes: decoded, split and
+// cleaned, classified, its hits and its form read. Pages of 50 to 5000
+// hits; the lines a second tell whether the cost stays linear in the lines.
+void BM_ReadResultPage(benchmark::State &state)
+{
+    const QString capture = captureOf(resultPage(int(state.range(0))));
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        const CapturedPage page = CapturedPage::fromText(*decodeCapture(capture));
+        benchmark::DoNotOptimize(classifyPage(page));
+        const ResultListPage list = readResultList(page);
+        if (list.hits.size() != state.range(0))
+            state.SkipWithError("the hits of the page were not all read");
+        benchmark::DoNotOptimize(readListForm(page));
+        lines = page.lines().size();
+    }
+    state.counters["lines"] = double(lines);
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_ReadResultPage)->Arg(50)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // The pass that leaves out scripts and comments, made once for each
 // captured page.
