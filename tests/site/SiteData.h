@@ -170,7 +170,9 @@ public:
 
     // The live site's pages (SiteMode::Live), made by addLivePages() on the
     // calling thread, whose converter they need; a data set served live has
-    // them. Copies share them. Every list and detail page is in the 2026 markup.
+    // them. Copies share them. Every list and detail page is in the 2026
+    // markup; those the data set has so already are shared, so one made with
+    // every prefecture in markup2026Prefectures makes few pages more.
     void addLivePages();
     bool hasLivePages() const { return m_live != nullptr; }
     // The search page as a new or an ended session gets it: no message, the

@@ -8,6 +8,7 @@
 #include "SiteChains.h"
 #include "SiteChanges.h"
 #include "SiteServer.h"
+#include "SiteWords.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -156,10 +157,14 @@ int main(int argc, char **argv)
         options.chainPrefectureHits = parser.value(hitsOption).toInt();
     options.specialCases = !parser.isSet(plainOption);
     options.markup2026Prefectures = parser.value(markupOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const SiteMode mode = layout == QLatin1String("live") ? SiteMode::Live : SiteMode::Design;
+    // The live site shows every page in the 2026 markup: a data set made so
+    // shares its pages with its live ones rather than making them twice.
+    if (mode == SiteMode::Live)
+        options.markup2026Prefectures = prefectureCodes();
 
     // Copies share their pages, so the server's copy costs nothing; so do
     // their live pages, made here once rather than at every switch.
-    const SiteMode mode = layout == QLatin1String("live") ? SiteMode::Live : SiteMode::Design;
     SiteData first(options);
     if (mode == SiteMode::Live)
         first.addLivePages();
