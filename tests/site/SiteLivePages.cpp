@@ -98,7 +98,6 @@ const QString title = QStringLiteral("宅地建物取引業者 検索");
 
 QString formTemplate()
 {
-    const QString text = QStringLiteral("text");
     return QStringLiteral("<form id=\"tkModel\" name=\"tkModel\" method=\"post\" action=\"/TAKKEN/takkenKensaku.do\" "
                           "accept-charset=\"Shift_JIS\">\n<table class=\"search\">\n<tbody>\n")
         + fieldRow(QStringLiteral("商号又は名称"),

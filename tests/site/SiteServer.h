@@ -82,7 +82,8 @@ public:
     const SiteData &data() const;
     // Serves another data set (the register as it changed) from the next
     // request on; requests under way finish on the one they arrived under.
-    // The data set is built on the calling thread, as its converter needs.
+    // The data set is built on the calling thread, as its converter needs,
+    // and so are its live pages in the live mode. Sessions stay open.
     void setData(SiteData data);
 
     QList<SiteRequest> requests() const;
