@@ -736,7 +736,8 @@ TEST(SiteProgramTest, LiveLayoutAndItsSwitches)
                 QStringLiteral("live"), QStringLiteral("--session-requests"), QStringLiteral("4"),
                 QStringLiteral("--gateway-timeout-above"), QStringLiteral("50"), QStringLiteral("--no-page-before")});
     ASSERT_TRUE(site.waitForStarted(10000));
-    ASSERT_TRUE(site.waitForReadyRead(60000));
+    while (!site.canReadLine())
+        ASSERT_TRUE(site.waitForReadyRead(60000));
     const QString base = QString::fromUtf8(site.readLine().trimmed());
     ASSERT_TRUE(base.startsWith(QStringLiteral("http://127.0.0.1:"))) << qPrintable(base);
     httplib::Client client("127.0.0.1", base.section(QLatin1Char(':'), 2).toInt());
