@@ -53,13 +53,18 @@ SiteData::SiteData(QList<SiteBroker> brokers, const QStringList &markup2026Prefe
             encoded.resultRows2026.append(encoder.page(SitePages::resultRow2026(broker, office)));
         }
         const bool markup2026 = in2026Markup(broker);
-        const SiteBroker detail = broker.ordinaryKanjiOnDetailPages ? withOrdinaryKanji(broker) : broker;
+        const SiteBroker detail = onDetailPages(broker);
         encoded.office = encoder.page(SitePages::officePage(detail, true, markup2026));
         encoded.officeIncomplete = encoder.page(SitePages::officePage(detail, false, markup2026));
         encoded.overview = encoder.page(SitePages::overviewPage(detail, true, markup2026));
         encoded.overviewIncomplete = encoder.page(SitePages::overviewPage(detail, false, markup2026));
         m_encoded.append(encoded);
     }
+}
+
+SiteBroker SiteData::onDetailPages(const SiteBroker &broker)
+{
+    return broker.ordinaryKanjiOnDetailPages ? withOrdinaryKanji(broker) : broker;
 }
 
 bool SiteData::in2026Markup(const QString &prefectureCode) const

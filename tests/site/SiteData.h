@@ -1,11 +1,15 @@
 #pragma once
 
+#include "SiteLiveForm.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 // The brokers of the local copy of the search site, and the search over them
 // that the site's result list shows.
@@ -164,6 +168,25 @@ public:
     // The notice the site shows under load in place of the page asked for.
     const QByteArray &busyPage() const { return m_busyPage; }
 
+    // The live site's pages (SiteMode::Live), made by addLivePages() on the
+    // calling thread, whose converter they need; a data set served live has
+    // them. Copies share them. Every list and detail page is in the 2026
+    // markup; those the data set has so already are shared, so one made with
+    // every prefecture in markup2026Prefectures makes few pages more.
+    void addLivePages();
+    bool hasLivePages() const { return m_live != nullptr; }
+    // The search page as a new or an ended session gets it: no message, the
+    // form empty; an incomplete one has no form.
+    const QByteArray &liveSearchPage(bool complete = true) const;
+    // The search page saying that nothing matched, its form filled with what was posted.
+    QByteArray liveNoDataPage(const SiteLiveForm::Form &posted) const;
+    // The form tkModel filled with what was posted, for the result list (@FORM@).
+    QByteArray liveForm(const SiteLiveForm::Form &posted) const;
+    const QByteArray &liveResultTemplate() const;
+    const QByteArray &liveResultRow(const SiteHit &hit) const;
+    const QByteArray &liveOfficePage(int broker, bool complete) const;
+    const QByteArray &liveOverviewPage(int broker, bool complete) const;
+
 private:
     struct EncodedBroker
     {
@@ -177,6 +200,10 @@ private:
         QByteArray overviewIncomplete;
     };
 
+    struct LivePages;
+
+    // The broker as its office and overview pages show it.
+    static SiteBroker onDetailPages(const SiteBroker &broker);
     bool matches(int broker, const SiteOffice &office, const SiteSearch &conditions) const;
 
     QList<SiteBroker> m_brokers;
@@ -192,4 +219,5 @@ private:
     QByteArray m_commentedOutScript;
     QByteArray m_noDataPage;
     QByteArray m_busyPage;
+    std::shared_ptr<const LivePages> m_live;
 };

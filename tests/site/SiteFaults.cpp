@@ -56,6 +56,10 @@ const char *faultName(Fault fault)
         return "RowsOnOneLine";
     case Fault::CommentedOutScript:
         return "CommentedOutScript";
+    case Fault::SessionEnded:
+        return "SessionEnded";
+    case Fault::PageBefore:
+        return "PageBefore";
     }
     return "?";
 }

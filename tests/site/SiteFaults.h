@@ -4,13 +4,13 @@
 #include <QString>
 #include <QStringList>
 
-// The pages of the site, as a request asks for them.
+// The pages of the site, as a request asks for them; the live site's in brackets.
 enum class SitePage {
     Any,      // in a FaultMatch: every page
-    Search,   // GET /ZIZORO/zizoroKensaku.do
-    Result,   // POST /ZIZORO/zizoroKensaku.do
-    Office,   // GET /ZIZORO/tkJimusyo.do?sv_licenseNo=
-    Overview, // GET /ZIZORO/tkGaiyo.do?sv_licenseNo=
+    Search,   // GET /ZIZORO/zizoroKensaku.do (GET /TAKKEN/takkenKensaku.do)
+    Result,   // POST /ZIZORO/zizoroKensaku.do (POST /TAKKEN/takkenKensaku.do)
+    Office,   // GET /ZIZORO/tkJimusyo.do?sv_licenseNo= (POST /TAKKEN/tkJimusyo.do, or a GET, which fails)
+    Overview, // GET /ZIZORO/tkGaiyo.do?sv_licenseNo= (POST /TAKKEN/tkGaiyo.do, or a GET, which fails)
     Other,    // any other path: 404
 };
 
@@ -42,6 +42,13 @@ enum class Fault {
     // Status 200, the complete page asked for, with an old script block left
     // in a comment in its head (SitePages::commentedOutScript): a sound page.
     CommentedOutScript,
+    // The request's session ends: status 200 with the bare search form (no
+    // message, no list), as the live site answers any request of an ended
+    // session. The design's site answers with its search form.
+    SessionEnded,
+    // A result request for page n >= 2 gets page n - 1, whole and correct for
+    // n - 1; other requests are answered as asked.
+    PageBefore,
 };
 
 const char *faultName(Fault fault);
@@ -54,7 +61,7 @@ struct FaultMatch
     QString prefectureCode; // result pages searched for it; office and overview pages of
                             // brokers with an office in it (the search page never matches)
     int requestNumber = 0;  // > 0: only the request with this number (see SiteServer::requestCount)
-    int resultPage = 0;     // > 0: only result requests for this page of the list (the form's pageNo, from 1)
+    int resultPage = 0;     // > 0: only result requests for this page of the list (SiteResultPage::requestedPage)
 };
 
 // What the server knows of a request when it picks a fault.

@@ -1,77 +1,20 @@
 #include "SitePages.h"
 
 #include "SiteCodePage.h"
+#include "SitePageParts.h"
 #include "SiteWords.h"
 
 namespace SitePages {
 
+using namespace SitePageParts;
+
 namespace {
 
-// A transparent 1x1 GIF inline, so the pages cause no requests besides their own.
-const QString pixel = QStringLiteral("data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7");
-
-QString head(const QString &title, const QString &script = QString())
+QString optionsOf(const Choices &choices)
 {
-    QString html = QStringLiteral("<!DOCTYPE html>\n"
-                                  "<html lang=\"ja\">\n"
-                                  "<head>\n"
-                                  "<meta charset=\"Shift_JIS\">\n"
-                                  "<title>%1</title>\n"
-                                  // No favicon request either.
-                                  "<link rel=\"icon\" href=\"data:,\">\n")
-                       .arg(title);
-    if (!script.isEmpty())
-        html += QStringLiteral("<script>\n") + script + QStringLiteral("</script>\n");
-    return html + QStringLiteral("</head>\n<body>\n");
-}
-
-const QString foot = QStringLiteral("</body>\n</html>\n");
-
-QString img(const QString &attributes)
-{
-    return QStringLiteral("<img src=\"%1\" %2>").arg(pixel, attributes);
-}
-
-QString option(const QString &value, const QString &label, bool selected = false)
-{
-    return QStringLiteral("<option value=\"%1\"%2>%3</option>\n")
-        .arg(value, selected ? QStringLiteral(" selected") : QString(), label);
-}
-
-QString pageHeader()
-{
-    // Five of the thirteen pictures in front of the search button.
-    return QStringLiteral("<div id=\"header\">\n")
-        + img(QStringLiteral("alt=\"国土交通省\" width=\"200\" height=\"40\""))
-        + QStringLiteral("\n<ul class=\"nav\">\n<li>") + img(QStringLiteral("alt=\"\" width=\"16\" height=\"16\""))
-        + QStringLiteral("トップ</li>\n<li>") + img(QStringLiteral("alt=\"\" width=\"16\" height=\"16\""))
-        + QStringLiteral("検索</li>\n<li>") + img(QStringLiteral("alt=\"\" width=\"16\" height=\"16\""))
-        + QStringLiteral("ヘルプ</li>\n<li>") + img(QStringLiteral("alt=\"\" width=\"16\" height=\"16\""))
-        + QStringLiteral("お問い合わせ</li>\n</ul>\n</div>\n");
-}
-
-QString helpIcon()
-{
-    return img(QStringLiteral("alt=\"？\" class=\"help\" width=\"14\" height=\"14\""));
-}
-
-QString authorityOptions()
-{
-    QString html = option(QString(), QStringLiteral("（指定なし）"), true)
-        + option(QStringLiteral("-1"), QStringLiteral("信託会社等"))
-        + option(QStringLiteral("00"), authorityName(QStringLiteral("00")));
-    for (const QString &code : prefectureCodes())
-        html += option(code, prefectureName(code));
-    for (int code = 51; code <= 64; ++code)
-        html += option(QString::number(code), QStringLiteral("北海道（%1）").arg(bureauName(QString::number(code))));
-    return html;
-}
-
-QString prefectureOptions()
-{
-    QString html = option(QString(), QStringLiteral("選択してください"), true);
-    for (const QString &code : prefectureCodes())
-        html += option(code, prefectureName(code));
+    QString html;
+    for (const auto &choice : choices)
+        html += option(choice.first, choice.second, html.isEmpty());
     return html;
 }
 
@@ -91,21 +34,16 @@ QString searchForm()
                          "<input type=\"text\" id=\"comNameKanjiOnly\" name=\"comNameKanjiOnly\" maxlength=\"60\">\n"
                          "</td>\n</tr>\n<tr>\n<th>")
         + helpIcon() + QStringLiteral("免許行政庁</th>\n<td>\n<select id=\"licenseNoKbn\" name=\"licenseNoKbn\">\n")
-        + authorityOptions() + QStringLiteral("</select>\n</td>\n</tr>\n<tr>\n<th>") + helpIcon()
+        + optionsOf(authorityChoices()) + QStringLiteral("</select>\n</td>\n</tr>\n<tr>\n<th>") + helpIcon()
         + QStringLiteral("免許番号</th>\n<td>\n"
                          "<input type=\"text\" id=\"licenseNoFrom\" name=\"licenseNoFrom\" maxlength=\"6\">～"
                          "<input type=\"text\" id=\"licenseNoTo\" name=\"licenseNoTo\" maxlength=\"6\">\n"
                          "</td>\n</tr>\n<tr>\n<th>")
         + helpIcon() + QStringLiteral("所在地</th>\n<td>\n")
         + img(QStringLiteral("alt=\"必須\" class=\"required\" width=\"30\" height=\"14\""))
-        + QStringLiteral("\n<select id=\"kenCode\" name=\"kenCode\">\n") + prefectureOptions()
+        + QStringLiteral("\n<select id=\"kenCode\" name=\"kenCode\">\n") + optionsOf(prefectureChoices())
         + QStringLiteral("</select>\n</td>\n</tr>\n<tr>\n<th>") + helpIcon()
-        + QStringLiteral("並び順</th>\n<td>\n<select id=\"sortValue\" name=\"sortValue\">\n")
-        + option(QStringLiteral("1"), QStringLiteral("免許行政庁"), true)
-        + option(QStringLiteral("2"), QStringLiteral("免許証番号"))
-        + option(QStringLiteral("3"), QStringLiteral("商号又は名称"))
-        + option(QStringLiteral("4"), QStringLiteral("代表者名"))
-        + option(QStringLiteral("5"), QStringLiteral("所在地"))
+        + QStringLiteral("並び順</th>\n<td>\n<select id=\"sortValue\" name=\"sortValue\">\n") + optionsOf(sortChoices())
         + QStringLiteral(
                "</select>\n"
                "<label><input type=\"radio\" id=\"rdoSelectSho\" name=\"rdoSelectSort\" value=\"asc\" "
@@ -113,8 +51,7 @@ QString searchForm()
                "<label><input type=\"radio\" id=\"rdoSelectKo\" name=\"rdoSelectSort\" value=\"desc\">降順</label>\n"
                "</td>\n</tr>\n<tr>\n<th>")
         + helpIcon() + QStringLiteral("表示件数</th>\n<td>\n<select id=\"dispCount\" name=\"dispCount\">\n")
-        + option(QStringLiteral("10"), QStringLiteral("10件"), true)
-        + option(QStringLiteral("20"), QStringLiteral("20件")) + option(QStringLiteral("50"), QStringLiteral("50件"))
+        + optionsOf(pageSizeChoices())
         + QStringLiteral("</select>\n</td>\n</tr>\n</tbody></table>\n<div class=\"buttons\">\n")
         + img(QStringLiteral("alt=\"\" class=\"line\" width=\"600\" height=\"2\""))
         + QLatin1Char('\n')
@@ -125,12 +62,6 @@ QString searchForm()
         + img(QStringLiteral("id=\"btnClear\" alt=\"クリア\" onclick=\"js_Clear()\" style=\"cursor:pointer\" "
                              "width=\"100\" height=\"30\""))
         + QStringLiteral("\n</div>\n</form>\n");
-}
-
-QString pageFooter()
-{
-    return QStringLiteral("<div id=\"footer\">\n") + img(QStringLiteral("alt=\"\" width=\"120\" height=\"20\""))
-        + QStringLiteral("\nCopyright (C) Ministry of Land, Infrastructure, Transport and Tourism\n</div>\n");
 }
 
 QString cell(const QString &text)
@@ -199,7 +130,7 @@ QString searchPageWith(bool complete, const QString &message)
     QString html = head(QStringLiteral("宅地建物取引業者 検索"), script) + pageHeader()
         + QStringLiteral("<div id=\"contents\">\n<h1>宅地建物取引業者 検索</h1>\n") + message;
     html += complete ? searchForm() : QStringLiteral("<p>ただいま混み合っています。</p>\n");
-    return html + QStringLiteral("</div>\n") + pageFooter() + foot;
+    return html + QStringLiteral("</div>\n") + pageFooter() + foot();
 }
 
 // The 2026 markup: each cell on its own line, indented.
@@ -318,7 +249,7 @@ QString busyPage()
     return head(QStringLiteral("宅地建物取引業者 検索")) + pageHeader()
         + QStringLiteral("<div id=\"contents\">\n<p class=\"notice\">ただいまアクセスが集中しております。<br>\n"
                          "しばらく時間をおいてから、再度アクセスしてください。</p>\n</div>\n")
-        + pageFooter() + foot;
+        + pageFooter() + foot();
 }
 
 QString resultTemplate()
@@ -348,7 +279,33 @@ QString resultTemplate()
                          "<div class=\"pager\">\n"
                          "@PAGER2@</div>\n"
                          "</div>\n")
-        + pageFooter() + foot;
+        + pageFooter() + foot();
+}
+
+QString resultList2026()
+{
+    return QStringLiteral("<div class=\"result clr\">\n"
+                          "<p style=\"float : left ; line-height : 1 ; width : 192px ;\">検索結果：@COUNT@件\n"
+                          "<br />\n"
+                          "@FIRST@件目～@LAST@件目までを表示\n"
+                          "</p>\n"
+                          "@PAGER1@<input type=\"hidden\" id=\"resultCount\" name=\"resultCount\" value=\"@TOTAL@\">\n"
+                          "</div>\n"
+                          "<table class=\"re_disp\" style=\"width : 100% ;\">\n"
+                          "<tbody>\n"
+                          "<tr>\n"
+                          "\t\t<th style=\"width : 40px ;\">No.</th>\n"
+                          "\t\t<th style=\"width : 110px ;\">免許行政庁</th>\n"
+                          "\t\t<th style=\"width : 120px ;\">免許証番号</th>\n"
+                          "\t\t<th>商号又は名称</th>\n"
+                          "\t\t<th style=\"width : 130px ;\">代表者名</th>\n"
+                          "\t\t<th style=\"width : 130px ;\">事務所名</th>\n"
+                          "\t\t<th>所在地</th>\n"
+                          "</tr>\n"
+                          "<tr class=\"trev\">\n"
+                          "@ROWS@</tbody></table>\n"
+                          "<div class=\"pager\">\n"
+                          "@PAGER2@</div>\n");
 }
 
 QString resultTemplate2026()
@@ -356,31 +313,7 @@ QString resultTemplate2026()
     return head(QStringLiteral("宅地建物取引業者 検索結果"), resultScript) + pageHeader()
         + QStringLiteral("<div id=\"contents\">\n"
                          "<h1>宅地建物取引業者 検索結果</h1>\n")
-        + resultForm
-        + QStringLiteral("<div class=\"result clr\">\n"
-                         "<p style=\"float : left ; line-height : 1 ; width : 192px ;\">検索結果：@COUNT@件\n"
-                         "<br />\n"
-                         "@FIRST@件目～@LAST@件目までを表示\n"
-                         "</p>\n"
-                         "@PAGER1@<input type=\"hidden\" id=\"resultCount\" name=\"resultCount\" value=\"@TOTAL@\">\n"
-                         "</div>\n"
-                         "<table class=\"re_disp\" style=\"width : 100% ;\">\n"
-                         "<tbody>\n"
-                         "<tr>\n"
-                         "\t\t<th style=\"width : 40px ;\">No.</th>\n"
-                         "\t\t<th style=\"width : 110px ;\">免許行政庁</th>\n"
-                         "\t\t<th style=\"width : 120px ;\">免許証番号</th>\n"
-                         "\t\t<th>商号又は名称</th>\n"
-                         "\t\t<th style=\"width : 130px ;\">代表者名</th>\n"
-                         "\t\t<th style=\"width : 130px ;\">事務所名</th>\n"
-                         "\t\t<th>所在地</th>\n"
-                         "</tr>\n"
-                         "<tr class=\"trev\">\n"
-                         "@ROWS@</tbody></table>\n"
-                         "<div class=\"pager\">\n"
-                         "@PAGER2@</div>\n"
-                         "</div>\n")
-        + pageFooter() + foot;
+        + resultForm + resultList2026() + QStringLiteral("</div>\n") + pageFooter() + foot();
 }
 
 QString resultRow(const SiteBroker &broker, const SiteOffice &office)
@@ -430,7 +363,7 @@ QString officePage(const SiteBroker &broker, bool complete, bool markup2026)
             html += QStringLiteral("</tr>\n");
         }
     }
-    return html + QStringLiteral("</tbody></table>\n</div>\n") + pageFooter() + foot;
+    return html + QStringLiteral("</tbody></table>\n</div>\n") + pageFooter() + foot();
 }
 
 QString overviewPage(const SiteBroker &broker, bool complete, bool markup2026)
@@ -438,13 +371,13 @@ QString overviewPage(const SiteBroker &broker, bool complete, bool markup2026)
     QString html = head(QStringLiteral("宅地建物取引業者 詳細")) + pageHeader()
         + QStringLiteral("<div id=\"contents\">\n<h2>業者詳細</h2>\n");
     if (!complete)
-        return html + QStringLiteral("<p>ただいま処理中です。</p>\n</div>\n") + pageFooter() + foot;
+        return html + QStringLiteral("<p>ただいま処理中です。</p>\n</div>\n") + pageFooter() + foot();
     if (markup2026)
-        return html + overviewTables2026(broker) + QStringLiteral("</div>\n") + pageFooter() + foot;
+        return html + overviewTables2026(broker) + QStringLiteral("</div>\n") + pageFooter() + foot();
     return html + overviewTable(broker)
         + listTable(QStringLiteral("兼業"), QStringLiteral("兼業の種類"), broker.sideBusinesses)
         + listTable(QStringLiteral("所属団体"), QStringLiteral("団体名"), broker.organisations)
-        + QStringLiteral("</div>\n") + pageFooter() + foot;
+        + QStringLiteral("</div>\n") + pageFooter() + foot();
 }
 
 QString systemErrorPage()
@@ -453,7 +386,7 @@ QString systemErrorPage()
     return head(QStringLiteral("エラー"))
         + QStringLiteral(
                "<div id=\"information\">\n<div id=\"information_body\">システムエラーが発生しました</div>\n</div>\n")
-        + foot;
+        + foot();
 }
 
 QString errorHandlerScript()

@@ -17,6 +17,9 @@ QString resultRow(const SiteBroker &broker, const SiteOffice &office);
 // the range shown (@FIRST@ @LAST@), a stray unclosed row after the header,
 // cells indented and styled.
 QString resultTemplate2026();
+// The part of resultTemplate2026 from the hit count to the second page
+// selector, which the live site's list has too.
+QString resultList2026();
 QString resultRow2026(const SiteBroker &broker, const SiteOffice &office);
 // In the 2026 markup (SiteData::in2026Markup) the office page has the
 // 政令使用人 and 専任の宅地建物取引士 columns behind the telephone, and the

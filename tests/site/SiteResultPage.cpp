@@ -6,9 +6,7 @@
 
 namespace SiteResultPage {
 
-namespace {
-
-QByteArray value(const Form &form, const QString &name)
+QByteArray valueOf(const Form &form, const QString &name)
 {
     for (const auto &field : form) {
         if (field.first == name)
@@ -16,6 +14,8 @@ QByteArray value(const Form &form, const QString &name)
     }
     return {};
 }
+
+namespace {
 
 // "1234" → "1,234", as the hit-count line writes it.
 QByteArray thousands(qsizetype number)
@@ -52,47 +52,57 @@ QByteArray pager(const char *id, int page, int pages, qsizetype hits)
 
 } // namespace
 
-SiteSearch conditionsFrom(const Form &form)
+SiteSearch conditionsFrom(const Form &form, SiteMode mode)
 {
     SiteSearch conditions;
-    conditions.prefectureCode = QString::fromLatin1(value(form, QStringLiteral("kenCode")));
-    conditions.kanjiSearch = value(form, QStringLiteral("rdoSelectName")) == "kanji";
-    conditions.kanjiName = value(form, QStringLiteral("comNameKanjiOnly"));
-    conditions.kanaName = value(form, QStringLiteral("comNameKanaOnly"));
-    conditions.authorityCode = QString::fromLatin1(value(form, QStringLiteral("licenseNoKbn")));
-    conditions.numberFrom = QString::fromLatin1(value(form, QStringLiteral("licenseNoFrom")));
-    conditions.numberTo = QString::fromLatin1(value(form, QStringLiteral("licenseNoTo")));
-    conditions.sortKey = std::clamp(value(form, QStringLiteral("sortValue")).toInt(), 1, 5);
-    conditions.descending = value(form, QStringLiteral("rdoSelectSort")) == "desc";
-    const int pageSize = value(form, QStringLiteral("dispCount")).toInt();
-    // The form offers 10, 20 and 50; the site shows no more than 50.
-    conditions.pageSize = pageSize > 50 ? 50 : pageSize >= 1 ? pageSize : 10;
+    conditions.prefectureCode = QString::fromLatin1(valueOf(form, QStringLiteral("kenCode")));
+    conditions.kanjiSearch = valueOf(form, QStringLiteral("rdoSelectName")) == "kanji";
+    conditions.kanjiName = valueOf(form, QStringLiteral("comNameKanjiOnly"));
+    conditions.kanaName = valueOf(form, QStringLiteral("comNameKanaOnly"));
+    conditions.authorityCode = QString::fromLatin1(valueOf(form, QStringLiteral("licenseNoKbn")));
+    conditions.numberFrom = QString::fromLatin1(valueOf(form, QStringLiteral("licenseNoFrom")));
+    conditions.numberTo = QString::fromLatin1(valueOf(form, QStringLiteral("licenseNoTo")));
+    conditions.sortKey = std::clamp(valueOf(form, QStringLiteral("sortValue")).toInt(), 1, 5);
+    conditions.descending = valueOf(form, QStringLiteral("rdoSelectSort")) == "desc";
+    const int largest = mode == SiteMode::Live ? 50000 : 50;
+    bool number = false;
+    const qlonglong pageSize = valueOf(form, QStringLiteral("dispCount")).toLongLong(&number);
+    conditions.pageSize = !number || pageSize < 1 ? 10 : int(std::min<qlonglong>(pageSize, largest));
     return conditions;
 }
 
-int requestedPage(const Form &form)
+int requestedPage(const Form &form, SiteMode mode)
 {
-    return std::max(1, value(form, QStringLiteral("pageNo")).toInt());
+    if (mode == SiteMode::Design)
+        return std::max(1, valueOf(form, QStringLiteral("pageNo")).toInt());
+    if (valueOf(form, QStringLiteral("CMD")) != "selectPage")
+        return 1;
+    return std::max(1, valueOf(form, QStringLiteral("pageListNo1")).toInt());
 }
 
 namespace {
 
-QByteArray listPage(const SiteData &data, const Form &form, const SiteSearch &conditions, const QList<SiteHit> &hits,
-                    bool complete)
+std::optional<QByteArray> listPage(const SiteData &data, const Form &form, const SiteSearch &conditions,
+                                   const QList<SiteHit> &hits, const Listing &listing)
 {
-    const bool markup2026 = data.in2026Markup(conditions.prefectureCode);
+    const bool live = listing.mode == SiteMode::Live;
+    const bool markup2026 = live || data.in2026Markup(conditions.prefectureCode);
     const int pages = std::max(1, int((hits.size() + conditions.pageSize - 1) / conditions.pageSize));
-    const int page = std::min(requestedPage(form), pages);
+    const int page = std::max(1, std::min(requestedPage(form, listing.mode), pages) - (listing.pageBefore ? 1 : 0));
     const qsizetype first = qsizetype(page - 1) * conditions.pageSize;
     const qsizetype last = std::min(hits.size(), first + conditions.pageSize);
+    if (listing.rowLimit > 0 && last - first > listing.rowLimit)
+        return std::nullopt;
     QByteArray rows;
-    if (complete) {
+    if (listing.complete) {
         const QByteArray numberCell = markup2026 ? "<tr>\n\t\t\t  <td style=\"text-align:right;\">"
                                                  : "<tr>\n<td class=\"no\">";
-        for (qsizetype i = first; i < last; ++i)
-            rows += numberCell + QByteArray::number(i + 1) + "</td>\n" + data.resultRow(hits.at(i), markup2026);
+        for (qsizetype i = first; i < last; ++i) {
+            const QByteArray &row = live ? data.liveResultRow(hits.at(i)) : data.resultRow(hits.at(i), markup2026);
+            rows += numberCell + QByteArray::number(i + 1) + "</td>\n" + row;
+        }
     }
-    QByteArray html = data.resultTemplate(markup2026);
+    QByteArray html = live ? data.liveResultTemplate() : data.resultTemplate(markup2026);
     html.replace("@PAGE@", QByteArray::number(page));
     html.replace("@COUNT@", markup2026 ? QByteArray::number(hits.size()) : thousands(hits.size()));
     html.replace("@TOTAL@", QByteArray::number(hits.size()));
@@ -102,25 +112,36 @@ QByteArray listPage(const SiteData &data, const Form &form, const SiteSearch &co
     html.replace("@PAGER2@", pager("pageListNo2", page, pages, hits.size()));
     html.replace("@ROWS@", rows);
     // Last, so that a typed name that happens to hold a placeholder stays as typed.
-    html.replace("@FORM@", hiddenFields(form));
+    html.replace("@FORM@", live ? data.liveForm(form) : hiddenFields(form));
     return html;
 }
 
 } // namespace
 
-QByteArray render(const SiteData &data, const Form &form, bool complete)
+std::optional<QByteArray> render(const SiteData &data, const Form &form, const Listing &listing)
 {
-    const SiteSearch conditions = conditionsFrom(form);
+    const SiteSearch conditions = conditionsFrom(form, listing.mode);
     const QList<SiteHit> hits = data.search(conditions);
     // The 2026 site answers a search without hits with its form and a message.
+    if (hits.isEmpty() && listing.mode == SiteMode::Live)
+        return data.liveNoDataPage(form);
     if (hits.isEmpty() && data.in2026Markup(conditions.prefectureCode))
         return data.noDataPage();
-    return listPage(data, form, conditions, hits, complete);
+    return listPage(data, form, conditions, hits, listing);
 }
 
-QByteArray renderZeroHits(const SiteData &data, const Form &form)
+QByteArray render(const SiteData &data, const Form &form, bool complete)
 {
-    return listPage(data, form, conditionsFrom(form), {}, true);
+    Listing listing;
+    listing.complete = complete;
+    return *render(data, form, listing);
+}
+
+QByteArray renderZeroHits(const SiteData &data, const Form &form, SiteMode mode)
+{
+    Listing listing;
+    listing.mode = mode;
+    return *listPage(data, form, conditionsFrom(form, mode), {}, listing);
 }
 
 } // namespace SiteResultPage

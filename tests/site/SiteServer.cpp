@@ -2,6 +2,7 @@
 
 #include "SiteCodePage.h"
 #include "SiteResultPage.h"
+#include "SiteSessions.h"
 #include "platform/AnsiCodePage.h"
 
 #include <httplib.h>
@@ -44,6 +45,8 @@ struct Answer
     int status = 200;
     QByteArray body;
     bool incomplete = false;
+    // A habit of the site that answered in place of the page, logged as the request's fault.
+    Fault habit = Fault::None;
 };
 
 Answer rejection(int status)
@@ -132,20 +135,45 @@ void closeConnection(int localPort, int remotePort)
 
 struct SiteServer::Impl
 {
-    Impl(SiteServer *server, SiteData siteData)
+    Impl(SiteServer *server, SiteData siteData, SiteMode siteMode)
         : q(server)
-        , data(std::make_shared<const SiteData>(std::move(siteData)))
-    {}
+        , mode(siteMode)
+        , data(std::make_shared<const SiteData>(prepared(std::move(siteData), siteMode)))
+        , pageBeforeOnce(siteMode == SiteMode::Live)
+    {
+        if (siteMode == SiteMode::Live)
+            sessions.setRequestsPerSession(40);
+    }
 
+    // What the server decided for a request when it arrived.
+    struct Arrival
+    {
+        std::shared_ptr<const SiteData> data;
+        int broker = -1; // index of the licence key's broker, or -1
+        int loads = 0;   // of this detail page of this broker, this one included
+        int delayMs = 0;
+        int rowLimit = 0;
+        bool newSession = false;
+    };
+
+    static SiteData prepared(SiteData data, SiteMode mode);
+    void route(httplib::Server &http);
     void serve(const httplib::Request &request, httplib::Response &response, SitePage page);
     SiteRequest entryFor(const httplib::Request &request, SitePage page) const;
-    static RequestFacts factsOf(const SiteData &data, const SiteRequest &entry, int broker);
-    static Answer answer(const SiteData &data, const SiteRequest &entry, int broker, int loads, bool complete);
-    static Answer faultyAnswer(const SiteData &data, const SiteRequest &entry, int broker, int loads);
+    Arrival arrive(SiteRequest &entry, const QByteArray &cookie);
+    void judgeSession(SiteRequest &entry, const QByteArray &cookie, const Arrival &arrival);
+    bool needsSession(const SiteRequest &entry) const;
+    bool detailByGet(const SiteRequest &entry) const;
+    RequestFacts factsOf(const SiteData &data, const SiteRequest &entry, int broker) const;
+    Answer answer(const Arrival &arrival, const SiteRequest &entry, bool complete) const;
+    Answer faultyAnswer(const Arrival &arrival, const SiteRequest &entry) const;
+    Answer resultList(const Arrival &arrival, const SiteRequest &entry, bool complete) const;
+    Answer detailPage(const Arrival &arrival, const SiteRequest &entry, bool complete) const;
     bool pause(int ms);
-    void record(int number, int status, bool incomplete);
+    void record(int number, const Answer &answer);
 
     SiteServer *q;
+    const SiteMode mode;
     std::unique_ptr<httplib::Server> http;
     std::thread listener;
     quint16 port = 0;
@@ -166,7 +194,43 @@ struct SiteServer::Impl
     int pageDelayMs = 0;
     QHash<QString, int> officeLoads;
     QHash<QString, int> overviewLoads;
+    SiteSessions sessions;
+    bool pageBeforeOnce;
+    bool pageBeforeGiven = false;
+    int gatewayTimeoutAbove = 0;
 };
+
+SiteData SiteServer::Impl::prepared(SiteData data, SiteMode mode)
+{
+    if (mode == SiteMode::Live)
+        data.addLivePages();
+    return data;
+}
+
+void SiteServer::Impl::route(httplib::Server &server)
+{
+    const auto to = [this](SitePage page) {
+        return [this, page](const httplib::Request &request, httplib::Response &response) {
+            serve(request, response, page);
+        };
+    };
+    if (mode == SiteMode::Live) {
+        server.Get("/TAKKEN/takkenKensaku.do", to(SitePage::Search));
+        server.Post("/TAKKEN/takkenKensaku.do", to(SitePage::Result));
+        for (const auto &detail : {std::pair("/TAKKEN/tkJimusyo.do", SitePage::Office),
+                                   std::pair("/TAKKEN/tkGaiyo.do", SitePage::Overview)}) {
+            server.Post(detail.first, to(detail.second));
+            server.Get(detail.first, to(detail.second));
+        }
+    } else {
+        server.Get("/ZIZORO/zizoroKensaku.do", to(SitePage::Search));
+        server.Post("/ZIZORO/zizoroKensaku.do", to(SitePage::Result));
+        server.Get("/ZIZORO/tkJimusyo.do", to(SitePage::Office));
+        server.Get("/ZIZORO/tkGaiyo.do", to(SitePage::Overview));
+    }
+    server.Get(".*", to(SitePage::Other));
+    server.Post(".*", to(SitePage::Other));
+}
 
 SiteRequest SiteServer::Impl::entryFor(const httplib::Request &request, SitePage page) const
 {
@@ -179,20 +243,36 @@ SiteRequest SiteServer::Impl::entryFor(const httplib::Request &request, SitePage
     entry.page = page;
     if (request.method == "POST")
         entry.formBytes = parseFormBody(QByteArray::fromStdString(request.body));
-    if (page == SitePage::Office || page == SitePage::Overview)
-        entry.licenseKey = QString::fromStdString(request.get_param_value("sv_licenseNo"));
+    if (page == SitePage::Office || page == SitePage::Overview) {
+        // The live site takes the key from the posted form; a GET's query only names the page that fails.
+        entry.licenseKey = mode == SiteMode::Live && request.method == "POST"
+            ? QString::fromLatin1(SiteResultPage::valueOf(entry.formBytes, QStringLiteral("sv_licenseNo")))
+            : QString::fromStdString(request.get_param_value("sv_licenseNo"));
+    }
     return entry;
 }
 
-RequestFacts SiteServer::Impl::factsOf(const SiteData &data, const SiteRequest &entry, int broker)
+bool SiteServer::Impl::detailByGet(const SiteRequest &entry) const
+{
+    return mode == SiteMode::Live && entry.method == QLatin1String("GET")
+        && (entry.page == SitePage::Office || entry.page == SitePage::Overview);
+}
+
+bool SiteServer::Impl::needsSession(const SiteRequest &entry) const
+{
+    return mode == SiteMode::Live && entry.page != SitePage::Search && entry.page != SitePage::Other
+        && !detailByGet(entry);
+}
+
+RequestFacts SiteServer::Impl::factsOf(const SiteData &data, const SiteRequest &entry, int broker) const
 {
     RequestFacts facts;
     facts.number = entry.number;
     facts.page = entry.page;
     facts.licenseKey = entry.licenseKey;
     if (entry.page == SitePage::Result) {
-        facts.prefectureCodes.append(SiteResultPage::conditionsFrom(entry.formBytes).prefectureCode);
-        facts.resultPage = SiteResultPage::requestedPage(entry.formBytes);
+        facts.prefectureCodes.append(SiteResultPage::conditionsFrom(entry.formBytes, mode).prefectureCode);
+        facts.resultPage = SiteResultPage::requestedPage(entry.formBytes, mode);
     }
     if (broker >= 0) {
         for (const SiteOffice &office : data.brokers().at(broker).offices)
@@ -201,26 +281,134 @@ RequestFacts SiteServer::Impl::factsOf(const SiteData &data, const SiteRequest &
     return facts;
 }
 
-Answer SiteServer::Impl::answer(const SiteData &data, const SiteRequest &entry, int broker, int loads, bool complete)
+namespace {
+
+// Whether the answer is the page asked for, though perhaps late or marred,
+// rather than another page in its place.
+bool answersAsAsked(Fault fault)
 {
+    switch (fault) {
+    case Fault::None:
+    case Fault::Delay:
+    case Fault::Incomplete:
+    case Fault::Truncated:
+    case Fault::ErrorPhraseInScript:
+    case Fault::RowsOnOneLine:
+    case Fault::CommentedOutScript:
+    case Fault::PageBefore:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QByteArray sessionCookie(const httplib::Request &request)
+{
+    for (size_t i = 0; i < request.get_header_value_count("Cookie"); ++i) {
+        for (const QByteArray &cookie : QByteArray::fromStdString(request.get_header_value("Cookie", i)).split(';')) {
+            const QByteArray pair = cookie.trimmed();
+            if (pair.startsWith("JSESSIONID="))
+                return pair.mid(int(sizeof "JSESSIONID=") - 1);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+// Under the mutex: the request's number, its fault, its session and its load.
+SiteServer::Impl::Arrival SiteServer::Impl::arrive(SiteRequest &entry, const QByteArray &cookie)
+{
+    Arrival arrival;
+    arrival.data = data;
+    if (!entry.licenseKey.isEmpty())
+        arrival.broker = data->indexOf(entry.licenseKey);
+    const auto now = std::chrono::steady_clock::now();
+    entry.number = ++requestCount;
+    entry.arrivedMs = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    entry.session = QString::fromLatin1(cookie);
+    if (now < outageEnds)
+        entry.fault = outageFault;
+    else
+        judgeSession(entry, cookie, arrival);
+    if (mode == SiteMode::Live && entry.page == SitePage::Search && answersAsAsked(entry.fault)) {
+        entry.session = QString::fromLatin1(sessions.open());
+        arrival.newSession = true;
+    }
+    if (arrival.broker >= 0 && !entry.sessionEnded && !detailByGet(entry))
+        arrival.loads = ++(entry.page == SitePage::Office ? officeLoads : overviewLoads)[entry.licenseKey];
+    arrival.delayMs = pageDelayMs + (entry.fault == Fault::Delay ? faultDelayMs : 0);
+    arrival.rowLimit = gatewayTimeoutAbove;
+    return arrival;
+}
+
+// A request without a live session never reaches the site's pages, so it
+// uses up no fault; one that does may meet a fault or the site's habits.
+void SiteServer::Impl::judgeSession(SiteRequest &entry, const QByteArray &cookie, const Arrival &arrival)
+{
+    if (needsSession(entry) && !sessions.admit(cookie)) {
+        entry.sessionEnded = true;
+        return;
+    }
+    entry.fault = faults.take(factsOf(*arrival.data, entry, arrival.broker));
+    if (entry.fault == Fault::SessionEnded) {
+        sessions.end(cookie);
+        entry.sessionEnded = true;
+    }
+    if (entry.fault == Fault::None && pageBeforeOnce && !pageBeforeGiven && entry.page == SitePage::Result
+        && SiteResultPage::requestedPage(entry.formBytes, mode) >= 2) {
+        entry.fault = Fault::PageBefore;
+        pageBeforeGiven = true;
+    }
+}
+
+Answer SiteServer::Impl::resultList(const Arrival &arrival, const SiteRequest &entry, bool complete) const
+{
+    SiteResultPage::Listing listing;
+    listing.mode = mode;
+    listing.complete = complete;
+    listing.pageBefore = entry.fault == Fault::PageBefore;
+    listing.rowLimit = arrival.rowLimit;
+    std::optional<QByteArray> page = SiteResultPage::render(*arrival.data, entry.formBytes, listing);
+    if (!page) {
+        Answer late = gatewayTimeout();
+        late.habit = Fault::GatewayTimeout;
+        return late;
+    }
+    return {200, std::move(*page), !complete};
+}
+
+Answer SiteServer::Impl::detailPage(const Arrival &arrival, const SiteRequest &entry, bool complete) const
+{
+    const SiteData &served = *arrival.data;
+    if (arrival.broker < 0 || detailByGet(entry))
+        return {200, served.systemErrorPage(), false};
+    const SiteBroker &b = served.brokers().at(arrival.broker);
+    const bool office = entry.page == SitePage::Office;
+    const int incompleteLoads = office ? b.incompleteOfficeLoads : b.incompleteOverviewLoads;
+    if (incompleteLoads == SiteBroker::Always || arrival.loads <= incompleteLoads)
+        complete = false;
+    if (mode == SiteMode::Live) {
+        return {200,
+                office ? served.liveOfficePage(arrival.broker, complete)
+                       : served.liveOverviewPage(arrival.broker, complete),
+                !complete};
+    }
+    return {200, office ? served.officePage(arrival.broker, complete) : served.overviewPage(arrival.broker, complete),
+            !complete};
+}
+
+Answer SiteServer::Impl::answer(const Arrival &arrival, const SiteRequest &entry, bool complete) const
+{
+    const bool live = mode == SiteMode::Live;
     switch (entry.page) {
     case SitePage::Search:
-        return {200, data.searchPage(complete), !complete};
+        return {200, live ? arrival.data->liveSearchPage(complete) : arrival.data->searchPage(complete), !complete};
     case SitePage::Result:
-        return {200, SiteResultPage::render(data, entry.formBytes, complete), !complete};
+        return resultList(arrival, entry, complete);
     case SitePage::Office:
-    case SitePage::Overview: {
-        if (broker < 0)
-            return {200, data.systemErrorPage(), false};
-        const SiteBroker &b = data.brokers().at(broker);
-        const int incompleteLoads = entry.page == SitePage::Office ? b.incompleteOfficeLoads
-                                                                   : b.incompleteOverviewLoads;
-        if (incompleteLoads == SiteBroker::Always || loads <= incompleteLoads)
-            complete = false;
-        const QByteArray &page = entry.page == SitePage::Office ? data.officePage(broker, complete)
-                                                                : data.overviewPage(broker, complete);
-        return {200, page, !complete};
-    }
+    case SitePage::Overview:
+        return detailPage(arrival, entry, complete);
     default:
         return rejection(404);
     }
@@ -234,88 +422,84 @@ bool SiteServer::Impl::pause(int ms)
     return !woken.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping; });
 }
 
-void SiteServer::Impl::record(int number, int status, bool incomplete)
+void SiteServer::Impl::record(int number, const Answer &answer)
 {
     std::lock_guard<std::mutex> lock(mutex);
     for (auto it = log.rbegin(); it != log.rend(); ++it) {
         if (it->number == number) {
-            it->status = status;
-            it->incomplete = incomplete;
+            it->status = answer.status;
+            it->incomplete = answer.incomplete;
+            if (answer.habit != Fault::None)
+                it->fault = answer.habit;
             return;
         }
     }
 }
 
-Answer SiteServer::Impl::faultyAnswer(const SiteData &data, const SiteRequest &entry, int broker, int loads)
+Answer SiteServer::Impl::faultyAnswer(const Arrival &arrival, const SiteRequest &entry) const
 {
+    const SiteData &served = *arrival.data;
+    const bool live = mode == SiteMode::Live;
+    if (entry.sessionEnded)
+        return {200, live ? served.liveSearchPage() : served.searchPage(true), false};
     switch (entry.fault) {
     case Fault::Http500:
         return rejection(500);
     case Fault::Http503:
         return rejection(503);
     case Fault::ErrorPage:
-        return {200, data.systemErrorPage(), false};
+        return {200, served.systemErrorPage(), false};
     case Fault::GatewayTimeout:
         return gatewayTimeout();
     case Fault::Rejected:
         return firewallRejection(entry.number);
     case Fault::Busy:
-        return {200, data.busyPage(), false};
+        return {200, served.busyPage(), false};
     case Fault::SearchFormAgain:
-        return {200, data.searchPage(true), false};
+        return {200, live ? served.liveSearchPage() : served.searchPage(true), false};
     case Fault::NoData:
-        return {200, data.noDataPage(), false};
+        return {200, live ? served.liveNoDataPage(entry.formBytes) : served.noDataPage(), false};
     case Fault::ZeroHits:
-        return {200, SiteResultPage::renderZeroHits(data, entry.formBytes), false};
+        return {200, SiteResultPage::renderZeroHits(served, entry.formBytes, mode), false};
     case Fault::RowsOnOneLine: {
-        Answer sound = answer(data, entry, broker, loads, true);
+        Answer sound = answer(arrival, entry, true);
         sound.body = rowsOnOneLine(sound.body);
         return sound;
     }
     case Fault::ErrorPhraseInScript:
     case Fault::CommentedOutScript: {
-        Answer sound = answer(data, entry, broker, loads, true);
+        Answer sound = answer(arrival, entry, true);
         const qsizetype headEnd = sound.body.indexOf("</head>");
         sound.body.insert(headEnd < 0 ? 0 : headEnd,
-                          entry.fault == Fault::ErrorPhraseInScript ? data.errorHandlerScript()
-                                                                    : data.commentedOutScript());
+                          entry.fault == Fault::ErrorPhraseInScript ? served.errorHandlerScript()
+                                                                    : served.commentedOutScript());
         return sound;
     }
     default:
-        return answer(data, entry, broker, loads, entry.fault != Fault::Incomplete);
+        return answer(arrival, entry, entry.fault != Fault::Incomplete);
     }
 }
 
 void SiteServer::Impl::serve(const httplib::Request &request, httplib::Response &response, SitePage page)
 {
     SiteRequest entry = entryFor(request, page);
-    std::shared_ptr<const SiteData> served;
-    int broker = -1;
-    int loads = 0;
-    int delay = 0;
+    Arrival arrival;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        served = data;
-        if (!entry.licenseKey.isEmpty())
-            broker = served->indexOf(entry.licenseKey);
-        const auto now = std::chrono::steady_clock::now();
-        entry.number = ++requestCount;
-        entry.arrivedMs = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-        entry.fault = now < outageEnds ? outageFault : faults.take(factsOf(*served, entry, broker));
-        if (broker >= 0)
-            loads = ++(page == SitePage::Office ? officeLoads : overviewLoads)[entry.licenseKey];
-        delay = pageDelayMs + (entry.fault == Fault::Delay ? faultDelayMs : 0);
+        arrival = arrive(entry, sessionCookie(request));
         log.append(entry);
     }
     emit q->requestArrived(entry.number);
 
-    if (!pause(delay) || entry.fault == Fault::Dropped) {
+    if (!pause(arrival.delayMs) || entry.fault == Fault::Dropped) {
         closeConnection(request.local_port, request.remote_port);
         return;
     }
-    const Answer result = faultyAnswer(*served, entry, broker, loads);
-    record(entry.number, result.status, result.incomplete);
+    const Answer result = faultyAnswer(arrival, entry);
+    record(entry.number, result);
     response.status = result.status;
+    if (arrival.newSession)
+        response.set_header("Set-Cookie", "JSESSIONID=" + entry.session.toStdString() + "; Path=/TAKKEN; HttpOnly");
     if (entry.fault == Fault::Truncated) {
         // Content-Length promises the whole page; half of it comes, then the connection ends.
         auto body = std::make_shared<std::string>(result.body.toStdString());
@@ -330,9 +514,9 @@ void SiteServer::Impl::serve(const httplib::Request &request, httplib::Response 
     response.set_content(result.body.toStdString(), contentType);
 }
 
-SiteServer::SiteServer(SiteData data, QObject *parent)
+SiteServer::SiteServer(SiteData data, SiteMode mode, QObject *parent)
     : QObject(parent)
-    , d(std::make_unique<Impl>(this, std::move(data)))
+    , d(std::make_unique<Impl>(this, std::move(data), mode))
 {}
 
 SiteServer::~SiteServer()
@@ -345,17 +529,7 @@ bool SiteServer::start(quint16 port)
     if (d->http)
         return false;
     auto http = std::make_unique<httplib::Server>();
-    const auto route = [this](SitePage page) {
-        return [this, page](const httplib::Request &request, httplib::Response &response) {
-            d->serve(request, response, page);
-        };
-    };
-    http->Get("/ZIZORO/zizoroKensaku.do", route(SitePage::Search));
-    http->Post("/ZIZORO/zizoroKensaku.do", route(SitePage::Result));
-    http->Get("/ZIZORO/tkJimusyo.do", route(SitePage::Office));
-    http->Get("/ZIZORO/tkGaiyo.do", route(SitePage::Overview));
-    http->Get(".*", route(SitePage::Other));
-    http->Post(".*", route(SitePage::Other));
+    d->route(*http);
     // Idle browser connections would otherwise hold stop() for the library's 5 s.
     http->set_keep_alive_timeout(1);
 
@@ -400,6 +574,16 @@ void SiteServer::stop()
     d->port = 0;
 }
 
+SiteMode SiteServer::mode() const
+{
+    return d->mode;
+}
+
+QString SiteServer::folder() const
+{
+    return d->mode == SiteMode::Live ? QStringLiteral("/TAKKEN") : QStringLiteral("/ZIZORO");
+}
+
 bool SiteServer::isRunning() const
 {
     return d->http != nullptr;
@@ -423,7 +607,7 @@ const SiteData &SiteServer::data() const
 
 void SiteServer::setData(SiteData data)
 {
-    auto next = std::make_shared<const SiteData>(std::move(data));
+    auto next = std::make_shared<const SiteData>(Impl::prepared(std::move(data), d->mode));
     std::lock_guard<std::mutex> lock(d->mutex);
     d->replaced.append(std::move(d->data));
     d->data = std::move(next);
@@ -484,4 +668,23 @@ void SiteServer::resetLoadCounts()
     std::lock_guard<std::mutex> lock(d->mutex);
     d->officeLoads.clear();
     d->overviewLoads.clear();
+    d->pageBeforeGiven = false;
+}
+
+void SiteServer::setSessionRequests(int requests)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->sessions.setRequestsPerSession(requests);
+}
+
+void SiteServer::setPageBeforeOnce(bool on)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->pageBeforeOnce = on;
+}
+
+void SiteServer::setGatewayTimeoutAbove(int rows)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->gatewayTimeoutAbove = rows;
 }

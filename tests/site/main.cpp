@@ -8,6 +8,7 @@
 #include "SiteChains.h"
 #include "SiteChanges.h"
 #include "SiteServer.h"
+#include "SiteWords.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -29,7 +30,7 @@ bool writeLog(const QList<SiteRequest> &requests, const QString &path)
     for (const SiteRequest &request : requests) {
         text += QByteArray::number(request.number) + '\t' + pageName(request.page) + '\t'
             + QByteArray::number(request.status) + '\t' + QByteArray::number(request.arrivedMs) + '\t'
-            + request.licenseKey.toLatin1() + '\n';
+            + request.licenseKey.toLatin1() + '\t' + (request.sessionEnded ? '1' : '0') + '\n';
     }
     return file.write(text) == text.size() && file.flush();
 }
@@ -88,7 +89,8 @@ int main(int argc, char **argv)
                                         QStringLiteral("N"));
     const QCommandLineOption logOption(QStringLiteral("log"),
                                        QStringLiteral("At the end, every request to FILE, one a line, tab-separated: "
-                                                      "number, page, status, arrival (steady clock, ms), licence key."),
+                                                      "number, page, status, arrival (steady clock, ms), licence key, "
+                                                      "1 where it met an ended session (else 0)."),
                                        QStringLiteral("FILE"));
     const QCommandLineOption markupOption(
         QStringLiteral("markup-2026"),
@@ -104,8 +106,27 @@ int main(int argc, char **argv)
     const QCommandLineOption seedOption(QStringLiteral("month-later-seed"),
                                         QStringLiteral("Picks the hits --month-later-share changes (default 1)."),
                                         QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption layoutOption(
+        QStringLiteral("layout"),
+        QStringLiteral("design: the site the program was designed for, under /ZIZORO/ (the default); live: the site "
+                       "as it is reached in 2026, under /TAKKEN/, with sessions, detail pages by POST and its habits."),
+        QStringLiteral("live|design"), QStringLiteral("design"));
+    const QCommandLineOption sessionOption(
+        QStringLiteral("session-requests"),
+        QStringLiteral("Live layout: a session ends after serving N requests, its search page included (default 40; "
+                       "0: never)."),
+        QStringLiteral("N"));
+    const QCommandLineOption pageBeforeOption(
+        QStringLiteral("no-page-before"),
+        QStringLiteral(
+            "Live layout: the first request for a later page of a list gets that page, not the one before."));
+    const QCommandLineOption gatewayOption(
+        QStringLiteral("gateway-timeout-above"),
+        QStringLiteral("A result page of more than N rows gets \"504 Gateway Time-out\" (default 0: never)."),
+        QStringLiteral("N"), QStringLiteral("0"));
     parser.addOptions({portOption, brokersOption, prefectureOption, plainOption, delayOption, hitsOption, logOption,
-                       markupOption, shareOption, seedOption});
+                       markupOption, shareOption, seedOption, layoutOption, sessionOption, pageBeforeOption,
+                       gatewayOption});
     parser.process(app);
     bool shareRead = false;
     const double share = parser.value(shareOption).toDouble(&shareRead);
@@ -116,6 +137,18 @@ int main(int argc, char **argv)
                      "permore-site: --month-later-share wants a share from 0 to 1, --month-later-seed a number\n");
         return 2;
     }
+    const QString layout = parser.value(layoutOption);
+    bool sessionRead = true;
+    const int sessionRequests = parser.isSet(sessionOption) ? parser.value(sessionOption).toInt(&sessionRead) : 40;
+    bool gatewayRead = false;
+    const int gatewayRows = parser.value(gatewayOption).toInt(&gatewayRead);
+    if ((layout != QLatin1String("live") && layout != QLatin1String("design")) || !sessionRead || sessionRequests < 0
+        || !gatewayRead || gatewayRows < 0) {
+        std::fprintf(stderr,
+                     "permore-site: --layout is live or design; --session-requests and "
+                     "--gateway-timeout-above want a number from 0\n");
+        return 2;
+    }
 
     SiteDataOptions options;
     if (parser.isSet(brokersOption))
@@ -124,11 +157,24 @@ int main(int argc, char **argv)
         options.chainPrefectureHits = parser.value(hitsOption).toInt();
     options.specialCases = !parser.isSet(plainOption);
     options.markup2026Prefectures = parser.value(markupOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const SiteMode mode = layout == QLatin1String("live") ? SiteMode::Live : SiteMode::Design;
+    // The live site shows every page in the 2026 markup: a data set made so
+    // shares its pages with its live ones rather than making them twice.
+    if (mode == SiteMode::Live)
+        options.markup2026Prefectures = prefectureCodes();
 
-    // Copies share their pages, so the server's copy costs nothing.
-    const SiteData first(options);
-    SiteServer server{first};
+    // Copies share their pages, so the server's copy costs nothing; so do
+    // their live pages, made here once rather than at every switch.
+    SiteData first(options);
+    if (mode == SiteMode::Live)
+        first.addLivePages();
+    SiteServer server{first, mode};
     server.setPageDelayMs(parser.value(delayOption).toInt());
+    server.setGatewayTimeoutAbove(gatewayRows);
+    if (mode == SiteMode::Live) {
+        server.setSessionRequests(sessionRequests);
+        server.setPageBeforeOnce(!parser.isSet(pageBeforeOption));
+    }
     if (!server.start(quint16(parser.value(portOption).toUInt()))) {
         std::fprintf(stderr, "permore-site: cannot listen on 127.0.0.1:%s\n", qPrintable(parser.value(portOption)));
         return 1;
@@ -144,8 +190,11 @@ int main(int argc, char **argv)
         sigwait(&handledSignals, &signal);
         if (signal != SIGUSR1)
             break;
-        if (!later)
+        if (!later) {
             later = monthLater(first, share, seed);
+            if (mode == SiteMode::Live)
+                later->data.addLivePages();
+        }
         laterServed = !laterServed;
         server.setData(laterServed ? later->data : first);
         if (laterServed)
