@@ -28,7 +28,8 @@ bool SiteProcess::start(const QString &program, int hits, int pageDelayMs, const
     // --plain: no hand-made special cases, so every page is complete at its
     // first load and the run is the pace of the site alone.
     m_process.setProgram(program);
-    m_process.setArguments(QStringList{QStringLiteral("--hits"), QString::number(hits), QStringLiteral("--plain"),
+    m_process.setArguments(QStringList{QStringLiteral("--layout"), QStringLiteral("design"), QStringLiteral("--hits"),
+                                       QString::number(hits), QStringLiteral("--plain"),
                                        QStringLiteral("--page-delay-ms"), QString::number(pageDelayMs),
                                        QStringLiteral("--log"), logPath}
                            + extraArguments);

@@ -108,9 +108,10 @@ int main(int argc, char **argv)
                                         QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption layoutOption(
         QStringLiteral("layout"),
-        QStringLiteral("design: the site the program was designed for, under /ZIZORO/ (the default); live: the site "
-                       "as it is reached in 2026, under /TAKKEN/, with sessions, detail pages by POST and its habits."),
-        QStringLiteral("live|design"), QStringLiteral("design"));
+        QStringLiteral("live: the site as it is reached in 2026, under /TAKKEN/, with sessions, detail pages by POST "
+                       "and its habits (the default, which the program speaks to as it ships); design: the site the "
+                       "program was designed for, under /ZIZORO/."),
+        QStringLiteral("live|design"), QStringLiteral("live"));
     const QCommandLineOption sessionOption(
         QStringLiteral("session-requests"),
         QStringLiteral("Live layout: a session ends after serving N requests, its search page included (default 40; "
