@@ -1026,9 +1026,10 @@ TEST(SiteProgramTest, SignalSwitchesTheRegisterAndBack)
 {
     QProcess site;
     site.start(QStringLiteral(PERMORE_SITE_PROGRAM),
-               {QStringLiteral("--plain"), QStringLiteral("--hits"), QStringLiteral("200"),
-                QStringLiteral("--markup-2026"), QStringLiteral("22"), QStringLiteral("--month-later-share"),
-                QStringLiteral("0.1"), QStringLiteral("--month-later-seed"), QStringLiteral("3")});
+               {QStringLiteral("--layout"), QStringLiteral("design"), QStringLiteral("--plain"),
+                QStringLiteral("--hits"), QStringLiteral("200"), QStringLiteral("--markup-2026"), QStringLiteral("22"),
+                QStringLiteral("--month-later-share"), QStringLiteral("0.1"), QStringLiteral("--month-later-seed"),
+                QStringLiteral("3")});
     ASSERT_TRUE(site.waitForStarted(10000));
     const auto nextLine = [&site] {
         while (!site.canReadLine()) {
