@@ -247,7 +247,7 @@ private:
         if (finalNamesBegun(m_month.finalPath)) {
             QString failedPath;
             QString reason;
-            if (!takeFinalNames(place.outputPath, m_month.finalPath, &failedPath, &reason))
+            if (!takeFinalNames(place.outputPath, m_month.finalPath, place.choices.workbook, &failedPath, &reason))
                 return refused(
                     BatchExit::Files,
                     QStringLiteral("今月の一覧の名前を変えられません: %1（%2）").arg(native(failedPath), reason));

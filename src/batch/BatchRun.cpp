@@ -143,6 +143,8 @@ QStringList BatchRun::reportCompleted()
         if (m_plan.monthly)
             lines << m_outlets.whenWorkbookIsMade();
     }
+    for (const QString &left : m_harvest.leftAtWorkingNames())
+        lines << RunMessages::leftAtWorkingName(left);
     lines << (run.output.lostHits > 0 ? QStringLiteral("未取得: %1件 一覧: %2")
                                             .arg(run.output.lostHits)
                                             .arg(QDir::toNativeSeparators(lostHitsPath(output)))

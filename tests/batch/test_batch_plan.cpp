@@ -126,11 +126,19 @@ TEST_F(Plan, ThisMonthsListDoneStoppedOrLeftHalfway)
         // An earlier release wrote the month under its final name.
         {"StoppedByAnEarlierRelease", [&] { writeList(finished), keepPlace(finished); }, false, Then::GoesOn},
         {"FinalNameNotOurs", [&] { writeBytes(finished, "\"業者ID\",\"免"); }, false, Then::Refused},
+        // A folder where the month's workbook will go is no file the run
+        // moved: the run did not complete.
+        {"FolderAtTheWorkbooksFinalName",
+         [&] {
+             writeList(working), keepPlace(working, finished);
+             QDir().mkpath(workbookPath(finished));
+         },
+         false, Then::GoesOn},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        for (const QString &name : QDir(path(QStringLiteral("monthly"))).entryList(QDir::Files))
-            QFile::remove(path(QStringLiteral("monthly/") + name));
+        ASSERT_TRUE(QDir(path(QStringLiteral("monthly"))).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("monthly"))));
         QFile::remove(resumePath);
         c.leave();
 
