@@ -140,8 +140,9 @@ void hitDone(RunContext &ctx)
 void hitLost(RunContext &ctx)
 {
     const RunPlace &place = ctx.run().place;
-    if (!hitEndsWithoutRow(ctx, {place.areaName, place.list.detailCount, place.currentDoneHit(),
-                                 OverviewWithoutLicence, place.currentIdentity()}))
+    if (!hitEndsWithoutRow(ctx,
+                           {place.areaName, place.list.detailCount, place.currentDoneHit(), OverviewWithoutLicence,
+                            place.currentIdentity()}))
         return;
     moveOnFromPage(ctx);
     nextHit(ctx);
