@@ -38,6 +38,30 @@ protected:
         return keys;
     }
 
+    // Plays the site of today's register of hitCount hits, at pageSize a
+    // page, until the run asks for a broker's office page; false when the run
+    // ends or stops first.
+    bool playRegisterUntilDetail(int pageSize, int hitCount)
+    {
+        for (int load = 0; load < 20 && view.locked; ++load) {
+            switch (harvest.run().crawlState) {
+            case CrawlState::OfficePage:
+                return true;
+            case CrawlState::SearchPage:
+                showPage(browser1, CrawlPages::searchPage());
+                break;
+            case CrawlState::ResultPage:
+                showPage(
+                    browser1,
+                    LiveSite::registerPage(qMax(1, harvest.run().place.list.requestedResultPage), pageSize, hitCount));
+                break;
+            default:
+                return false;
+            }
+        }
+        return false;
+    }
+
     EnvironmentGuard busyWaits{"PERMORE_BUSY_WAITS", "60"};
 };
 
@@ -343,6 +367,54 @@ TEST_F(ResumeTest, AListReadASecondTimeGoesOnWithItAfterAStop)
     ASSERT_TRUE(lost.open(QIODevice::ReadOnly));
     EXPECT_TRUE(fromAnsi(lost.readAll())
                     .contains(QStringLiteral("\"東京都\",\"\",\"\",\"\",\"一覧に表示されませんでした（1件")));
+}
+
+// The place of a run is a hit, not a page of one size: a run stopped at one
+// page size and gone on with at another, the setting changed between,
+// starts at the page that holds its last row and reads every hit once.
+TEST_F(ResumeTest, AChangedPageSizeGoesOnAtTheRightHit)
+{
+    constexpr int Hits = 7;
+    struct Case
+    {
+        const char *name;
+        int stoppedAt;
+        int rowsBeforeStop;
+        int resumedAt;
+    };
+    const Case cases[] = {
+        {"LargerPages", 2, 3, 3},
+        {"SmallerPages", 3, 4, 2},
+        {"OnePageForAll", 2, 5, 1000},
+        {"LastRowAtAPageEnd", 3, 3, 2},
+    };
+    siteLayout.set("live");
+    tick({12});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name) + QStringLiteral(".csv");
+        pageSize.set(QByteArray::number(c.stoppedAt));
+        startRun(name);
+        for (int rows = 0; rows < c.rowsBeforeStop; ++rows) {
+            playRegisterUntilDetail(c.stoppedAt, Hits);
+            serveHit();
+        }
+        cancelTwice();
+        ASSERT_EQ(rowKeysOf(name), LiveSite::keysOf(1, c.rowsBeforeStop));
+
+        pageSize.set(QByteArray::number(c.resumedAt));
+        browser2.posts.clear();
+        prompts.answers.enqueue(MessageAnswer::Yes);
+        harvest.btnActionClick();
+        while (view.locked) {
+            if (!playRegisterUntilDetail(c.resumedAt, Hits))
+                break;
+            serveHit();
+        }
+        EXPECT_FALSE(view.locked) << "the run did not end";
+        EXPECT_EQ(rowKeysOf(name), LiveSite::keysOf(1, Hits));
+        EXPECT_EQ(browser2.posts.size(), 2 * (Hits - c.rowsBeforeStop)) << "no broker read twice";
+    }
 }
 
 } // namespace
