@@ -65,7 +65,7 @@ QString smallPagesNote(const HarvestRun &run)
 {
     if (!run.place.pagesFellBack)
         return QString();
-    return QStringLiteral(" ※一覧を1ページ%1件で取得中").arg(HitsPerPage);
+    return QStringLiteral(" ※一覧は%1件ずつ").arg(HitsPerPage);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ void showDetailReload(RunContext &ctx);
 
 // Large pages of the list failed, and it is read again 50 hits a page:
 // "<prefecture> 宅建業者情報 : 一覧の大きなページを読めないため、1ページ50件で読み直します...".
-// Every later progress line says " ※一覧を1ページ50件で取得中".
+// Every later progress line says " ※一覧は50件ずつ".
 void showSmallPages(RunContext &ctx);
 
 // The run waits out a busy site:

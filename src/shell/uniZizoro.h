@@ -97,6 +97,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void showStatusText(const QString &text);
     void createControls();
     void createConditionRows();
     void createOutputRows();

@@ -165,8 +165,7 @@ void TFrmMain::showBackgroundRun(const PublishedRun &state)
                 : QStringLiteral("取得開始は使えません：コマンドラインの取得が実行中です（%1 開始）").arg(since));
     if (!m_backgroundStopAsked) {
         resetStatusColour();
-        lblStatus->setText(state.status.isEmpty() ? kindWords(state) + QStringLiteral("が実行中です...")
-                                                  : state.status);
+        showStatusText(state.status.isEmpty() ? kindWords(state) + QStringLiteral("が実行中です...") : state.status);
     }
     prgBar->setMaximum(qMax(1, state.progressMax));
     setProgressPosition(state.progressPosition);

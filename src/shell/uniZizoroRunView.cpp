@@ -124,8 +124,19 @@ void TFrmMain::disableCancel()
 
 void TFrmMain::setStatus(const QString &text)
 {
-    lblStatus->setText(text);
+    showStatusText(text);
     lblStatus->repaint();
+}
+
+// The line stands at the right edge, as the window always shows it; a line
+// wider than the window starts at its left edge instead, so that the
+// prefecture and the counts stay in sight and only the notes at its end are
+// cut.
+void TFrmMain::showStatusText(const QString &text)
+{
+    const bool fits = lblStatus->fontMetrics().horizontalAdvance(text) <= lblStatus->contentsRect().width();
+    lblStatus->setAlignment((fits ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    lblStatus->setText(text);
 }
 
 void TFrmMain::resetStatusColour()

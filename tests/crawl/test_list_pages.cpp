@@ -157,7 +157,7 @@ TEST(ListPages, LargePagesThatFailFallBackTo50)
         EXPECT_TRUE(ctx.browser1.scripts.contains(pageSizeScript(50)));
         EXPECT_TRUE(ctx.window.statusHistory.contains(
             QStringLiteral("東京都 宅建業者情報 : 一覧の大きなページを読めないため、1ページ50件で読み直します...")));
-        EXPECT_TRUE(ctx.window.status.contains(QStringLiteral(" ※一覧を1ページ50件で取得中")));
+        EXPECT_TRUE(ctx.window.status.contains(QStringLiteral(" ※一覧は50件ずつ")));
     }
 
     // Pages of 50 that fail are searched for again, and waited for.

@@ -113,6 +113,25 @@ TEST_F(ControlsTest, InitialState)
     EXPECT_TRUE(find<QLabel>("lblStatus")->alignment() & Qt::AlignRight);
 }
 
+// A status line too wide for the window keeps its start in sight: the
+// prefecture and the counts, with the notes at its end cut.
+TEST_F(ControlsTest, AStatusLineTooWideStartsAtTheLeft)
+{
+    window->show();
+    auto *status = find<QLabel>("lblStatus");
+    const QString line = QStringLiteral("鹿児島県 宅建業者情報：12345/26906件 取得中... 残り約12時間30分");
+    const QString notes = QStringLiteral(
+        " ※一覧は50件ずつ ※事務所ページを読めない業者があります ※保存先を確認してください");
+    window->setStatus(line);
+    EXPECT_TRUE(status->alignment() & Qt::AlignRight) << "a line that fits stands at the right";
+    window->setStatus(line + notes);
+    ASSERT_GT(status->fontMetrics().horizontalAdvance(line + notes), status->contentsRect().width());
+    EXPECT_TRUE(status->alignment() & Qt::AlignLeft);
+    EXPECT_EQ(status->text(), line + notes);
+    window->setStatus(line);
+    EXPECT_TRUE(status->alignment() & Qt::AlignRight);
+}
+
 TEST_F(ControlsTest, ControlsStayInsideTheWindowWithoutOverlapAndCaptionsFit)
 {
     window->show();
