@@ -58,14 +58,22 @@ void PageTimeline::browser1LoadingChanged(const QWebEngineLoadingInfo &info)
     }
 }
 
-// Only the capture of a result page: the form's scripts answer too.
+// Only the capture of a result page: the form's scripts answer too. The
+// hits of the page before the one the run stopped at (a broker to read, or
+// the end of the page) had their rows written within the step; a step that
+// ended the run holds its end too, and is left out.
 void PageTimeline::browser1ScriptHandled(const QString &resultAsJson)
 {
     if (m_resultLoadEndCpuUs < 0 || !resultAsJson.startsWith(QLatin1String("\"%3C")))
         return;
-    ++m_resultSteps;
-    m_resultStepCpuUs += threadCpuUs() - m_resultLoadEndCpuUs;
+    const qint64 cpuUs = threadCpuUs() - m_resultLoadEndCpuUs;
     m_resultLoadEndCpuUs = -1;
+    if (!m_harvest || m_harvest->run().crawlState == CrawlState::Stopped)
+        return;
+    const RunPlace &place = m_harvest->run().place;
+    ++m_resultSteps;
+    m_resultStepCpuUs += cpuUs;
+    m_resultStepRows += qMin(place.queueIndex, int(place.licenseQueue.size()));
 }
 
 void PageTimeline::browser2LoadingChanged(const QWebEngineLoadingInfo &info)
@@ -199,6 +207,7 @@ QJsonObject PageTimeline::summary(qint64 endMs) const
         {QStringLiteral("resultLoadMaxMs"), m_resultLoadMaxMs},
         {QStringLiteral("resultSteps"), m_resultSteps},
         {QStringLiteral("resultStepCpuMs"), m_resultStepCpuUs / 1000.0},
+        {QStringLiteral("resultStepRows"), m_resultStepRows},
         {QStringLiteral("fetchedRows"), m_fetchedRows},
         {QStringLiteral("fetchedRowMs"), m_fetchedRowMs},
         {QStringLiteral("lastRowMs"), m_rowMs},

@@ -92,6 +92,7 @@ private:
     qint64 m_resultLoadEndCpuUs = -1;
     int m_resultSteps = 0;
     qint64 m_resultStepCpuUs = 0;
+    int m_resultStepRows = 0; // the hits passed within those steps
     // The last row's place saved; since it, the first detail load started.
     qint64 m_rowMs = -1;
     qint64 m_detailSinceRowMs = -1;

@@ -81,14 +81,16 @@ RefreshCosts::RefreshCosts(const RunFigures &run, int pause)
     page.captureRowMs = perRow(sizes, "captureMs");
     page.readRowMs = perRow(sizes, "readMs");
     page.pauseMs = pauseMs;
-    // The thread's CPU from each page loaded to its capture handled, less the
-    // page's reading, is its rows written from the previous file: the
-    // rows are written back to back, and the pause after them is slept.
+    // The thread's CPU from a page loaded to its capture handled, less the
+    // page's reading, is the rows written from the previous file within it:
+    // they are written back to back, and the pause after them is slept.
     const double writtenPerPage = (hits - changed) / resultPages;
     const QJsonObject small = sizes.first().toObject();
     const double readMs = number(small, "readMs") + (rowsPerPage - number(small, "rows")) * page.readRowMs;
-    const double stepCpuMs = number(timeline, "resultStepCpuMs") / qMax(1.0, number(timeline, "resultSteps"));
-    page.previousRowMs = writtenPerPage > 0 ? qMax(0.0, (stepCpuMs - readMs) / writtenPerPage) : 0;
+    const double steps = number(timeline, "resultSteps");
+    const double stepRows = number(timeline, "resultStepRows");
+    page.previousRowMs = stepRows > 0 ? qMax(0.0, (number(timeline, "resultStepCpuMs") - steps * readMs) / stepRows)
+                                      : 0;
     page.perPageMs = measuredPageMs() - (page.pageMs(rowsPerPage, writtenPerPage) - page.perPageMs);
 }
 
