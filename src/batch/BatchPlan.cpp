@@ -208,12 +208,18 @@ private:
     }
 
     // The month's list exists under its final name: it is done, and never
-    // written again.
+    // written again. Only the workbook the run asks for may still be owed.
     BatchPlanning monthFinished() const
     {
-        if (readBrokerFile(m_month.finalPath).file)
+        if (readBrokerFile(m_month.finalPath).file) {
+            if (workbookOwed(m_month.finalPath, m_plan.choices.workbook)) {
+                BatchPlanning planning;
+                planning.workbook = OwedWorkbook{m_month.finalPath, m_plan.choices.gaijiToCharacters};
+                return planning;
+            }
             return refused(BatchExit::Completed,
                            QStringLiteral("今月の一覧は作成済みです: %1").arg(native(m_month.finalPath)));
+        }
         return refused(
             BatchExit::Files,
             QStringLiteral("今月の一覧の名前のファイルが、ペルモアの一覧として読めません。そのままにしてあります: %1")
@@ -241,7 +247,7 @@ private:
         if (finalNamesBegun(m_month.finalPath)) {
             QString failedPath;
             QString reason;
-            if (!takeFinalNames(place.outputPath, m_month.finalPath, &failedPath, &reason))
+            if (!takeFinalNames(place.outputPath, m_month.finalPath, place.choices.workbook, &failedPath, &reason))
                 return refused(
                     BatchExit::Files,
                     QStringLiteral("今月の一覧の名前を変えられません: %1（%2）").arg(native(failedPath), reason));
@@ -354,9 +360,9 @@ std::optional<QString> finishedMonthList(const BatchOptions &options, const QStr
 {
     if (!options.monthly)
         return std::nullopt;
-    const QString list = chosenMonthlyFolder(options, savedSettings(dataFolder)) + QLatin1Char('/')
-        + monthFileName(today);
-    if (!QFileInfo(list).isFile())
+    const SettingsValues settings = savedSettings(dataFolder);
+    const QString list = chosenMonthlyFolder(options, settings) + QLatin1Char('/') + monthFileName(today);
+    if (!QFileInfo(list).isFile() || workbookOwed(list, options.workbook || choicesFromSettings(settings).workbook))
         return std::nullopt;
     return list;
 }

@@ -2,6 +2,7 @@
 
 #include "batch/BatchConditions.h"
 #include "batch/CommandLine.h"
+#include "batch/OwedWorkbook.h"
 
 #include <QDate>
 
@@ -26,10 +27,12 @@ struct BatchPlan
 };
 
 // The plan, or why there is none: the exit code and a line to show
-// (standard output for exit code 0, standard error otherwise).
+// (standard output for exit code 0, standard error otherwise); or, for a
+// month whose list is finished, the workbook it still owes.
 struct BatchPlanning
 {
     std::optional<BatchPlan> plan;
+    std::optional<OwedWorkbook> workbook;
     int exitCode = 0;
     QString message;
     // Said on standard error whatever the outcome: a kept place that could
@@ -38,8 +41,9 @@ struct BatchPlanning
 };
 
 // This month's finished list in the monthly folder the options and the
-// settings name, if there is one: read without the lock, as a run that
-// finds another copy running needs say nothing of a month already done.
+// settings name, if there is one and owes no workbook: read without the
+// lock, as a run that finds another copy running needs say nothing of a
+// month already done.
 std::optional<QString> finishedMonthList(const BatchOptions &options, const QString &dataFolder, const QDate &today);
 
 // Reads the settings and the kept place of the data folder, and checks the

@@ -9,8 +9,6 @@
 #include <QDir>
 #include <QRegularExpression>
 
-#include <cstdio>
-
 namespace {
 
 // The rows of the file as it reads back: a value may hold a line feed.
@@ -21,13 +19,6 @@ qint64 rowsIn(const QString &path)
 }
 
 } // namespace
-
-void BatchOutlets::writeStandardOutput(const QString &line)
-{
-    const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-}
 
 BatchRun::BatchRun(Browser &browser1, Browser &browser2, const QString &dataFolder, const BatchPlan &plan,
                    const QStringList &prefectures, BatchOutlets outlets)
@@ -145,9 +136,15 @@ QStringList BatchRun::reportCompleted()
     lines << QStringLiteral("書き込んだ行: %1件").arg(rows);
     if (const QString workbook = m_harvest.workbookWritten(); !workbook.isEmpty())
         lines << QStringLiteral("Excel ブック: %1").arg(QDir::toNativeSeparators(workbook));
-    if (const std::optional<WorkbookFailure> &failure = m_harvest.workbookFailure())
+    if (const std::optional<WorkbookFailure> &failure = m_harvest.workbookFailure()) {
         lines << RunMessages::workbookNotWritten(failure->path, failure->reason)
                      .replace(QLatin1Char('\n'), QLatin1Char(' '));
+        // The month's list is done; a later night makes its workbook.
+        if (m_plan.monthly)
+            lines << m_outlets.whenWorkbookIsMade();
+    }
+    for (const QString &left : m_harvest.leftAtWorkingNames())
+        lines << RunMessages::leftAtWorkingName(left);
     lines << (run.output.lostHits > 0 ? QStringLiteral("未取得: %1件 一覧: %2")
                                             .arg(run.output.lostHits)
                                             .arg(QDir::toNativeSeparators(lostHitsPath(output)))

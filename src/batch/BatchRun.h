@@ -1,11 +1,9 @@
 #pragma once
 
+#include "batch/BatchOutlets.h"
 #include "batch/BatchPlan.h"
 #include "batch/BatchPrompts.h"
 #include "batch/BatchView.h"
-#include "batch/DesktopNotification.h"
-#include "batch/MonthlyTimer.h"
-#include "batch/ProgressLine.h"
 #include "run/Harvest.h"
 #include "run/RunState.h"
 
@@ -15,20 +13,6 @@
 #include <optional>
 
 class Browser;
-
-// Where a batch run speaks: the progress line, its lines on standard output,
-// the desktop's notifications, and the sentence that says when a monthly run
-// that stopped goes on (the monthly timer's next start). A test gives its
-// own.
-struct BatchOutlets
-{
-    ProgressLine progress = ProgressLine::standardError();
-    std::function<void(const QString &line)> writeOut = writeStandardOutput;
-    std::function<void(const QString &summary, const QString &body)> notify = notifyDesktop;
-    std::function<QString()> whenItGoesOn = nextMonthlyRunText;
-
-    static void writeStandardOutput(const QString &line);
-};
 
 // One harvest run driven from the command line: Start pressed with the
 // plan's conditions, the outcome written to standard output and turned into

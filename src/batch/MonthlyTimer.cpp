@@ -26,6 +26,14 @@ QString spanText(const QDateTime &from, const QDateTime &to, const QDateTime &no
     return timerMomentText(start, now) + QStringLiteral("〜") + endText + QStringLiteral(" の間");
 }
 
+// When the timer next starts the monthly run; none where no timer waits.
+std::optional<QString> nextStartText(const UserTimerState &state, const QDateTime &now)
+{
+    if (state.answer != ManagerAnswer::Answered || !state.waiting || !state.nextElapse.isValid())
+        return std::nullopt;
+    return timerElapseText(state, now);
+}
+
 } // namespace
 
 UserTimerState readMonthlyTimer()
@@ -53,11 +61,23 @@ QString nextMonthlyRunText()
     return goesOnSentence(readMonthlyTimer(), QDateTime::currentDateTime());
 }
 
+QString nextMonthlyWorkbookText()
+{
+    return workbookLaterSentence(readMonthlyTimer(), QDateTime::currentDateTime());
+}
+
 QString goesOnSentence(const UserTimerState &state, const QDateTime &now)
 {
-    if (state.answer != ManagerAnswer::Answered || !state.waiting || !state.nextElapse.isValid())
-        return QStringLiteral("続きは、次に permore --batch --monthly を実行したときに再開します。");
-    return QStringLiteral("続きは %1に自動で再開します。").arg(timerElapseText(state, now));
+    if (const std::optional<QString> when = nextStartText(state, now))
+        return QStringLiteral("続きは %1に自動で再開します。").arg(*when);
+    return QStringLiteral("続きは、次に permore --batch --monthly を実行したときに再開します。");
+}
+
+QString workbookLaterSentence(const UserTimerState &state, const QDateTime &now)
+{
+    if (const std::optional<QString> when = nextStartText(state, now))
+        return QStringLiteral("Excel ブックは %1に自動で作成します。").arg(*when);
+    return QStringLiteral("Excel ブックは、次に permore --batch --monthly を実行したときに作成します。");
 }
 
 QString timerMomentText(const QDateTime &time, const QDateTime &now)

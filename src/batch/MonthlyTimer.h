@@ -18,6 +18,11 @@ UserTimerState readMonthlyTimer();
 QString nextMonthlyRunText();
 QString goesOnSentence(const UserTimerState &state, const QDateTime &now);
 
+// The same for a month whose list is finished and whose workbook could not
+// be written: when the workbook is made.
+QString nextMonthlyWorkbookText();
+QString workbookLaterSentence(const UserTimerState &state, const QDateTime &now);
+
 // "12 月 18 日（金）2:18", the year in front when it is not now's.
 QString timerMomentText(const QDateTime &time, const QDateTime &now);
 

@@ -31,6 +31,13 @@ void RunPlace::resetArea()
     hitsFetchedSinceClock = 0;
 }
 
+std::optional<QString> RunPlace::identityAt(int index) const
+{
+    const std::optional<ListedDetails> &details = hitSummaries.value(index).details;
+    return listedIdentity({licenseQueue.value(index), hitSummaries.value(index).officeName},
+                          details ? std::optional<QString>(details->address) : std::nullopt);
+}
+
 int RunPlace::firstHitOfArea() const
 {
     return areaIndex == 0 ? firstHitOfStartPage(startPosition) : 1;
@@ -45,6 +52,7 @@ void RunOutput::begin(const QString &path)
     lostHits = 0;
     lastRow.reset();
     doneHits.clear();
+    doneIdentities.clear();
     overviewLabels.reset();
     overviewPagesRead = 0;
     rowsWithoutOffice = 0;

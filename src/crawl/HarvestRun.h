@@ -54,6 +54,7 @@ struct LostHit
     int number = 0; // its number in the prefecture's list
     DoneHit hit;
     QString reason;
+    std::optional<QString> identity; // as the list showed it (listedIdentity)
 };
 
 // Where the run stands: the prefecture, the page of its result list, the hit.
@@ -112,6 +113,8 @@ struct RunPlace
     int firstHitOfArea() const;
 
     QString currentKey() const { return licenseQueue.value(queueIndex); }
+    std::optional<QString> currentIdentity() const { return identityAt(queueIndex); }
+    std::optional<QString> identityAt(int index) const;
     ListedHit currentHit() const { return {currentKey(), hitSummaries.value(queueIndex)}; }
     DoneHit currentDoneHit() const { return {currentKey(), hitSummaries.value(queueIndex).officeName}; }
 };
@@ -198,6 +201,9 @@ struct RunOutput
     // The hits of the output and of the list of lost hits, those of an
     // earlier part of a resumed run included.
     DoneHits doneHits;
+    // The same by their listed identity, where the list showed an address:
+    // a hit the list shows again on another page is told by it.
+    DoneHits doneIdentities;
 
     // The file that could not be written, and the system's reason.
     QString failedPath;

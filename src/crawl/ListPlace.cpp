@@ -2,10 +2,18 @@
 
 #include "crawl/ResultPages.h"
 #include "extract/OrdinaryGaiji.h"
+#include "platform/AnsiCodePage.h"
 
 QString DoneHit::id() const
 {
     return key + QLatin1Char('\n') + withOrdinaryGaiji(officeName);
+}
+
+std::optional<QString> listedIdentity(const DoneHit &hit, const std::optional<QString> &address)
+{
+    if (!address)
+        return std::nullopt;
+    return hit.id() + QLatin1Char('\n') + fromAnsi(toAnsi(withOrdinaryGaiji(*address)));
 }
 
 void ListPlace::seekAfter(int hitsDoneBefore, const std::optional<DoneHit> &after, int pageSize)

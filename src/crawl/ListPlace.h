@@ -23,6 +23,14 @@ struct DoneHit
 // each stands there (a licence may list two offices of one name).
 using DoneHits = QHash<QString, int>;
 
+// A hit as the list of today shows it: its id with the address its row
+// shows, written as the output holds them (gaiji as their ordinary
+// characters, what CP932 lacks as "?"), so that a row read back from the
+// output has the same. Two offices of one name have two; a row the list
+// shows twice has one. None where the list shows no address (the design's
+// layout).
+std::optional<QString> listedIdentity(const DoneHit &hit, const std::optional<QString> &address);
+
 inline void countDone(DoneHits &hits, const DoneHit &hit)
 {
     ++hits[hit.id()];
@@ -90,8 +98,8 @@ struct ListPlace
     // A page of the list came that was not the one asked for, and it was
     // asked for once more.
     bool otherPageAskedAgain = false;
-    // The ids of the hits of resultPage read up to the current one, with how
-    // often each stood there.
+    // The listed identities of the hits of resultPage read up to the
+    // current one, with how often each stood there.
     DoneHits pageIds;
     // Hits the list showed again after they were done on another page of
     // it: each stands in the place of a hit that the list did not show.

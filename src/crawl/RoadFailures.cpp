@@ -141,7 +141,8 @@ void hitLost(RunContext &ctx)
 {
     const RunPlace &place = ctx.run().place;
     if (!hitEndsWithoutRow(ctx,
-                           {place.areaName, place.list.detailCount, place.currentDoneHit(), OverviewWithoutLicence}))
+                           {place.areaName, place.list.detailCount, place.currentDoneHit(), OverviewWithoutLicence,
+                            place.currentIdentity()}))
         return;
     moveOnFromPage(ctx);
     nextHit(ctx);

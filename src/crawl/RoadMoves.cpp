@@ -38,10 +38,12 @@ void siteAnswersAgain(HarvestRun &run)
 namespace {
 
 // Hit `number` has its row, or stands in the list of lost hits, for good.
-void markDone(HarvestRun &run, int number, const DoneHit &hit)
+void markDone(HarvestRun &run, int number, const DoneHit &hit, const std::optional<QString> &identity)
 {
     run.place.list.markDone(number, hit);
     countDone(run.output.doneHits, hit);
+    if (identity)
+        ++run.output.doneIdentities[*identity];
 }
 
 // Lists a hit as lost for good. False when the list could not be written and
@@ -52,7 +54,7 @@ bool listLostHit(RunContext &ctx, const LostHit &hit)
         outputFailed(ctx);
         return false;
     }
-    markDone(ctx.run(), hit.number, hit.hit);
+    markDone(ctx.run(), hit.number, hit.hit, hit.identity);
     return true;
 }
 
@@ -78,7 +80,7 @@ bool rowDone(RunContext &ctx, RowSource source)
     HarvestRun &run = ctx.run();
     if (!listPendingLostHits(ctx))
         return false;
-    markDone(run, run.place.list.detailCount, run.place.currentDoneHit());
+    markDone(run, run.place.list.detailCount, run.place.currentDoneHit(), run.place.currentIdentity());
     run.output.lastRow = run.place.currentDoneHit();
     // The place is kept with the next request's: the rows of a broker read
     // from its pages, kept pages and all, and the rows of the previous file
@@ -230,14 +232,16 @@ bool passedAsDone(HarvestRun &run)
 // A hit that the list shows again after it was done on another page of it
 // (the site's paging may repeat a row where it leaves another out): it
 // passes without a request, and is counted, for the hit it stands for was
-// never shown. A hit done on this same page is another office of one name.
-// seenOnPage: how often its id stood on the page before it.
+// never shown. It is told by its listed identity, which the list of today
+// shows; a hit done on this same page is shown twice by the site itself.
+// seenOnPage: how often its identity stood on the page before it.
 bool passedAsRepeat(HarvestRun &run, int seenOnPage)
 {
     ListPlace &list = run.place.list;
-    const DoneHit hit = run.place.currentDoneHit();
-    if (run.output.doneHits.value(hit.id()) <= seenOnPage)
+    const std::optional<QString> identity = run.place.currentIdentity();
+    if (!identity || run.output.doneIdentities.value(*identity) <= seenOnPage)
         return false;
+    const DoneHit hit = run.place.currentDoneHit();
     ++list.detailCount;
     list.markDone(list.detailCount, hit);
     list.placeOwed = true;
@@ -245,11 +249,12 @@ bool passedAsRepeat(HarvestRun &run, int seenOnPage)
     return true;
 }
 
-// The id of the hit at queueIndex is counted on its page; how often it
-// stood there before it.
+// The hit at queueIndex is counted on its page by its listed identity; how
+// often it stood there before it.
 int countOnPage(RunPlace &place)
 {
-    return place.list.pageIds[place.currentDoneHit().id()]++;
+    const std::optional<QString> identity = place.currentIdentity();
+    return identity ? place.list.pageIds[*identity]++ : 0;
 }
 
 // A site check reads the pages of so many brokers, and ends before the next.
@@ -430,8 +435,10 @@ void hitsArrived(RunContext &ctx)
     place.list.firstQueueIndex = 0;
     // The hits before the one to begin with were done on this page.
     place.list.pageIds.clear();
-    for (int k = 0; k < place.queueIndex && k < place.licenseQueue.size(); ++k)
-        ++place.list.pageIds[DoneHit{place.licenseQueue.at(k), place.hitSummaries.at(k).officeName}.id()];
+    for (int k = 0; k < place.queueIndex && k < place.licenseQueue.size(); ++k) {
+        if (const std::optional<QString> identity = place.identityAt(k))
+            ++place.list.pageIds[*identity];
+    }
     startClock(ctx, place.list.detailCount + 1);
     readHitsFrom(ctx);
 }

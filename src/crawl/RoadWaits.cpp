@@ -79,7 +79,7 @@ void askTheListAboutTheHit(RunContext &ctx)
     HarvestRun &run = ctx.run();
     RunPlace &place = run.place;
     run.health.suspect = LostHit{place.areaName, place.list.detailCount, place.currentDoneHit(),
-                                 QStringLiteral("サイトがこの業者のページを表示しません")};
+                                 QStringLiteral("サイトがこの業者のページを表示しません"), place.currentIdentity()};
     run.health.checkingBrokers = true;
     dropKeptPages(run);
     run.health.searchRetryCount = 0;

@@ -47,3 +47,10 @@ bool syncFolder(const QString &folder, QString *reason)
     ::close(fd);
     return synced;
 }
+
+bool removeFileName(const QString &path, QString *reason)
+{
+    if (::unlink(QFile::encodeName(path).constData()) != 0)
+        return failed(reason);
+    return true;
+}

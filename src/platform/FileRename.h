@@ -10,3 +10,7 @@ bool renameWithoutReplacing(const QString &from, const QString &to, QString *rea
 // Puts the folder's entries on the disk: a rename in it survives a power cut
 // once this returns true.
 bool syncFolder(const QString &folder, QString *reason = nullptr);
+
+// Takes the name `path` away from the file it names: a file only, never a
+// folder. False, with the system's reason, when it cannot.
+bool removeFileName(const QString &path, QString *reason = nullptr);

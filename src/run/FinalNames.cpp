@@ -18,12 +18,13 @@ std::vector<QString> filesOf(const QString &outputPath)
     return {lostHitsPath(outputPath), changeReportPath(outputPath), workbookPath(outputPath), outputPath};
 }
 
-bool moveAll(const QString &fromOutput, const QString &toOutput, QString *failedPath, QString *reason)
+bool moveAll(const QString &fromOutput, const QString &toOutput, bool withWorkbook, QString *failedPath,
+             QString *reason)
 {
     const std::vector<QString> from = filesOf(fromOutput);
     const std::vector<QString> to = filesOf(toOutput);
     for (size_t k = 0; k < from.size(); ++k) {
-        if (!QFileInfo::exists(from[k]))
+        if (!QFileInfo(from[k]).isFile() || (!withWorkbook && from[k] == workbookPath(fromOutput)))
             continue;
         if (!renameWithoutReplacing(from[k], to[k], reason)) {
             if (failedPath)
@@ -42,15 +43,27 @@ bool moveAll(const QString &fromOutput, const QString &toOutput, QString *failed
 
 } // namespace
 
-bool takeFinalNames(const QString &workingPath, const QString &finalPath, QString *failedPath, QString *reason)
+bool takeFinalNames(const QString &workingPath, const QString &finalPath, bool withWorkbook, QString *failedPath,
+                    QString *reason)
 {
-    return moveAll(workingPath, finalPath, failedPath, reason);
+    return moveAll(workingPath, finalPath, withWorkbook, failedPath, reason);
+}
+
+QStringList leftAtWorkingNames(const QString &workingPath)
+{
+    QStringList left;
+    for (const QString &file : filesOf(workingPath)) {
+        if (QFileInfo::exists(file) || QFileInfo(file).isSymLink())
+            left << file;
+    }
+    return left;
 }
 
 bool finalNamesBegun(const QString &finalPath)
 {
+    // A folder under a final name is nobody's move.
     for (const QString &file : filesOf(finalPath)) {
-        if (QFileInfo::exists(file))
+        if (QFileInfo(file).isFile())
             return true;
     }
     return false;
@@ -58,5 +71,5 @@ bool finalNamesBegun(const QString &finalPath)
 
 bool takeWorkingNames(const QString &finalPath, const QString &workingPath)
 {
-    return moveAll(finalPath, workingPath, nullptr, nullptr);
+    return moveAll(finalPath, workingPath, true, nullptr, nullptr);
 }

@@ -7,11 +7,11 @@
 #include "extract/RowChanges.h"
 #include "platform/Browser.h"
 #include "platform/BuildSettings.h"
+#include "platform/FileRename.h"
 #include "platform/Prompts.h"
 #include "run/FinalNames.h"
 #include "run/RunMessages.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 using namespace RunMessages;
@@ -136,6 +136,7 @@ void Harvest::finishRun(StopCode code)
     if (!alreadyEnded) {
         m_workbookFailure.reset();
         m_workbookWritten.clear();
+        m_leftAtWorkingNames.clear();
     }
     if (code == StopCode::None && !alreadyEnded && onDisk) {
         writeRunWorkbook();
@@ -198,13 +199,17 @@ bool Harvest::takeFinalNames()
     if (m_finalPath.isEmpty())
         return true;
     RunOutput &output = m_run.output;
-    if (!::takeFinalNames(output.outputPath, m_finalPath, &output.failedPath, &output.failedReason))
+    const QString working = output.outputPath;
+    if (!::takeFinalNames(working, m_finalPath, !m_workbookWritten.isEmpty(), &output.failedPath, &output.failedReason))
         return false;
     output.outputPath = m_finalPath;
     m_run.refresh.reportPath = changeReportPath(m_finalPath);
+    m_leftAtWorkingNames = ::leftAtWorkingNames(working);
     if (!m_workbookWritten.isEmpty())
         m_workbookWritten = workbookPath(m_finalPath);
-    if (m_workbookFailure)
+    // The workbook is named where it will be, unless what stood in its way
+    // is still there.
+    if (m_workbookFailure && !m_leftAtWorkingNames.contains(m_workbookFailure->path))
         m_workbookFailure->path = workbookPath(m_finalPath);
     return true;
 }
@@ -214,11 +219,18 @@ void Harvest::writeRunWorkbook()
     const RunOutput &output = m_run.output;
     const QString path = workbookPath(output.outputPath);
     // One under the working name is an earlier attempt's at the month: it
-    // must not take the final name as this list's.
-    if (!m_finalPath.isEmpty())
-        QFile::remove(path);
+    // must not take the final name as this list's. What cannot be cleared
+    // (a folder, a file that may not be removed) is left where it is, and no
+    // workbook can be put there.
+    QString blocked;
+    if (!m_finalPath.isEmpty() && (QFileInfo::exists(path) || QFileInfo(path).isSymLink()))
+        removeFileName(path, &blocked);
     if (!m_runChoices.workbook)
         return;
+    if (!blocked.isEmpty()) {
+        m_workbookFailure = WorkbookFailure{path, blocked};
+        return;
+    }
     m_view.setStatus(SavingWorkbook);
     WorkbookSources sources;
     sources.listPath = output.outputPath;
@@ -264,6 +276,8 @@ QString Harvest::withRunSummary(const QString &text) const
     }
     if (m_workbookFailure)
         sentences << workbookNotWritten(m_workbookFailure->path, m_workbookFailure->reason);
+    for (const QString &left : m_leftAtWorkingNames)
+        sentences << leftAtWorkingName(left);
     const QString summary = sentences.join(QLatin1Char('\n'));
     if (summary.isEmpty())
         return text;

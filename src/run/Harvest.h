@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 class Browser;
@@ -59,6 +60,10 @@ public:
     const std::optional<WorkbookFailure> &workbookFailure() const { return m_workbookFailure; }
     // The workbook the run that completed last wrote; empty when it wrote none.
     QString workbookWritten() const { return m_workbookWritten; }
+    // What that run left at its working names when it took its final names:
+    // what it did not write and could not clear (a folder where its workbook
+    // would go).
+    const QStringList &leftAtWorkingNames() const { return m_leftAtWorkingNames; }
 
     // RunContext
     HarvestRun &run() override { return m_run; }
@@ -117,8 +122,9 @@ private:
     // refresh found changed, and the labels no overview page had.
     QString withRunSummary(const QString &text) const;
     bool createOutput();
-    // A complete run whose output has a final name takes it, lists and all;
-    // the run's paths follow. False when a file could not be moved.
+    // A complete run whose output has a final name takes it, with the lists
+    // and the workbook it wrote; the run's paths follow. False when a file
+    // could not be moved.
     bool takeFinalNames();
     // A complete run with the workbook chosen writes it beside its list,
     // under the list's working name, before the names are taken.
@@ -163,6 +169,7 @@ private:
     QElapsedTimer m_clock;
     std::optional<WorkbookFailure> m_workbookFailure;
     QString m_workbookWritten;
+    QStringList m_leftAtWorkingNames;
     // finishRun is showing the outcome; events that come meanwhile change nothing.
     bool m_finishing = false;
 };

@@ -199,6 +199,11 @@ bool Harvest::resume(const ResumePlace &place)
     const QList<DoneHit> doneBefore = hitsDoneBefore(place, rowsBefore);
     for (const DoneHit &hit : doneBefore)
         countDone(m_run.output.doneHits, hit);
+    // A row of today's list has the address the list showed.
+    for (const BrokerRow &row : rowsBefore) {
+        const DoneHit hit{row[Column::LicenseKey], row[Column::OfficeName]};
+        ++m_run.output.doneIdentities[*listedIdentity(hit, row[Column::OfficeAddress])];
+    }
     m_run.output.lostHits = place.lostHits;
     m_run.output.lastRow = place.lastRow;
     m_run.output.gaijiToCharacters = place.choices.gaijiToCharacters;

@@ -96,6 +96,12 @@ QString workbookNotWritten(const QString &path, const QString &reason)
         .arg(native(path), reason);
 }
 
+QString leftAtWorkingName(const QString &path)
+{
+    return QStringLiteral("この取得で書いたものではなく、削除できないため、作成中の名前のまま残してあります: %1")
+        .arg(native(path));
+}
+
 QString expiriesUnread(int rows, const QString &example)
 {
     return QStringLiteral("免許有効期間から有効期限の日付を読み取れなかったため、%1件は免許有効期限を空にしました"

@@ -51,6 +51,9 @@ QString previousWithoutExtraColumns(const QString &path);
 // The workbook beside the list could not be written: the file and the
 // system's reason; the list is complete.
 QString workbookNotWritten(const QString &path, const QString &reason);
+// Something at a working name that the run did not write and could not clear
+// (a folder where its workbook would go): it keeps that name.
+QString leftAtWorkingName(const QString &path);
 inline const QString SavingWorkbook = QStringLiteral("Excel ブックを保存しています。");
 // The end message's word on rows whose 免許有効期間 named no last day.
 QString expiriesUnread(int rows, const QString &example);

@@ -54,14 +54,20 @@ struct PublishedRun
 
 QString runStatePath(const QString &dataFolder);
 QByteArray runStateJson(const PublishedRun &run);
-// None for a file that is missing, not whole, or of another format version.
+// None for a file that is missing, not whole, or of another format version,
+// and for one that is damaged or not ours: a field missing or of another
+// type, a number not whole or out of its range (a pid that names no single
+// process, counts beyond an int, rows beyond what a JSON number holds
+// exactly). Nothing read is converted before it is checked.
 std::optional<PublishedRun> parseRunState(const QByteArray &json);
 std::optional<PublishedRun> readRunState(const QString &path);
 // Whole under a temporary name, then renamed. False, reason given, when the
 // file could not be written; the old one then stays as it was.
 bool writeRunState(const QString &path, const PublishedRun &run, QString *reason = nullptr);
 
-// Whether the run a state names still works.
+// Whether the run a state names still works: a process of this program
+// other than this one that holds the data lock. Another program's process, or
+// this process itself, is never a run, whatever the file names.
 enum class RunLiveness {
     Working,
     // Its process has ended (power loss, SIGKILL) or the lock is free: the
@@ -73,6 +79,12 @@ enum class RunLiveness {
 };
 RunLiveness livenessOf(const PublishedRun &run, const QString &dataFolder);
 QString thisHost();
+
+// Asks the run a state names to stop as SIGTERM asks (its place kept): only
+// a working run (livenessOf) of this machine, held before it is checked, so
+// that the signal reaches the process checked. False, nothing sent, for any
+// other, and when the signal could not be sent.
+bool askRunToStop(const PublishedRun &run, const QString &dataFolder);
 
 // The writer of a run's state: each change is kept, and written at once when
 // the last write is a second old, else at that second. A write that fails

@@ -71,7 +71,8 @@ int runBatchProgram(int argc, char *argv[], const BatchOptions &options)
     SingleInstance instance(data, SingleInstance::Lock::Data);
     if (!instance.claim(ClaimWaitMs)) {
         // A run of the window's going all night holds the lock: a month
-        // already done needs no word, one still to be made does.
+        // already done needs no word, one still to be made (or its
+        // workbook) does.
         if (const std::optional<QString> done = finishedMonthList(options, data, today())) {
             writeLine(stdout, QStringLiteral("今月の一覧は作成済みです: %1").arg(QDir::toNativeSeparators(*done)));
             return BatchExit::Completed;
@@ -88,6 +89,12 @@ int runBatchProgram(int argc, char *argv[], const BatchOptions &options)
     const BatchPlanning planning = planBatch(options, data, lists, today());
     if (!planning.note.isEmpty())
         writeLine(stderr, planning.note);
+    // The month's list is done, its workbook not: made from the list, with
+    // no browser and no page.
+    if (planning.workbook) {
+        BatchOutlets outlets;
+        return makeOwedWorkbook(*planning.workbook, outlets);
+    }
     if (!planning.plan) {
         writeLine(planning.exitCode == BatchExit::Completed ? stdout : stderr, planning.message);
         // Nobody may be at the terminal of a timer's run; a month already

@@ -70,23 +70,26 @@ QString monthlyNextLine(const UserTimerState &state, const QDateTime &now, bool 
     return QStringLiteral("次回: ") + timerElapseText(state, now);
 }
 
-QString monthlyLastLine(const UserTimerState &state, const QDateTime &now)
+QString monthlyLastLine(const UserTimerState &state, const QDateTime &now, bool workbookOwed)
 {
     const ServiceRun &run = state.lastRun;
     if (run.running)
         return QStringLiteral("前回: %1 に開始、実行中です").arg(timerMomentText(run.started, now));
+    QString text;
     if (!run.started.isValid()) {
         // The manager forgets a run when it stops (the user logged out). A
         // timer that has a stamp has been started before, but the stamp does
         // not say whether it ever started a run.
-        if (state.lastTrigger.isValid())
-            return QStringLiteral("前回: 今回のログイン以降、実行されていません");
-        return QStringLiteral("前回: まだ実行されていません");
+        text = state.lastTrigger.isValid() ? QStringLiteral("前回: 今回のログイン以降、実行されていません")
+                                           : QStringLiteral("前回: まだ実行されていません");
+    } else {
+        const QDateTime ended = run.ended.isValid() ? run.ended : run.started;
+        text = QStringLiteral("前回: %1 ").arg(timerMomentText(ended, now)) + outcomeText(run);
+        if (run.restartAt.isValid())
+            text += QStringLiteral("。%1 ごろ再実行します").arg(timerMomentText(run.restartAt, now));
     }
-    const QDateTime ended = run.ended.isValid() ? run.ended : run.started;
-    QString text = QStringLiteral("前回: %1 ").arg(timerMomentText(ended, now)) + outcomeText(run);
-    if (run.restartAt.isValid())
-        text += QStringLiteral("。%1 ごろ再実行します").arg(timerMomentText(run.restartAt, now));
+    if (workbookOwed)
+        text += QStringLiteral("。今月の一覧はできていますが、Excel ブックがありません。次回の実行で作成します");
     return text;
 }
 

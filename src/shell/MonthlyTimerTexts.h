@@ -15,8 +15,10 @@ QString monthlyUnavailableLine(const UserTimerState &state);
 // already made (monthListMade) and the next comes the month after.
 QString monthlyNextLine(const UserTimerState &state, const QDateTime &now, bool monthListMade);
 
-// "前回: …": when the last run ended and how, from its exit code.
-QString monthlyLastLine(const UserTimerState &state, const QDateTime &now);
+// "前回: …": when the last run ended and how, from its exit code; and where
+// the month's list is finished without the workbook the timer's run asks
+// for (workbookOwed), that the next run makes it.
+QString monthlyLastLine(const UserTimerState &state, const QDateTime &now, bool workbookOwed);
 
 // Why the timer is not as the user set it: what the manager said about the
 // change, or, where it said nothing, that it did not answer.

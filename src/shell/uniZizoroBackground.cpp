@@ -14,9 +14,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include <csignal>
-#include <sys/types.h>
-
 using namespace RunMessages;
 
 namespace {
@@ -81,14 +78,13 @@ void TFrmMain::btnCancelClick()
     if (answer != MessageAnswer::Yes)
         return;
     // The process is asked as SIGTERM asks: the run keeps its place and ends
-    // with 5. Only a process that still holds the data lock for this run.
+    // with 5. Only this program's process that still holds the data lock for
+    // this run.
     const std::optional<PublishedRun> now = readRunState(runStatePath(m_dataFolder));
-    if (!now || !now->sameRun(shown) || now->end || now->host != thisHost()
-        || livenessOf(*now, m_dataFolder) != RunLiveness::Working) {
+    if (!now || !now->sameRun(shown) || now->end || now->host != thisHost() || !askRunToStop(*now, m_dataFolder)) {
         watchRuns();
         return;
     }
-    ::kill(pid_t(now->pid), SIGTERM);
     m_backgroundStopAsked = true;
     btnCancel->setEnabled(false);
     setStatus(QStringLiteral("%1を中断しています...").arg(kindWords(shown)));

@@ -2,6 +2,7 @@
 // timer on and off, its folder, and the timer's next and last run.
 
 #include "batch/MonthlyFolder.h"
+#include "batch/OwedWorkbook.h"
 #include "platform/Prompts.h"
 #include "settings/SettingsFile.h"
 #include "shell/MonthlyTimerTexts.h"
@@ -99,9 +100,13 @@ void TFrmMain::monthlyTimerRead(const UserTimerState &state)
     }
 
     const QDateTime now = m_clock();
-    const bool monthListMade = QFileInfo(m_monthlyFolder + QLatin1Char('/') + monthFileName(now.date())).isFile();
-    lblMonthlyNext->setText(monthlyNextLine(state, now, monthListMade));
-    lblMonthlyLast->setText(monthlyLastLine(state, now));
+    const QString monthList = m_monthlyFolder + QLatin1Char('/') + monthFileName(now.date());
+    // The timer's run asks for the workbook the settings file names, as it
+    // reads them; a month without it is not done.
+    const bool workbookWanted = loadSettingsFile(settingsPath(m_dataFolder)).value_or(SettingsValues()).workbook;
+    const bool owed = workbookOwed(monthList, workbookWanted);
+    lblMonthlyNext->setText(monthlyNextLine(state, now, QFileInfo(monthList).isFile() && !owed));
+    lblMonthlyLast->setText(monthlyLastLine(state, now, owed));
     if (m_monthlyWanted && *m_monthlyWanted == state.enabled) {
         m_monthlyWanted.reset();
         m_monthlyRefusal.clear();

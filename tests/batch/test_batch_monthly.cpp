@@ -1,10 +1,14 @@
-// The monthly folder: a list a month, refreshed from the month before, and a
-// run stopped by a signal that goes on at the next start.
+// The monthly folder: a list a month, refreshed from the month before, a run
+// stopped by a signal that goes on at the next start, and a workbook that
+// could not be written made on a later night.
 
 #include "BatchProcess.h"
 #include "SiteCases2026.h"
+#include "WorkbookReader.h"
+#include "crawl/LostHits.h"
 #include "extract/BrokerFile.h"
 #include "extract/RowChanges.h"
+#include "extract/Workbook.h"
 #include "run/WrittenLists.h"
 #include "support/MonthLaterRefresh.h"
 
@@ -12,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QThread>
 
 #include <csignal>
@@ -193,6 +198,60 @@ TEST_F(MonthlyFolder, ARunStoppedBySignalGoesOnToTheFileOfAnUninterruptedOne)
     EXPECT_TRUE(bytesOf(thisMonth) == bytesOf(path(QStringLiteral("whole.csv"))))
         << "the file of a run that never stopped";
     EXPECT_FALSE(QFileInfo::exists(working));
+}
+
+// The workbook's working name blocked by a folder: the month's list is
+// finished all the same (exit 3), and the folder keeps its name. Once the
+// block is gone, the next night makes the workbook from the finished list
+// without a page from the site, and the nights after leave it alone.
+TEST_F(MonthlyFolder, AWorkbookNotWrittenIsMadeTheNextNightFromTheFinishedList)
+{
+    const QString monthly = path(QStringLiteral("monthly"));
+    const QString list = monthFile(monthly, 0);
+    QString working = list;
+    working.replace(QStringLiteral(".csv"), QStringLiteral("_作成中.csv"));
+    ASSERT_TRUE(QDir().mkpath(workbookPath(working)));
+    // The timer's run: the workbook chosen in the window.
+    QFile settings(path(QStringLiteral("app/db/prm.ini")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[Config]\r\nArea=" + QByteArray(39, '0') + '1' + QByteArray(7, '0')
+                   + "\r\n[Output]\r\nWorkbook=1\r\n");
+    settings.close();
+
+    const Outcome first = run({QStringLiteral("--monthly"), monthly});
+    EXPECT_EQ(first.exitCode, 3) << first.err.toStdString();
+    EXPECT_TRUE(first.out.contains(QStringLiteral("Excel ブックを保存できませんでした"))) << first.out.toStdString();
+    EXPECT_TRUE(first.out.contains(QStringLiteral("作成中の名前のまま残してあります: ") + workbookPath(working)))
+        << first.out.toStdString();
+    const int rows = rowsIn(list);
+    EXPECT_GT(rows, 0) << "the list is finished";
+    EXPECT_TRUE(QFileInfo(workbookPath(working)).isDir()) << "the folder keeps its name";
+    EXPECT_FALSE(QFileInfo::exists(workbookPath(list)));
+    QMap<QString, QByteArray> finished;
+    for (const QString &file : {list, changeReportPath(list), lostHitsPath(list)})
+        finished.insert(file, bytesOf(file));
+
+    ASSERT_TRUE(QDir().rmdir(workbookPath(working)));
+    const int requests = site->requestCount();
+    const Outcome second = run({QStringLiteral("--monthly"), monthly});
+    EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_TRUE(second.out.contains(QStringLiteral("Excel ブックを作成しました: ") + workbookPath(list)))
+        << second.out.toStdString();
+    EXPECT_EQ(site->requestCount(), requests) << "no page is read";
+    for (auto file = finished.cbegin(); file != finished.cend(); ++file)
+        EXPECT_EQ(bytesOf(file.key()), file.value()) << file.key().toStdString();
+    const WorkbookContent book = readWorkbook(workbookPath(list));
+    ASSERT_TRUE(book.error.isEmpty()) << book.error.toStdString();
+    ASSERT_TRUE(book.sheet(QStringLiteral("一覧")));
+    EXPECT_EQ(book.sheet(QStringLiteral("一覧"))->rows.size(), rows + 1);
+
+    // A workbook that exists is never written again.
+    const QByteArray made = bytesOf(workbookPath(list));
+    const Outcome third = run({QStringLiteral("--monthly"), monthly});
+    EXPECT_EQ(third.exitCode, 0) << third.err.toStdString();
+    EXPECT_EQ(third.out.trimmed(), QStringLiteral("今月の一覧は作成済みです: %1").arg(list));
+    EXPECT_EQ(bytesOf(workbookPath(list)), made);
+    EXPECT_EQ(site->requestCount(), requests);
 }
 
 } // namespace

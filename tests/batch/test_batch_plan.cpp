@@ -1,6 +1,7 @@
 #include "batch/BatchExit.h"
 #include "batch/BatchPlan.h"
 #include "batch/MonthlyFolder.h"
+#include "extract/Workbook.h"
 #include "platform/Prompts.h"
 #include "run/ResumeFile.h"
 #include "run/UnfinishedFiles.h"
@@ -125,11 +126,19 @@ TEST_F(Plan, ThisMonthsListDoneStoppedOrLeftHalfway)
         // An earlier release wrote the month under its final name.
         {"StoppedByAnEarlierRelease", [&] { writeList(finished), keepPlace(finished); }, false, Then::GoesOn},
         {"FinalNameNotOurs", [&] { writeBytes(finished, "\"業者ID\",\"免"); }, false, Then::Refused},
+        // A folder where the month's workbook will go is no file the run
+        // moved: the run did not complete.
+        {"FolderAtTheWorkbooksFinalName",
+         [&] {
+             writeList(working), keepPlace(working, finished);
+             QDir().mkpath(workbookPath(finished));
+         },
+         false, Then::GoesOn},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        for (const QString &name : QDir(path(QStringLiteral("monthly"))).entryList(QDir::Files))
-            QFile::remove(path(QStringLiteral("monthly/") + name));
+        ASSERT_TRUE(QDir(path(QStringLiteral("monthly"))).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("monthly"))));
         QFile::remove(resumePath);
         c.leave();
 
@@ -163,6 +172,58 @@ TEST_F(Plan, ThisMonthsListDoneStoppedOrLeftHalfway)
             EXPECT_TRUE(planning.message.contains(finished));
             break;
         }
+    }
+}
+
+// A month finished without the workbook the run asks for owes it: the plan
+// is to make it from the list, and a run that finds the lock held says the
+// month is not done.
+TEST_F(Plan, AMonthFinishedWithoutTheWorkbookAskedForOwesIt)
+{
+    const QString finished = monthly(QStringLiteral("2026-12"));
+    enum class AtItsName { Nothing, Workbook, Folder };
+    const struct Case
+    {
+        const char *name;
+        QByteArray settings;
+        bool option; // --xlsx
+        AtItsName there;
+        bool owed;
+    } cases[] = {
+        {"ChosenInTheWindow", "[Output]\r\nWorkbook=1\r\nGaiji=0\r\n", false, AtItsName::Nothing, true},
+        {"ChosenOnTheCommandLine", "", true, AtItsName::Nothing, true},
+        {"NotChosen", "[Output]\r\nWorkbook=0\r\n", false, AtItsName::Nothing, false},
+        {"MadeAlready", "[Output]\r\nWorkbook=1\r\n", false, AtItsName::Workbook, false},
+        // Left by an earlier release that moved it there: no workbook.
+        {"AFolderInItsPlace", "[Output]\r\nWorkbook=1\r\n", false, AtItsName::Folder, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(path(QStringLiteral("monthly"))).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("monthly"))));
+        writeBytes(path(QStringLiteral("db/prm.ini")), c.settings);
+        writeList(finished);
+        if (c.there == AtItsName::Workbook)
+            writeBytes(workbookPath(finished), "PK");
+        if (c.there == AtItsName::Folder) {
+            ASSERT_TRUE(QDir().mkpath(workbookPath(finished)));
+        }
+
+        BatchOptions options;
+        options.monthly = true;
+        options.monthlyFolder = path(QStringLiteral("monthly"));
+        options.workbook = c.option;
+        const BatchPlanning planning = planBatch(options, root.path(), lists, December);
+        EXPECT_FALSE(planning.plan) << "the list is never written again";
+        ASSERT_EQ(planning.workbook.has_value(), c.owed) << planning.message.toStdString();
+        if (c.owed) {
+            EXPECT_EQ(planning.workbook->listPath, finished);
+            EXPECT_EQ(planning.workbook->ordinaryGaiji, !c.settings.contains("Gaiji=0"));
+        } else {
+            EXPECT_EQ(planning.exitCode, BatchExit::Completed);
+            EXPECT_TRUE(planning.message.contains(QStringLiteral("今月の一覧は作成済みです")));
+        }
+        EXPECT_EQ(finishedMonthList(options, root.path(), December).has_value(), !c.owed);
     }
 }
 

@@ -18,7 +18,8 @@ using CrawlPages::hitKey;
 
 // A page of the result list as the site writes it today, inside its form:
 // the hits `keys` from hit number `first` on, of hitCount at pageSize a page,
-// the selector showing page `shown` chosen. Every hit is at the office 本店.
+// the selector showing page `shown` chosen. Every hit is at the office 本店,
+// at the address CrawlPages::officePage() gives it.
 inline QString livePage(const QStringList &keys, int first, int hitCount, int pageSize, int shown)
 {
     const int pages = pagesForHits(hitCount, pageSize);
@@ -34,7 +35,7 @@ inline QString livePage(const QStringList &keys, int first, int hitCount, int pa
         rows += QStringLiteral("<tr>\n<td style=\"text-align:right;\">%1</td>\n<td>東京都</td>\n"
                                "<td title=\"licenseNo\">(1)第%2号</td>\n"
                                "<td><a href=\"javascript:void(0);\" onclick=\"js_ShowDetail('%3')\">業者</a></td>\n"
-                               "<td>代表</td>\n<td>本店</td>\n<td>東京都新宿区</td>\n</tr>\n")
+                               "<td>代表</td>\n<td>本店</td>\n<td>東京都新宿区新宿１－２－３</td>\n</tr>\n")
                     .arg(first + k)
                     .arg(keys.at(k).mid(2), keys.at(k));
     const QString range = keys.isEmpty()

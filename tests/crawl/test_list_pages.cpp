@@ -224,4 +224,24 @@ TEST(ListPages, HitsAreCheckedAgainstTheHitCount)
     }
 }
 
+// Another office of one name, at another address, on a later page is a hit
+// of its own, not a row shown again.
+TEST(ListPages, AnotherOfficeOfOneNameOnALaterPageIsRead)
+{
+    FakeRunContext ctx;
+    const QBuffer *rows = attachRows(ctx);
+    startLive(ctx, 2);
+    Site site = todaysSite(4, [](int page, int size, int) {
+        return page == 2 ? livePage({hitKey(1), hitKey(4)}, 3, 4, size, 2)
+                               .replace(QStringLiteral("新宿１－２－３"), QStringLiteral("西新宿１－１"))
+                         : QString();
+    });
+    site.serve(ctx);
+
+    EXPECT_EQ(ctx.finishCodes, QList<StopCode>{StopCode::None});
+    EXPECT_EQ(rowKeys(rows), (QStringList{hitKey(1), hitKey(2), hitKey(1), hitKey(4)}));
+    EXPECT_EQ(site.searches, 1) << "the list added up";
+    EXPECT_EQ(ctx.state.output.lostHits, 0);
+}
+
 } // namespace

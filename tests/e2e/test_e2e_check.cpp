@@ -168,6 +168,32 @@ TEST_F(SiteCheckE2e, APageChangedOnceReadsOnItsReload)
     }
 }
 
+// The site of today with the program's own settings: the check passes, names
+// the folder and the way a broker's pages are asked for, and asks for them
+// as a run does, by POST.
+TEST_F(SiteCheckE2e, TodaysSiteWithTheProgramsSettings)
+{
+    SiteServer live(SiteData(), SiteMode::Live);
+    ASSERT_TRUE(live.start());
+    const EnvironmentGuard address("PERMORE_SITE_BASE_ADDRESS", live.baseAddress().toUtf8());
+    const EnvironmentGuard layout("PERMORE_SITE_LAYOUT");
+
+    EXPECT_EQ(check(u"東京都"_s), int(CheckOutcome::AsExpected)) << printed.toStdString();
+
+    EXPECT_TRUE(
+        printed.contains(u"サイトの確認 / Checking the site: %1/TAKKEN/takkenKensaku.do\n"_s.arg(live.baseAddress())));
+    EXPECT_TRUE(printed.contains(u"ページのフォルダ / folder of the pages: /TAKKEN\n"_s));
+    EXPECT_TRUE(printed.contains(u"業者のページの求め方 / a broker's pages asked for: POST"_s));
+    EXPECT_EQ(printed.count(u"画面の形 / layout: 2026年の画面"_s), 1 + 2 * CheckedHits) << printed.toStdString();
+    int posted = 0;
+    for (const SiteRequest &request : live.requests()) {
+        EXPECT_TRUE(request.path.startsWith(u"/TAKKEN/"_s));
+        posted += (request.page == SitePage::Office || request.page == SitePage::Overview)
+            && request.method == u"POST"_s;
+    }
+    EXPECT_EQ(posted, 2 * CheckedHits);
+}
+
 TEST_F(SiteCheckE2e, SiteDownIsUnreachable)
 {
     site->setOutage(Fault::Http503, 120000);

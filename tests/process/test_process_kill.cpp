@@ -247,6 +247,71 @@ TEST(KilledRun, LeavesWholeRowsAndGoesOnAtTheNextStart)
     }
 }
 
+// The site of today, with the program's own settings: its large page of
+// the list times out at the gateway, so the run reads 50 a page from there.
+// Killed after the fallback, the program goes on at the next start, falls
+// back again, and writes the file of a run that never stopped.
+TEST(KilledRun, OnTodaysSiteGoesOnAcrossTheFallbackToPagesOf50)
+{
+    QtPrompts::setScriptedOnly(true);
+    SiteServer site(SiteData(), SiteMode::Live);
+    ASSERT_TRUE(site.start());
+    site.setPageDelayMs(30);
+    site.setGatewayTimeoutAbove(60);
+    const EnvironmentGuard siteAddress("PERMORE_SITE_BASE_ADDRESS", site.baseAddress().toUtf8());
+    const EnvironmentGuard siteLayout("PERMORE_SITE_LAYOUT");
+    const EnvironmentGuard pageSize("PERMORE_LIST_PAGE_SIZE");
+
+    QTemporaryDir wholeFolder;
+    ASSERT_TRUE(QDir(wholeFolder.path()).mkpath(QStringLiteral("db")));
+    const QString wholeOutput = wholeFolder.path() + QStringLiteral("/whole.csv");
+    {
+        Program program(wholeFolder.path());
+        program.tick(QStringLiteral("愛知県"));
+        QtPrompts::queueSaveFileName(wholeOutput);
+        QtPrompts::queueAnswer(MessageAnswer::No);
+        ASSERT_TRUE(program.runToEnd());
+    }
+    const QByteArray whole = bytesOf(wholeOutput);
+    ASSERT_EQ(rowsIn(wholeOutput), site.data().hitsIn(QStringLiteral("23")).size());
+    int timedOut = 0;
+    for (const SiteRequest &request : site.requests())
+        timedOut += request.fault == Fault::GatewayTimeout ? 1 : 0;
+    EXPECT_EQ(timedOut, 1) << "the large page, once";
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("db")));
+    const QString output = folder.path() + QStringLiteral("/killed.csv");
+    QProcess child;
+    child.setProgram(QCoreApplication::applicationFilePath());
+    child.setArguments({ChildFlag, folder.path(), output, QString()});
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start();
+    ASSERT_TRUE(child.waitForStarted());
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 120000 && child.state() == QProcess::Running && rowsIn(output) < 30)
+        QThread::msleep(10);
+    ASSERT_GE(rowsIn(output), 30) << "the run did not get going";
+    ::kill(pid_t(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished(180000));
+
+    site.clearRequests();
+    Program program(folder.path());
+    QtPrompts::resetScript();
+    QtPrompts::queueAnswer(MessageAnswer::Yes);
+    QtPrompts::queueAnswer(MessageAnswer::No);
+    ASSERT_TRUE(program.runToEnd());
+    EXPECT_EQ(QtPrompts::shownMessages().first().title, QStringLiteral("再開確認"));
+    EXPECT_EQ(QtPrompts::shownMessages().last().text,
+              QStringLiteral("業者情報の取得処理が完了しました。\n保存したファイルを開きますか？"));
+    EXPECT_TRUE(bytesOf(output) == whole) << "the file of a run that never stopped";
+    int largePages = 0;
+    for (const SiteRequest &request : site.requests())
+        largePages += request.fault == Fault::GatewayTimeout ? 1 : 0;
+    EXPECT_EQ(largePages, 1) << "the resumed run asks for a large page first, and falls back";
+}
+
 } // namespace
 
 int main(int argc, char **argv)

@@ -3,8 +3,10 @@
 // about once a second, never stopping the run when it cannot be written, and
 // never taken for a working run once its process holds no data lock.
 
+#include "platform/ProcessIdentity.h"
 #include "platform/SingleInstance.h"
 #include "run/RunState.h"
+#include "support/LockHolder.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -120,24 +122,115 @@ TEST(RunState, OnlyARunWhoseProcessHoldsTheDataLockWorks)
     ASSERT_GT(child, 0);
     ::waitpid(child, nullptr, 0);
 
-    PublishedRun mine = aRun();
     PublishedRun killed = aRun();
     killed.pid = child;
     PublishedRun elsewhere = aRun();
     elsewhere.host = QStringLiteral("another-machine");
-
-    EXPECT_EQ(livenessOf(mine, data), RunLiveness::Gone) << "a live pid without the lock: used again";
+    {
+        // A copy of this program that is running but holds no lock: a pid
+        // used again.
+        LockHolder other(data + QStringLiteral("/elsewhere"));
+        PublishedRun reused = aRun();
+        reused.pid = other.pid();
+        EXPECT_EQ(livenessOf(reused, data), RunLiveness::Gone);
+    }
     EXPECT_EQ(livenessOf(killed, data), RunLiveness::Gone);
     EXPECT_EQ(livenessOf(elsewhere, data), RunLiveness::Gone);
-    SingleInstance lock(data, SingleInstance::Lock::Data);
-    ASSERT_TRUE(lock.claim());
-    EXPECT_EQ(livenessOf(mine, data), RunLiveness::Working);
+
+    LockHolder run(data);
+    ASSERT_TRUE(run.holding());
+    PublishedRun working = aRun();
+    working.pid = run.pid();
+    EXPECT_EQ(livenessOf(working, data), RunLiveness::Working);
     EXPECT_EQ(livenessOf(killed, data), RunLiveness::Gone) << "the lock is another process's";
     EXPECT_EQ(livenessOf(elsewhere, data), RunLiveness::Working) << "another machine's run: its lock tells";
+
+    // キャンセル reaches the run's process, as SIGTERM.
+    EXPECT_TRUE(askRunToStop(working, data));
+    EXPECT_EQ(run.endedBy(5000), SIGTERM);
+    EXPECT_EQ(livenessOf(working, data), RunLiveness::Gone);
+
     SingleInstance window(data, SingleInstance::Lock::Window);
-    lock.release();
     ASSERT_TRUE(window.claim());
-    EXPECT_EQ(livenessOf(mine, data), RunLiveness::Gone) << "the window lock is no run's";
+    EXPECT_EQ(livenessOf(working, data), RunLiveness::Gone) << "the window lock is no run's";
+}
+
+// A damaged or foreign state, as a fuzzer finds them in a few bytes: no
+// value is converted out of its range, no pid names a group or every
+// process, and neither this process nor another program's is taken for a
+// run or signalled, whoever holds the lock.
+TEST(RunState, AHostileStateIsNoRunAndSignalsNothing)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString data = folder.path();
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/db")));
+    // Another program that holds the data lock.
+    LockHolder stranger(data, "/bin/sleep");
+    ASSERT_TRUE(stranger.holding());
+
+    // The state of a working run, and of one that ended, with one field's
+    // value replaced.
+    const QByteArray working = runStateJson(aRun());
+    PublishedRun endedRun = aRun();
+    endedRun.end = PublishedRun::End{};
+    endedRun.end->lines = QStringList{QStringLiteral("書き込んだ行: 1件")};
+    const QByteArray ended = runStateJson(endedRun);
+    const auto with = [](const QByteArray &json, const char *key, const QByteArray &value) {
+        const QByteArray field = QByteArray("\"") + key + "\": ";
+        EXPECT_GE(json.indexOf(field), 0) << key;
+        const qsizetype from = json.indexOf(field) + field.size();
+        const qsizetype to = json.indexOf('\n', from);
+        const bool comma = json.at(to - 1) == ',';
+        return QByteArray(json).replace(from, to - from, value + (comma ? "," : ""));
+    };
+    const struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        bool readable; // well formed: then it is no working run
+    } cases[] = {
+        {"PidAsReported", R"({"format":1,"pid":1e19})", false},
+        {"PidFarBeyond", with(working, "pid", "1e19"), false},
+        {"PidBeyondPidT", with(working, "pid", "4294967295"), false},
+        {"PidBeyondPidMax", with(working, "pid", QByteArray::number(highestProcessId() + 1)), false},
+        {"NegativePid", with(working, "pid", "-1"), false},
+        {"PidZero", with(working, "pid", "0"), false},
+        {"PidOfInit", with(working, "pid", "1"), false},
+        {"PidNotWhole", with(working, "pid", "1234.5"), false},
+        {"PidAsText", with(working, "pid", "\"1234\""), false},
+        {"PidNaN", with(working, "pid", "NaN"), false},
+        {"PidInfinite", with(working, "pid", "1e400"), false},
+        {"HugeRows", with(ended, "rows", "1e19"), false},
+        {"NegativeRows", with(ended, "rows", "-5"), false},
+        {"RowsNaN", with(ended, "rows", "NaN"), false},
+        {"ExitCodeBeyondAByte", with(ended, "exitCode", "4294967296"), false},
+        {"HitsBeyondAnInt", with(working, "hitCount", "1e10"), false},
+        {"MinutesBelowNone", with(working, "minutesLeft", "-2"), false},
+        {"HitsMissing", QByteArray(working).replace("\"hitsDone\"", "\"hitsGone\""), false},
+        {"LineNotText", QByteArray(ended).replace("\"lines\": [", "\"lines\": [7, "), false},
+        {"EndNotAnObject", with(working, "end", "3"), false},
+        {"ThisProcess", working, true},
+        {"AnotherProgram", with(working, "pid", QByteArray::number(stranger.pid())), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<PublishedRun> state = parseRunState(c.bytes);
+        ASSERT_EQ(state.has_value(), c.readable);
+        if (!state)
+            continue;
+        EXPECT_EQ(livenessOf(*state, data), RunLiveness::Gone);
+        EXPECT_FALSE(askRunToStop(*state, data));
+    }
+    EXPECT_FALSE(stranger.endedBy(200)) << "the other program was never signalled";
+
+    // This process holding the lock itself is no run either.
+    const QString own = data + QStringLiteral("/own");
+    ASSERT_TRUE(QDir().mkpath(own + QStringLiteral("/db")));
+    SingleInstance lock(own, SingleInstance::Lock::Data);
+    ASSERT_TRUE(lock.claim());
+    EXPECT_EQ(livenessOf(*parseRunState(working), own), RunLiveness::Gone);
+    EXPECT_FALSE(askRunToStop(*parseRunState(working), own));
 }
 
 } // namespace

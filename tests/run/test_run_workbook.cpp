@@ -140,4 +140,38 @@ TEST_F(RunWorkbookTest, TheWorkbookFollowsTheListsNames)
     }
 }
 
+// A folder at the workbook's working name cannot be cleared: it keeps that
+// name, never the month's workbook's, whether the workbook was chosen or not,
+// and the end says so. The list takes its final name all the same.
+TEST_F(RunWorkbookTest, WhatTheRunCouldNotClearKeepsItsWorkingName)
+{
+    for (const bool workbook : {true, false}) {
+        SCOPED_TRACE(workbook ? "Chosen" : "NotChosen");
+        const QDir dir(path(workbook ? QStringLiteral("chosen") : QStringLiteral("not")));
+        const QString working = dir.filePath(QStringLiteral("month_作成中.csv"));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral("month_作成中.xlsx")));
+        view.choices.workbook = workbook;
+        harvest.setFinalPath(dir.filePath(QStringLiteral("month.csv")));
+        tick({12});
+        prompts.saveNames.enqueue(working);
+        harvest.btnActionClick();
+        serveList();
+        for (int hit = 0; hit < 3; ++hit)
+            serveHit();
+
+        EXPECT_EQ(dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+                  (QStringList{QStringLiteral("month.csv"), QStringLiteral("month_作成中.xlsx")}));
+        EXPECT_TRUE(QFileInfo(workbookPath(working)).isDir());
+        EXPECT_TRUE(harvest.workbookWritten().isEmpty());
+        EXPECT_EQ(harvest.leftAtWorkingNames(), QStringList{workbookPath(working)});
+        EXPECT_EQ(harvest.workbookFailure().has_value(), workbook);
+        if (workbook) {
+            EXPECT_EQ(harvest.workbookFailure()->path, workbookPath(working)) << "what stands in its way";
+        }
+        const QString text = prompts.shown.last().text;
+        EXPECT_TRUE(text.contains(QStringLiteral("作成中の名前のまま残してあります: ") + workbookPath(working)))
+            << text.toStdString();
+    }
+}
+
 } // namespace

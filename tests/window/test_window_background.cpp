@@ -1,11 +1,12 @@
 // A run of another process, as the window follows it from the state it
-// publishes: here this test's own process holds the data lock and writes the
-// state, so the window takes it for a working run. (The window beside a real
-// monthly run is in tests/batch.)
+// publishes: here a copy of this test's own process holds the data lock and
+// the test writes the state for it, so the window takes it for a working run.
+// (The window beside a real monthly run is in tests/batch.)
 
 #include "WindowFixture.h"
 #include "platform/SingleInstance.h"
 #include "run/RunState.h"
+#include "support/LockHolder.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -22,7 +23,9 @@ protected:
     {
         WindowFixture::SetUp();
         services.state.installed = true;
-        state.pid = QCoreApplication::applicationPid();
+        run.emplace(folder.path());
+        ASSERT_TRUE(run->holding());
+        state.pid = run->pid();
         state.host = thisHost();
         state.kind = QStringLiteral("monthly");
         state.started = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
@@ -33,13 +36,13 @@ protected:
         state.progressMax = 2;
         state.progressPosition = 1;
         state.outputPath = folder.path() + QStringLiteral("/宅建業者一覧_2027-03.csv");
-        ASSERT_TRUE(lock.claim());
     }
 
     void publish() const { ASSERT_TRUE(writeRunState(runStatePath(folder.path()), state)); }
     bool startUsable() const { return find<QAbstractButton>("btnAction")->isEnabled(); }
 
-    SingleInstance lock{folder.path(), SingleInstance::Lock::Data};
+    // The run's process.
+    std::optional<LockHolder> run;
     PublishedRun state;
 };
 
@@ -68,6 +71,7 @@ TEST_F(BackgroundRunTest, ItsProgressIsFollowedAndItsEndShownAsTheWindowsOwnToAU
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown.first().title, QStringLiteral("終了確認"));
     EXPECT_TRUE(find<QAbstractButton>("btnCancel")->isEnabled());
+    EXPECT_FALSE(run->endedBy(0));
 
     // The end, the user watching: the rows, 未取得, and the offer to open.
     QFile output(state.outputPath);
@@ -80,7 +84,7 @@ TEST_F(BackgroundRunTest, ItsProgressIsFollowedAndItsEndShownAsTheWindowsOwnToAU
                                   QString(),
                                   {QStringLiteral("書き込んだ行: 10件"), QStringLiteral("未取得: 0件")}};
     publish();
-    lock.release();
+    run.reset();
     window->activateWindow();
     QApplication::setActiveWindow(window.get());
     prompts.answers.enqueue(MessageAnswer::Yes);
@@ -109,6 +113,63 @@ TEST_F(BackgroundRunTest, AStateThatStandsStillIsSaidToBeSo)
     ASSERT_TRUE(waitFor([this] { return !startUsable(); }));
     EXPECT_TRUE(find<QLabel>("lblRunNote")->text().contains(QStringLiteral("更新されていません")))
         << find<QLabel>("lblRunNote")->text().toStdString();
+}
+
+// キャンセル, confirmed, asks the run's process to stop as SIGTERM does.
+TEST_F(BackgroundRunTest, CancelAsksTheRunsProcessToStop)
+{
+    publish();
+    showAndLoad();
+    ASSERT_TRUE(waitFor([this] { return !startUsable(); }));
+    prompts.answers.enqueue(MessageAnswer::Yes);
+    QTest::mouseClick(find<QAbstractButton>("btnCancel"), Qt::LeftButton);
+    EXPECT_EQ(run->endedBy(5000), SIGTERM);
+    EXPECT_FALSE(find<QAbstractButton>("btnCancel")->isEnabled());
+}
+
+// A damaged or foreign db/running.json shows nothing, and キャンセル has
+// nothing to signal: not a pid beyond its type that would become -1, not
+// this window's own process, not another program that holds the lock.
+TEST_F(BackgroundRunTest, AHostileStateShowsNoRunAndSignalsNothing)
+{
+    run.reset();
+    LockHolder stranger(folder.path(), "/bin/sleep");
+    ASSERT_TRUE(stranger.holding());
+    const QByteArray json = runStateJson(state);
+    const QByteArray pid = "\"pid\": " + QByteArray::number(state.pid);
+    const struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"PidBecomingMinusOne", QByteArray(json).replace(pid, "\"pid\": 4294967295")},
+        {"NegativePid", QByteArray(json).replace(pid, "\"pid\": -1")},
+        {"PidAsReported", R"({"format":1,"pid":1e19})"},
+        {"ThisWindow",
+         QByteArray(json).replace(pid, "\"pid\": " + QByteArray::number(QCoreApplication::applicationPid()))},
+        {"AnotherProgram", QByteArray(json).replace(pid, "\"pid\": " + QByteArray::number(stranger.pid()))},
+    };
+    showAndLoad();
+    // The window with no state at all.
+    const QString idle = find<QLabel>("lblStatus")->text();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(runStatePath(folder.path()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        // Looked at as often as it takes a lock left behind to be told.
+        for (int look = 0; look < 3; ++look)
+            window->watchRuns();
+        QApplication::processEvents();
+        EXPECT_TRUE(startUsable());
+        EXPECT_FALSE(find<QAbstractButton>("btnCancel")->isEnabled());
+        EXPECT_EQ(find<QLabel>("lblStatus")->text(), idle);
+        EXPECT_TRUE(find<QLabel>("lblRunNote")->text().isEmpty()) << find<QLabel>("lblRunNote")->text().toStdString();
+        QTest::mouseClick(find<QAbstractButton>("btnCancel"), Qt::LeftButton);
+        EXPECT_TRUE(prompts.shown.isEmpty());
+    }
+    EXPECT_FALSE(stranger.endedBy(0)) << "the other program was never signalled";
 }
 
 } // namespace

@@ -342,6 +342,59 @@ TEST_F(MonthlyTest, TheLastRunSaysWhenItEndedAndHowInWords)
     }
 }
 
+// The month's list is finished, but not the workbook the timer's run asks
+// for: the last run's line says so, and that the next run makes it, which
+// the next line then shows.
+TEST_F(MonthlyTest, AMonthListWithoutItsWorkbookIsNotDone)
+{
+    const struct Case
+    {
+        const char *name;
+        QByteArray settings;
+        bool workbookMade;
+        bool owed;
+    } cases[] = {
+        {"WorkbookMissing", "[Output]\r\nWorkbook=1\r\n", false, true},
+        {"WorkbookMade", "[Output]\r\nWorkbook=1\r\n", true, false},
+        {"WorkbookNotChosen", "", false, false},
+    };
+    ASSERT_TRUE(QDir().mkpath(lists));
+    const QString list = lists + QStringLiteral("/宅建業者一覧_2026-12.csv");
+    QFile made(list);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.close();
+    services.state.enabled = true;
+    services.state.waiting = true;
+    services.state.nextElapse = at(2026, 12, 18, 3, 12);
+    ServiceRun failed;
+    failed.started = at(2026, 12, 17, 2, 0);
+    failed.ended = at(2026, 12, 17, 3, 12);
+    failed.result = QStringLiteral("exit-code");
+    failed.status = 3;
+    services.state.lastRun = failed;
+    const QString last = QStringLiteral(
+        "前回: 12 月 17 日（木）3:12 ファイルを読み書きできないか、ペルモアが既に実行中でした");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(lists + QStringLiteral("/宅建業者一覧_2026-12.xlsx"));
+        if (c.workbookMade) {
+            QFile workbook(lists + QStringLiteral("/宅建業者一覧_2026-12.xlsx"));
+            ASSERT_TRUE(workbook.open(QIODevice::WriteOnly));
+        }
+        window = std::make_unique<TFrmMain>(browser1, browser2, prompts, services, folder.path());
+        window->setClock([] { return Now; });
+        showWithFolder(c.settings);
+        EXPECT_EQ(
+            text("lblMonthlyLast"),
+            c.owed ? last
+                    + QStringLiteral("。今月の一覧はできていますが、Excel ブックがありません。次回の実行で作成します")
+                   : last);
+        EXPECT_EQ(text("lblMonthlyNext"),
+                  c.owed ? QStringLiteral("次回: 12 月 18 日（金）3:12 ごろ")
+                         : QStringLiteral("次回: 今月の一覧は作成済みです。次は 1 月の一覧を作成します"));
+    }
+}
+
 TEST_F(MonthlyTest, AChosenFolderIsSavedAtOnceAndShownOnlyOnceSaved)
 {
     showWithFolder("[Config]\r\nName=abc\r\n");
