@@ -1,6 +1,8 @@
 #include "BenchmarkRun.h"
 
 #include "PeerWalk.h"
+#include "extract/ResultListReader.h"
+#include "platform/BuildSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +22,8 @@ QString besideMe(const QString &program)
 
 // Headless, with a home of its own: the browser profile starts empty as on a
 // first run, and nothing of the user's is touched.
-QProcessEnvironment measuredEnvironment(const QString &folder, const QString &baseAddress)
+QProcessEnvironment measuredEnvironment(const BenchmarkOptions &options, const QString &folder,
+                                        const QString &baseAddress)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     QDir(folder).mkpath(QStringLiteral("home"));
@@ -33,7 +36,9 @@ QProcessEnvironment measuredEnvironment(const QString &folder, const QString &ba
     // No GPU offscreen; the program adds its own switches to these.
     environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu"));
     environment.insert(QStringLiteral("PERMORE_SITE_BASE_ADDRESS"), baseAddress);
-    environment.insert(QStringLiteral("PERMORE_SITE_LAYOUT"), QStringLiteral("design"));
+    environment.insert(QStringLiteral("PERMORE_SITE_LAYOUT"), layoutName(options.layout));
+    if (options.listPageSize > 0)
+        environment.insert(QStringLiteral("PERMORE_LIST_PAGE_SIZE"), QString::number(options.listPageSize));
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.webenginecontext.info=false"));
     return environment;
 }
@@ -58,7 +63,7 @@ void runMeasuredProcess(const BenchmarkOptions &options, const QString &baseAddr
     if (!previousPath.isEmpty())
         arguments << QStringLiteral("--previous") << previousPath;
     QProcess program;
-    program.setProcessEnvironment(measuredEnvironment(folder, baseAddress));
+    program.setProcessEnvironment(measuredEnvironment(options, folder, baseAddress));
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(QCoreApplication::applicationFilePath(), arguments);
     program.waitForFinished(-1);
@@ -94,7 +99,8 @@ QList<RunFigures> runsOf(const BenchmarkOptions &options, int hits)
 
 QStringList siteArguments(const BenchmarkOptions &options)
 {
-    // The list shows what a refresh compares only in the 2026 markup.
+    // The list shows what a refresh compares only in the 2026 markup, which
+    // the live site shows everywhere.
     if (!options.refreshShare)
         return {};
     return {QStringLiteral("--markup-2026"),       BenchPrefecture,
@@ -147,15 +153,20 @@ QList<RunFigures> measureOne(const BenchmarkOptions &options, int hits)
     const QString logPath = folder.filePath(QStringLiteral("requests.log"));
     SiteProcess site;
     if (!folder.isValid()
-        || !site.start(besideMe(QStringLiteral("permore-site")), hits, options.pageDelayMs, logPath,
-                       siteArguments(options))) {
+        || !site.start(besideMe(QStringLiteral("permore-site")), hits, options.pageDelayMs, logPath, options.layout,
+                       options.habits, siteArguments(options))) {
         for (RunFigures &run : runs)
             run.error = folder.isValid() ? site.error() : QStringLiteral("no temporary folder");
         return runs;
     }
-    const ServingTime serving = measureServingTime(site.baseAddress(), runs.first().list, options.pauseMs);
-    std::fprintf(stderr, "N=%d hits, %d brokers: site at %s serves office + overview in %.1f ms; harvesting...\n", hits,
-                 runs.first().list.brokers, qPrintable(site.baseAddress()), serving.officeMs + serving.overviewMs);
+    const ServingTime serving = measureServingTime(site.baseAddress(), options.layout, runs.first().list,
+                                                   expectedPageSize(options), options.pauseMs);
+    std::fprintf(stderr,
+                 "N=%d hits, %d brokers: the %s site at %s serves office + overview in %.1f ms, a result page of "
+                 "%d rows in %.1f ms; harvesting...\n",
+                 hits, runs.first().list.brokers, qPrintable(layoutName(options.layout)),
+                 qPrintable(site.baseAddress()), serving.officeMs + serving.overviewMs, serving.largeRows,
+                 serving.resultMs);
     for (int i = 0; i < runs.size(); ++i) {
         RunFigures &run = runs[i];
         run.serving = serving;
@@ -191,6 +202,17 @@ QList<RunFigures> measureOne(const BenchmarkOptions &options, int hits)
 }
 
 } // namespace
+
+int askedPageSize(const BenchmarkOptions &options)
+{
+    return options.listPageSize > 0 ? options.listPageSize : listPageSize();
+}
+
+int expectedPageSize(const BenchmarkOptions &options)
+{
+    const int asked = askedPageSize(options);
+    return options.layout == BenchLayout::Design ? qMin(asked, HitsPerPage) : asked;
+}
 
 QList<RunFigures> runBenchmark(const BenchmarkOptions &options)
 {

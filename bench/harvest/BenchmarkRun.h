@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RefreshCheck.h"
+#include "ServingTime.h"
 #include "SiteProcess.h"
 
 #include <QJsonObject>
@@ -13,6 +14,13 @@ struct BenchmarkOptions
     QList<int> hits{200};
     int pageDelayMs = 50;
     int pauseMs = 500;
+    // The site copy and the program in the design's layout, so that figures
+    // stay comparable with those before, or in the live site's, with its
+    // habits off unless asked for.
+    BenchLayout layout = BenchLayout::Design;
+    SiteHabits habits;
+    // Hits the program asks for on a page of the list; 0: its own setting.
+    int listPageSize = 0;
     // Each N twice on one site copy: the program loading every page, then
     // reusing the pages of the broker read just before, as it ships.
     bool compareReuse = false;
@@ -48,6 +56,11 @@ struct RunFigures
     QJsonObject peer; // the peer's walk of the same site, when asked for
     QString error;
 };
+
+// Hits a page of the list asks for: the option, else the program's setting.
+int askedPageSize(const BenchmarkOptions &options);
+// Hits a page holds as the site gives them: the design's site gives 50 at most.
+int expectedPageSize(const BenchmarkOptions &options);
 
 // For every N: the site with N hits in a process of its own, then the
 // program in another, measured over one complete harvest (two with

@@ -16,7 +16,8 @@ constexpr int WarmUpLoads = 2;
 
 } // namespace
 
-QJsonObject measureBareLoads(const QStringList &addresses, int pauseMs, const std::function<qint64()> &processCpuMs)
+QJsonObject measureBareLoads(const QList<QWebEngineHttpRequest> &requests, int pauseMs,
+                             const std::function<qint64()> &processCpuMs)
 {
     QWebEnginePage page(WebEngineBrowser::sharedProfile());
     QEventLoop loaded;
@@ -31,14 +32,14 @@ QJsonObject measureBareLoads(const QStringList &addresses, int pauseMs, const st
     qint64 loadMs = 0;
     int loads = 0;
     qint64 cpuBefore = processCpuMs();
-    for (int i = 0; i < addresses.size(); ++i) {
+    for (int i = 0; i < requests.size(); ++i) {
         if (i == WarmUpLoads)
             cpuBefore = processCpuMs();
         if (pauseMs > 0)
             QThread::msleep(static_cast<unsigned long>(pauseMs));
         QElapsedTimer clock;
         clock.start();
-        page.load(QUrl(addresses.at(i)));
+        page.load(requests.at(i));
         giveUp.start(30000);
         loaded.exec();
         giveUp.stop();

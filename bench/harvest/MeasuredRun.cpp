@@ -5,10 +5,14 @@
 #include "MemorySampler.h"
 #include "PageTimeline.h"
 #include "ProcFigures.h"
+#include "ResultPageLoads.h"
+#include "ServingTime.h"
 #include "SiteProcess.h"
 #include "WindowWatches.h"
 #include "crawl/BrowserRequests.h"
 #include "crawl/HarvestRun.h"
+#include "extract/SiteAddresses.h"
+#include "platform/BuildSettings.h"
 #include "platform/QtPrompts.h"
 #include "platform/WebEngineBrowser.h"
 #include "shell/Application.h"
@@ -26,6 +30,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTimer>
+#include <QWebEngineHttpRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 
 #include <algorithm>
@@ -171,10 +177,62 @@ qint64 treeCpuMs(bool includeProgram)
     return sum;
 }
 
+// The detail pages the run loaded first, asked for as it asked for them.
+QList<QWebEngineHttpRequest> detailRequests(const QList<PageTimeline::DetailLoad> &loads,
+                                            const QList<FormField> &listForm)
+{
+    const bool posted = SiteAddresses::configured().details == DetailRequest::Post;
+    QList<QWebEngineHttpRequest> requests;
+    for (const PageTimeline::DetailLoad &load : loads) {
+        if (!posted) {
+            requests << QWebEngineHttpRequest(QUrl(load.address));
+            continue;
+        }
+        QWebEngineHttpRequest request(QUrl(load.address), QWebEngineHttpRequest::Post);
+        request.setHeader(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/x-www-form-urlencoded"));
+        request.setPostData(encodeForm(detailForm(listForm, load.key)));
+        requests << request;
+    }
+    return requests;
+}
+
+// Result pages of two sizes, the larger that of the run's full pages, with
+// the capture and the reading of each: the part of a page's cost that grows
+// with its rows.
+QJsonObject resultPageCosts(const HarvestRun &run, int hits, int pauseMs)
+{
+    const int large = largePageRows(hits, run.place.pageSize);
+    return measureResultPages(SiteAddresses::configured(), run.place.listForm, {smallPageRows(large), large}, pauseMs);
+}
+
+// A result page's capture has been read: the page in the renderer, the
+// capture (the signal's value, alive until its last handler returns) and
+// what the run read of it are all in memory at once.
+// context: ends the watch when it goes.
+void noteResultCaptures(WebEngineBrowser &browser, MemorySampler &sampler, QJsonObject &peak, QObject &context)
+{
+    QObject::connect(&browser, &Browser::ExecuteScriptCompleted, &context, [&](const QString &resultAsJson) {
+        if (!resultAsJson.startsWith(QLatin1String("\"%3C")))
+            return;
+        const qint64 pssKb = sampler.note();
+        sampler.watchClosely(false);
+        if (pssKb > peak.value(QStringLiteral("pssKb")).toDouble())
+            peak = QJsonObject{{QStringLiteral("pssKb"), pssKb}, {QStringLiteral("captureChars"), resultAsJson.size()}};
+    });
+    // From the request of a result page to its capture read, the sampler looks closely.
+    QObject::connect(browser.page(), &QWebEnginePage::loadingChanged, &context, [&](const QWebEngineLoadingInfo &info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            sampler.watchClosely(true);
+    });
+}
+
 // Presses Start and waits for the end of the run, taking the checkpoints on the way.
 QJsonObject runHarvest(Program &program, const MeasureOptions &options, const QString &csvPath)
 {
-    MemorySampler sampler(getpid(), 1000);
+    MemorySampler sampler(getpid(), 1000, 100);
+    QJsonObject resultCapturePeak;
+    QObject captureWatch;
+    noteResultCaptures(program.webBrowser1, sampler, resultCapturePeak, captureWatch);
     Checkpoints checkpoints(sampler, options.hits);
     PageTimeline timeline(program.webBrowser1, program.webBrowser2, [&](int started) {
         // The office page of broker 101 starts: 100 brokers are done.
@@ -211,6 +269,7 @@ QJsonObject runHarvest(Program &program, const MeasureOptions &options, const QS
     const qint64 treeMs = treeCpuMs(true) - treeBefore;
     const QJsonObject summary = timeline.summary(wallMs);
     checkpoints.take(summary.value(QStringLiteral("brokersStarted")).toInt(), wallMs);
+    const HarvestRun &run = program.frmMain.harvest().run();
 
     QJsonObject figures{
         {QStringLiteral("completed"), completed},
@@ -227,11 +286,17 @@ QJsonObject runHarvest(Program &program, const MeasureOptions &options, const QS
         {QStringLiteral("timeline"), summary},
         {QStringLiteral("checkpoints"), checkpoints.list()},
         {QStringLiteral("messages"), shownMessages()},
+        {QStringLiteral("pageSizeAsked"), listPageSize()},
+        {QStringLiteral("pageSizeRead"), run.place.pageSize},
+        {QStringLiteral("pagesFellBack"), run.place.pagesFellBack},
+        {QStringLiteral("peakPssKb"), sampler.peakPssKb()},
+        {QStringLiteral("resultCapturePeak"), resultCapturePeak},
     };
     figures.insert(QStringLiteral("capture"), captureRoundTrip(program.webBrowser2));
-    figures.insert(QStringLiteral("bare"), measureBareLoads(timeline.firstDetailAddresses(), options.pauseMs, [&] {
-                       return selfCpuMs() - sampler.ownCpuMs();
-                   }));
+    figures.insert(QStringLiteral("bare"),
+                   measureBareLoads(detailRequests(timeline.firstDetailLoads(), run.place.listForm), options.pauseMs,
+                                    [&] { return selfCpuMs() - sampler.ownCpuMs(); }));
+    figures.insert(QStringLiteral("resultPages"), resultPageCosts(run, options.hits, options.pauseMs));
     return figures;
 }
 

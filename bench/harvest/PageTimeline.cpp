@@ -19,10 +19,12 @@ PageTimeline::PageTimeline(WebEngineBrowser &webBrowser1, WebEngineBrowser &webB
     // Connected after the run's own handler, so this marks the moment the
     // step (extraction, pause and the next request) has returned.
     connect(&webBrowser2, &Browser::ExecuteScriptCompleted, this, &PageTimeline::browser2ScriptHandled);
+    connect(&webBrowser1, &Browser::ExecuteScriptCompleted, this, &PageTimeline::browser1ScriptHandled);
 }
 
 void PageTimeline::watchRows(Harvest &harvest)
 {
+    m_harvest = &harvest;
     connect(&harvest, &Harvest::rowsOnDisk, this, &PageTimeline::rowsOnDisk);
     connect(&harvest, &Harvest::placeSaved, this, &PageTimeline::rowDone);
 }
@@ -34,17 +36,44 @@ void PageTimeline::start()
 
 void PageTimeline::browser1LoadingChanged(const QWebEngineLoadingInfo &info)
 {
-    if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+    if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus) {
+        if (m_resultStartMs >= 0) {
+            const qint64 loadMs = m_clock.elapsed() - m_resultStartMs;
+            ++m_resultLoads;
+            m_resultLoadMs += loadMs;
+            m_resultLoadMaxMs = qMax(m_resultLoadMaxMs, loadMs);
+            m_resultLoadEndCpuUs = threadCpuUs();
+        }
+        m_resultStartMs = -1;
         return;
-    m_loadSinceRow = true;
-    // The search form, then the first page of its list.
+    }
+    // The search form, then the first page of its list and the pages after it.
     if (++m_browser1Loads == 2)
         m_firstResultStartMs = m_clock.elapsed();
+    m_resultStartMs = m_browser1Loads >= 2 ? m_clock.elapsed() : -1;
     if (m_firstDetailStartMs >= 0) {
         ++m_resultListLoads;
         m_resultListBetween = true;
         m_brokerStartMs = -1;
     }
+}
+
+// Only the capture of a result page: the form's scripts answer too. The
+// hits of the page before the one the run stopped at (a broker to read, or
+// the end of the page) had their rows written within the step; a step that
+// ended the run holds its end too, and is left out.
+void PageTimeline::browser1ScriptHandled(const QString &resultAsJson)
+{
+    if (m_resultLoadEndCpuUs < 0 || !resultAsJson.startsWith(QLatin1String("\"%3C")))
+        return;
+    const qint64 cpuUs = threadCpuUs() - m_resultLoadEndCpuUs;
+    m_resultLoadEndCpuUs = -1;
+    if (!m_harvest || m_harvest->run().crawlState == CrawlState::Stopped)
+        return;
+    const RunPlace &place = m_harvest->run().place;
+    ++m_resultSteps;
+    m_resultStepCpuUs += cpuUs;
+    m_resultStepRows += qMin(place.queueIndex, int(place.licenseQueue.size()));
 }
 
 void PageTimeline::browser2LoadingChanged(const QWebEngineLoadingInfo &info)
@@ -59,7 +88,6 @@ void PageTimeline::browser2LoadStarted(const QString &address)
 {
     const qint64 now = m_clock.elapsed();
     m_loadStartMs = now;
-    m_loadSinceRow = true;
     if (m_detailSinceRowMs < 0)
         m_detailSinceRowMs = now;
     if (m_firstDetailStartMs < 0)
@@ -75,12 +103,14 @@ void PageTimeline::browser2LoadStarted(const QString &address)
     }
     m_stepEndMs = -1;
     m_resultListBetween = false;
-    if (m_firstAddresses.size() < 40)
-        m_firstAddresses << address;
+    QString key = QUrlQuery(QUrl(address)).queryItemValue(QStringLiteral("sv_licenseNo"));
+    if (key.isEmpty() && m_harvest)
+        key = m_harvest->run().place.currentKey();
+    if (m_firstLoads.size() < 40)
+        m_firstLoads.append({address, key});
 
     if (!address.contains(QLatin1String("tkJimusyo")))
         return;
-    const QString key = QUrlQuery(QUrl(address)).queryItemValue(QStringLiteral("sv_licenseNo"));
     if (key == m_lastOfficeKey)
         return;
     m_lastOfficeKey = key;
@@ -124,9 +154,10 @@ void PageTimeline::rowsOnDisk()
         m_rowOnDiskMs << m_rowsOnDiskMs - m_overviewLoadEndMs;
 }
 
-// A row read from the site counts from its office page's load; one written
+// A row read from the site counts from its office page's load. Rows written
 // without a page loaded (from the previous file of a refresh, or from the
-// pages of the broker before) from the row before.
+// pages of the broker before) have their place kept with the next request's,
+// once for them all.
 void PageTimeline::rowDone()
 {
     const qint64 now = m_clock.elapsed();
@@ -136,13 +167,9 @@ void PageTimeline::rowDone()
     if (m_detailSinceRowMs >= 0) {
         ++m_fetchedRows;
         m_fetchedRowMs += now - m_detailSinceRowMs;
-    } else if (m_rowMs >= 0 && !m_loadSinceRow) {
-        ++m_quietRows;
-        m_quietRowMs += now - m_rowMs;
     }
     m_rowMs = now;
     m_detailSinceRowMs = -1;
-    m_loadSinceRow = false;
 }
 
 namespace {
@@ -175,10 +202,15 @@ QJsonObject PageTimeline::summary(qint64 endMs) const
         {QStringLiteral("resultDetours"), m_resultDetours},
         {QStringLiteral("resultDetourMs"), m_resultDetourMs},
         {QStringLiteral("firstResultStartMs"), m_firstResultStartMs},
+        {QStringLiteral("resultLoads"), m_resultLoads},
+        {QStringLiteral("resultLoadMs"), m_resultLoadMs},
+        {QStringLiteral("resultLoadMaxMs"), m_resultLoadMaxMs},
+        {QStringLiteral("resultSteps"), m_resultSteps},
+        {QStringLiteral("resultStepCpuMs"), m_resultStepCpuUs / 1000.0},
+        {QStringLiteral("resultStepRows"), m_resultStepRows},
         {QStringLiteral("fetchedRows"), m_fetchedRows},
         {QStringLiteral("fetchedRowMs"), m_fetchedRowMs},
-        {QStringLiteral("quietRows"), m_quietRows},
-        {QStringLiteral("quietRowMs"), m_quietRowMs},
+        {QStringLiteral("lastRowMs"), m_rowMs},
         {QStringLiteral("brokerMedianMs"), median(m_brokerMs)},
         {QStringLiteral("brokersTimed"), m_brokerMs.size()},
         {QStringLiteral("rowOnDiskMedianMs"), median(m_rowOnDiskMs)},

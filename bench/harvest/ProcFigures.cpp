@@ -189,6 +189,14 @@ qint64 threadCpuMs()
     return cpuMs(RUSAGE_THREAD);
 }
 
+qint64 threadCpuUs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    const auto us = [](const timeval &time) { return qint64(time.tv_sec) * 1000000 + time.tv_usec; };
+    return us(usage.ru_utime) + us(usage.ru_stime);
+}
+
 MachineFigures machineFigures()
 {
     MachineFigures machine;

@@ -37,6 +37,8 @@ qint64 msSinceProcessStart();
 // User plus system CPU in milliseconds: the whole process, or the calling thread.
 qint64 selfCpuMs();
 qint64 threadCpuMs();
+// The calling thread's, in microseconds, for steps that take less than a millisecond.
+qint64 threadCpuUs();
 
 // Time all CPUs of the machine have spent, and of it busy, in milliseconds.
 struct MachineCpuTime

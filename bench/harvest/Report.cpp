@@ -1,5 +1,7 @@
 #include "Report.h"
 
+#include "RefreshProjection.h"
+
 #include <QJsonArray>
 
 #include <algorithm>
@@ -15,7 +17,8 @@ constexpr int ColumnWidth = 24;
 struct Derived
 {
     Derived(const RunFigures &run, int pauseMs)
-        : hits(qMax(1, run.list.hits))
+        : source(&run)
+        , hits(qMax(1, run.list.hits))
         , brokers(run.list.brokers)
         , reuse(run.reuse)
         , refresh(run.refresh)
@@ -57,7 +60,10 @@ struct Derived
     double perHit(double value) const { return value / hits; }
     // The median broker's time beyond its two pauses.
     double brokerBeyondPausesMs() const { return number(timeline, "brokerMedianMs") - 2.0 * pauseMs; }
+    double requestsPerHit() const { return double(loads.pages() + loads.other) / hits; }
+    RefreshCosts refreshCosts() const { return RefreshCosts(*source, pauseMs); }
 
+    const RunFigures *source;
     int hits;
     int brokers;
     bool reuse;
@@ -76,50 +82,7 @@ struct Derived
     int brokersStarted = 0;
 };
 
-// Where a refresh's time goes, measured and at the least: its start (the
-// search form), each result page with the rows written on it from the
-// previous file, and each changed hit with its pages loaded and read.
-struct RefreshCosts
-{
-    explicit RefreshCosts(const Derived &r)
-    {
-        const double changed = r.refresh ? r.refresh->changes.hits : 0;
-        startMs = Derived::number(r.timeline, "firstResultStartMs");
-        startFloorMs = r.serving.searchMs + r.pauseMs;
-        // A changed hit counts from the request of its office page to its row
-        // on the disk; hits of its broker after it are read from the same pages.
-        const double fetchedMs = Derived::number(r.timeline, "fetchedRowMs");
-        perChangedHitMs = changed > 0 ? fetchedMs / changed : 0;
-        changedHitFloorMs = changed > 0 ? (r.loads.office * (r.serving.officeMs + r.pauseMs)
-                                           + r.loads.overview * (r.serving.overviewMs + r.pauseMs))
-                / changed
-                                        : 0;
-        detailLoadsPerChangedHit = changed > 0 ? (r.loads.office + r.loads.overview) / changed : 0;
-        // The rest of the run is the result pages'.
-        perPageMs = (r.wallMs - startMs - fetchedMs) / qMax(1, r.loads.result);
-        pageFloorMs = r.serving.resultMs + r.pauseMs;
-        perPreviousRowMs = r.perEach("quietRowMs", "quietRows");
-    }
-
-    double projectedMs(int pages, int changed) const { return startMs + pages * perPageMs + changed * perChangedHitMs; }
-    double projectedFloorMs(int pages, int changed) const
-    {
-        return startFloorMs + pages * pageFloorMs + changed * changedHitFloorMs;
-    }
-
-    double startMs = 0;
-    double startFloorMs = 0;
-    double perPageMs = 0;
-    double pageFloorMs = 0;
-    double perChangedHitMs = 0;
-    double changedHitFloorMs = 0;
-    double detailLoadsPerChangedHit = 0;
-    double perPreviousRowMs = 0;
-};
-
-// 東京都, the largest list: what a refresh of it is projected to take.
-constexpr int TokyoHits = 26906;
-constexpr int TokyoResultPages = 539;
+// The goals of a refresh of 東京都.
 constexpr double RefreshMinutesGoal = 20;
 constexpr double RefreshFloorGoal = 1.1;
 
@@ -171,6 +134,16 @@ void printMachine(const MachineFigures &machine, const BenchmarkOptions &options
     std::printf("Site: permore-site in a process of its own, page delay %d ms; %s (%s), N hits: rows of its result\n"
                 "list, one per office of a broker, so fewer brokers than hits\n",
                 options.pageDelayMs, qPrintable(BenchPrefectureItem), qPrintable(BenchPrefecture));
+    if (options.layout == BenchLayout::Live)
+        std::printf("Layout: live (/TAKKEN/, a session from the search page, a broker's pages posted); sessions end "
+                    "%s, %s\n",
+                    options.habits.sessionRequests > 0
+                        ? qPrintable(QStringLiteral("after %1 requests").arg(options.habits.sessionRequests))
+                        : "never",
+                    options.habits.pageBefore ? "the page before given once" : "every page as asked");
+    else
+        std::printf("Layout: design (/ZIZORO/, a broker's pages by GET, at most 50 hits a page)\n");
+    std::printf("List page size asked for: %d\n", askedPageSize(options));
     const char *runs = "reusing the pages of the broker read just before, as it ships";
     if (options.compareReuse)
         runs = "each N loading every page, then reusing the pages of the broker read just before";
@@ -198,12 +171,26 @@ void printPace(const QList<Derived> &runs)
              [](const Derived &r) { return QStringLiteral("%1 + %2").arg(r.loads.search).arg(r.loads.result); });
     printRow(QStringLiteral("  office + overview pages"), runs,
              [](const Derived &r) { return QStringLiteral("%1 + %2").arg(r.loads.office).arg(r.loads.overview); });
-    printRow(QStringLiteral("  failed answers / requests for other paths"), runs,
-             [](const Derived &r) { return QStringLiteral("%1 / %2").arg(r.loads.failed).arg(r.loads.other); });
+    printRow(QStringLiteral("  failed / for an ended session / other paths"), runs, [](const Derived &r) {
+        return QStringLiteral("%1 / %2 / %3").arg(r.loads.failed).arg(r.loads.sessionEnded).arg(r.loads.other);
+    });
+    printRow(QStringLiteral("Hits a list page asked for / read at (fell back to 50?)"), runs, [](const Derived &r) {
+        return QStringLiteral("%1 / %2 (%3)")
+            .arg(Derived::number(r.m, "pageSizeAsked"))
+            .arg(Derived::number(r.m, "pageSizeRead"))
+            .arg(r.m.value(QStringLiteral("pagesFellBack")).toBool() ? QStringLiteral("yes") : QStringLiteral("no"));
+    });
     printRow(QStringLiteral("Site serves search / result / office / overview (ms)"), runs, [](const Derived &r) {
         return QStringLiteral("%1/%2/%3/%4")
             .arg(fixed(r.serving.searchMs), fixed(r.serving.resultMs), fixed(r.serving.officeMs),
                  fixed(r.serving.overviewMs));
+    });
+    printRow(QStringLiteral("  a result page of n rows / of m rows (ms)"), runs, [](const Derived &r) {
+        return QStringLiteral("%1: %2 / %3: %4")
+            .arg(r.serving.smallRows)
+            .arg(fixed(r.serving.smallMs))
+            .arg(r.serving.largeRows)
+            .arg(fixed(r.serving.largeMs));
     });
     printRow(QStringLiteral("Pauses due, one per page load (s)"), runs,
              [](const Derived &r) { return fixed(r.pausesMs / 1000.0); });
@@ -213,8 +200,7 @@ void printPace(const QList<Derived> &runs)
              [](const Derived &r) { return fixed(r.wallMs / 1000.0); });
     printRow(QStringLiteral("Ratio wall / floor (target <= 1.03; a refresh <= 1.1)"), runs,
              [](const Derived &r) { return fixed(r.wallMs / qMax(1.0, r.floorMs), 3); });
-    printRow(QStringLiteral("Requests per hit"), runs,
-             [](const Derived &r) { return fixed(double(r.loads.pages() + r.loads.other) / r.hits, 3); });
+    printRow(QStringLiteral("Requests per hit"), runs, [](const Derived &r) { return fixed(r.requestsPerHit(), 3); });
     printRow(QStringLiteral("Wall time per hit (ms)"), runs,
              [](const Derived &r) { return fixed(r.perHit(r.wallMs)); });
 }
@@ -238,6 +224,73 @@ void printReuse(const QList<Derived> &runs)
                     qPrintable(fixed(wallBefore)), qPrintable(fixed(wallAfter)),
                     qPrintable(fixed(100.0 * (1.0 - wallAfter / qMax(1e-9, wallBefore)))));
     }
+}
+
+// 東京都's refresh and the whole country's list, each at the page size the
+// run read at, from the costs of the run's refresh.
+void printProjections(const QList<Derived> &refreshes, const QList<Derived> &fulls, const QStringList &heads,
+                      double share)
+{
+    const int changed = qRound(share * TokyoHits);
+    std::printf("\nProjected to 東京都: %d hits, %d of them changed (%s %%), at the page size each run read at:\n"
+                "start + each result page (its part + its rows' parts) + changed hits x each changed hit + end\n",
+                TokyoHits, changed, qPrintable(fixed(100.0 * share)));
+    printRow(QString(), heads);
+    const auto tokyo = [&](const Derived &r) {
+        const RefreshCosts costs = r.refreshCosts();
+        return projectRefresh(costs, TokyoHits, changed, qMax(1, costs.pageSize));
+    };
+    printRow(QStringLiteral("  hits a page as the run read the list"), refreshes,
+             [](const Derived &r) { return QString::number(r.refreshCosts().pageSize); });
+    printRow(QStringLiteral("  requests per hit in the run"), refreshes,
+             [](const Derived &r) { return fixed(r.requestsPerHit(), 3); });
+    printRow(QStringLiteral("  result pages / requests / requests per hit"), refreshes, [&](const Derived &r) {
+        const ListProjection list = tokyo(r);
+        return QStringLiteral("%1 / %2 / %3")
+            .arg(list.pages)
+            .arg(list.requests)
+            .arg(fixed(double(list.requests) / TokyoHits, 4));
+    });
+    printRow(QStringLiteral("  refresh, wall time (min)"), refreshes,
+             [&](const Derived &r) { return minutes(tokyo(r).wallMs); });
+    printRow(QStringLiteral("  refresh, floor (min)"), refreshes,
+             [&](const Derived &r) { return minutes(tokyo(r).floorMs); });
+    printRow(QStringLiteral("  ratio wall / floor"), refreshes, [&](const Derived &r) {
+        const ListProjection list = tokyo(r);
+        return fixed(list.wallMs / qMax(1.0, list.floorMs), 3);
+    });
+    printRow(QStringLiteral("  under %1 minutes / within %2 x floor").arg(RefreshMinutesGoal).arg(RefreshFloorGoal),
+             refreshes, [&](const Derived &r) {
+                 const ListProjection list = tokyo(r);
+                 return yesNo(list.wallMs < RefreshMinutesGoal * 60000.0) + QStringLiteral(" / ")
+                     + yesNo(list.wallMs <= RefreshFloorGoal * list.floorMs);
+             });
+    QStringList fullCells;
+    for (const Derived &full : fulls)
+        fullCells << (full.m.isEmpty() ? QStringLiteral("-") : fixed(full.perHit(full.wallMs) * TokyoHits / 3600000.0));
+    printRow(QStringLiteral("  for comparison: a full run at its pace above (h)"), fullCells);
+
+    std::printf("\nThe whole country's list alone: about %d hits in %d prefectures, a search and the result\n"
+                "pages of each, no row written; each prefecture's last, partial page is a request of its own,\n"
+                "taken as half full (the pages range from the hits' pages alone to %d more)\n",
+                CountryHits, CountryPrefectures, CountryPrefectures);
+    printRow(QString(), heads);
+    const auto country = [](const Derived &r) {
+        const RefreshCosts costs = r.refreshCosts();
+        return projectCountryList(costs, qMax(1, costs.pageSize));
+    };
+    printRow(QStringLiteral("  result pages (range) / requests"), refreshes, [&](const Derived &r) {
+        const int pageSize = qMax(1, r.refreshCosts().pageSize);
+        return QStringLiteral("%1 (%2-%3) / %4")
+            .arg(country(r).pages)
+            .arg(countryListPagesAtLeast(pageSize))
+            .arg(countryListPagesAtMost(pageSize))
+            .arg(country(r).requests);
+    });
+    printRow(QStringLiteral("  wall time / floor (min)"), refreshes, [&](const Derived &r) {
+        const ListProjection list = country(r);
+        return QStringLiteral("%1 / %2").arg(minutes(list.wallMs), minutes(list.floorMs));
+    });
 }
 
 // Each N's refresh: whether it wrote what it should, where its time went,
@@ -268,53 +321,84 @@ void printRefresh(const QList<Derived> &runs, double share)
         return QStringLiteral("%1 / %2").arg(fixed(measured), fixed(floor));
     };
     printRow(QStringLiteral("  start: Start -> first result page asked for"), refreshes, [&](const Derived &r) {
-        const RefreshCosts costs(r);
+        const RefreshCosts costs = r.refreshCosts();
         return twoCells(costs.startMs, costs.startFloorMs);
     });
     printRow(QStringLiteral("  each result page, its unchanged rows written"), refreshes, [&](const Derived &r) {
-        const RefreshCosts costs(r);
-        return twoCells(costs.perPageMs, costs.pageFloorMs);
+        const RefreshCosts costs = r.refreshCosts();
+        return twoCells(costs.measuredPageMs(), costs.pageFloorMs(costs.rowsPerPage));
     });
-    printRow(QStringLiteral("    of it each row from the previous file"), refreshes,
-             [](const Derived &r) { return fixed(RefreshCosts(r).perPreviousRowMs, 2); });
-    printRow(QStringLiteral("  each changed hit, its pages loaded and read"), refreshes, [&](const Derived &r) {
-        const RefreshCosts costs(r);
+    printRow(QStringLiteral("    result pages x rows on each (on average)"), refreshes, [](const Derived &r) {
+        const RefreshCosts costs = r.refreshCosts();
+        return QStringLiteral("%1 x %2").arg(costs.resultPages).arg(fixed(costs.rowsPerPage));
+    });
+    printRow(QStringLiteral("    of it the page's part, whatever its rows"), refreshes,
+             [](const Derived &r) { return fixed(r.refreshCosts().page.perPageMs); });
+    printRow(QStringLiteral("    each row: Chromium's load / capture / reading"), refreshes, [](const Derived &r) {
+        const ResultPageModel page = r.refreshCosts().page;
+        return QStringLiteral("%1/%2/%3")
+            .arg(fixed(page.loadRowMs, 3), fixed(page.captureRowMs, 3), fixed(page.readRowMs, 3));
+    });
+    printRow(QStringLiteral("    each row written from the previous file"), refreshes,
+             [](const Derived &r) { return fixed(r.refreshCosts().page.previousRowMs, 3); });
+    printRow(QStringLiteral("    the site's serving: page / each row"), refreshes, [](const Derived &r) {
+        return QStringLiteral("%1 / %2").arg(fixed(r.serving.perPageMs()), fixed(r.serving.perRowMs(), 3));
+    });
+    printRow(QStringLiteral("  each changed hit, its pages and the pause after"), refreshes, [&](const Derived &r) {
+        const RefreshCosts costs = r.refreshCosts();
         return twoCells(costs.perChangedHitMs, costs.changedHitFloorMs);
     });
     printRow(QStringLiteral("    page loads per changed hit"), refreshes,
-             [](const Derived &r) { return fixed(RefreshCosts(r).detailLoadsPerChangedHit, 2); });
+             [](const Derived &r) { return fixed(r.refreshCosts().detailLoadsPerChangedHit, 2); });
+    printRow(QStringLiteral("  end: the last row -> the run ended"), refreshes,
+             [](const Derived &r) { return fixed(r.refreshCosts().endMs); });
     printRow(QStringLiteral("  the whole run, wall / floor, within %1 x floor").arg(RefreshFloorGoal), refreshes,
              [](const Derived &r) {
                  const double ratio = r.wallMs / qMax(1.0, r.floorMs);
                  return fixed(ratio, 3) + QLatin1Char(' ') + yesNo(ratio <= RefreshFloorGoal);
              });
 
-    const int changed = qRound(share * TokyoHits);
-    std::printf("\nProjected to 東京都: %d hits on %d result pages, %d of them changed (%s %%), from the costs\n"
-                "above: start + pages x each result page + changed hits x each changed hit\n",
-                TokyoHits, TokyoResultPages, changed, qPrintable(fixed(100.0 * share)));
-    printRow(QString(), heads);
-    printRow(QStringLiteral("  refresh, wall time (min)"), refreshes,
-             [&](const Derived &r) { return minutes(RefreshCosts(r).projectedMs(TokyoResultPages, changed)); });
-    printRow(QStringLiteral("  refresh, floor (min)"), refreshes,
-             [&](const Derived &r) { return minutes(RefreshCosts(r).projectedFloorMs(TokyoResultPages, changed)); });
-    printRow(QStringLiteral("  ratio wall / floor"), refreshes, [&](const Derived &r) {
-        const RefreshCosts costs(r);
-        return fixed(costs.projectedMs(TokyoResultPages, changed)
-                         / qMax(1.0, costs.projectedFloorMs(TokyoResultPages, changed)),
-                     3);
+    printProjections(refreshes, fulls, heads, share);
+}
+
+QJsonObject bareResultPage(const Derived &run, int index)
+{
+    const QJsonArray sizes =
+        run.m.value(QStringLiteral("resultPages")).toObject().value(QStringLiteral("sizes")).toArray();
+    return sizes.at(index).toObject();
+}
+
+QString bareResultCell(const QJsonObject &size)
+{
+    if (size.isEmpty())
+        return QStringLiteral("-");
+    QString cell = QStringLiteral("%1: %2/%3/%4")
+                       .arg(Derived::number(size, "rows"))
+                       .arg(fixed(Derived::number(size, "loadMs")), fixed(Derived::number(size, "captureMs")),
+                            fixed(Derived::number(size, "readMs")));
+    // A page that did not hold its rows (an ended session's form, say) says so.
+    if (Derived::number(size, "rowsRead") != Derived::number(size, "rows"))
+        cell += QStringLiteral(" (%1 read)").arg(Derived::number(size, "rowsRead"));
+    return cell;
+}
+
+// The result pages: how long Chromium took with them in the run, and one
+// page at two sizes apart from the run, loaded, captured and read.
+void printResultPages(const QList<Derived> &runs)
+{
+    std::printf("\nPer result list page (ms)\n");
+    printRow(QStringLiteral("  loaded in the run, request -> loaded: average / longest"), runs, [](const Derived &r) {
+        return QStringLiteral("%1 / %2").arg(fixed(r.perEach("resultLoadMs", "resultLoads")),
+                                             fixed(Derived::number(r.timeline, "resultLoadMaxMs"), 0));
     });
-    printRow(QStringLiteral("  under %1 minutes / within %2 x floor").arg(RefreshMinutesGoal).arg(RefreshFloorGoal),
-             refreshes, [&](const Derived &r) {
-                 const RefreshCosts costs(r);
-                 const double wall = costs.projectedMs(TokyoResultPages, changed);
-                 return yesNo(wall < RefreshMinutesGoal * 60000.0) + QStringLiteral(" / ")
-                     + yesNo(wall <= RefreshFloorGoal * costs.projectedFloorMs(TokyoResultPages, changed));
-             });
-    QStringList fullCells;
-    for (const Derived &full : fulls)
-        fullCells << (full.m.isEmpty() ? QStringLiteral("-") : fixed(full.perHit(full.wallMs) * TokyoHits / 3600000.0));
-    printRow(QStringLiteral("  for comparison: a full run at its pace above (h)"), fullCells);
+    printRow(QStringLiteral("  apart from the run, rows: load / capture / reading"), runs,
+             [](const Derived &r) { return bareResultCell(bareResultPage(r, 0)); });
+    printRow(QString(), runs, [](const Derived &r) { return bareResultCell(bareResultPage(r, 1)); });
+    printRow(QStringLiteral("  in the run, UI-thread CPU from loaded to capture handled"), runs,
+             [](const Derived &r) { return fixed(r.perEach("resultStepCpuMs", "resultSteps")); });
+    printRow(QStringLiteral("    the larger page's capture (MB, as UTF-16 text)"), runs, [](const Derived &r) {
+        return fixed(Derived::number(bareResultPage(r, 1), "captureChars") * 2 / 1048576.0, 2);
+    });
 }
 
 void printOverhead(const QList<Derived> &runs)
@@ -474,6 +558,12 @@ void printMemory(const QList<Derived> &runs)
                 fixed((Derived::number(end, "processCpuMs") - Derived::number(before, "processCpuMs")) / done, 2));
         return cell;
     });
+    printRow(QStringLiteral("  peak Pss in the run, sampled every 1 s (0.1 s from a result"), runs,
+             [](const Derived &r) { return mb(Derived::number(r.m, "peakPssKb")); });
+    printRow(QStringLiteral("    page's request to its capture read) and at each capture"), QStringList());
+    printRow(QStringLiteral("  Pss at a result page's capture read, the highest"), runs, [](const Derived &r) {
+        return mb(Derived::number(r.m.value(QStringLiteral("resultCapturePeak")).toObject(), "pssKb"));
+    });
     printRow(QStringLiteral("  sum of VmHWM at the end (upper bound of the peak)"), runs,
              [](const Derived &r) { return mb(Derived::number(checkpointAt(r, r.brokersStarted), "hwmKb")); });
     printRow(QStringLiteral("  longest time one of these readings took (ms)"), runs, [](const Derived &r) {
@@ -514,6 +604,7 @@ void printReport(const MachineFigures &machine, const BenchmarkOptions &options,
         printReuse(derived);
     if (options.refreshShare)
         printRefresh(derived, *options.refreshShare);
+    printResultPages(derived);
     printOverhead(derived);
     printCpu(derived);
     printStartUp(derived);

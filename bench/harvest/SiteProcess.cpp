@@ -6,13 +6,8 @@
 #include "SiteData.h"
 
 #include <QFile>
-#include <QUrl>
 
-#include <httplib.h>
-
-#include <chrono>
 #include <csignal>
-#include <thread>
 
 const QString BenchPrefecture = SiteChains::prefecture;
 const QString BenchPrefectureItem = QStringLiteral("静岡県");
@@ -22,16 +17,36 @@ SiteProcess::~SiteProcess()
     stop();
 }
 
-bool SiteProcess::start(const QString &program, int hits, int pageDelayMs, const QString &logPath,
-                        const QStringList &extraArguments)
+QString layoutName(BenchLayout layout)
+{
+    return layout == BenchLayout::Live ? QStringLiteral("live") : QStringLiteral("design");
+}
+
+namespace {
+
+QStringList layoutArguments(BenchLayout layout, const SiteHabits &habits)
+{
+    QStringList arguments{QStringLiteral("--layout"), layoutName(layout)};
+    if (layout == BenchLayout::Live) {
+        arguments << QStringLiteral("--session-requests") << QString::number(habits.sessionRequests);
+        if (!habits.pageBefore)
+            arguments << QStringLiteral("--no-page-before");
+    }
+    return arguments;
+}
+
+} // namespace
+
+bool SiteProcess::start(const QString &program, int hits, int pageDelayMs, const QString &logPath, BenchLayout layout,
+                        const SiteHabits &habits, const QStringList &extraArguments)
 {
     // --plain: no hand-made special cases, so every page is complete at its
     // first load and the run is the pace of the site alone.
     m_process.setProgram(program);
-    m_process.setArguments(QStringList{QStringLiteral("--layout"), QStringLiteral("design"), QStringLiteral("--hits"),
-                                       QString::number(hits), QStringLiteral("--plain"),
-                                       QStringLiteral("--page-delay-ms"), QString::number(pageDelayMs),
-                                       QStringLiteral("--log"), logPath}
+    m_process.setArguments(layoutArguments(layout, habits)
+                           + QStringList{QStringLiteral("--hits"), QString::number(hits), QStringLiteral("--plain"),
+                                         QStringLiteral("--page-delay-ms"), QString::number(pageDelayMs),
+                                         QStringLiteral("--log"), logPath}
                            + extraArguments);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start();
@@ -108,105 +123,20 @@ SiteList siteList(int hits, int samples)
     return list;
 }
 
-namespace {
-
-// Asked for the way the browser asks, the site compresses its answer.
-const httplib::Headers browserHeaders{{"Accept-Encoding", "gzip, deflate, br"}};
-
-// Milliseconds for one request, or a negative number when it failed.
-template <typename Request>
-double timed(Request request)
-{
-    const auto begin = std::chrono::steady_clock::now();
-    const auto result = request();
-    const auto end = std::chrono::steady_clock::now();
-    if (!result || result->status != 200)
-        return -1;
-    return std::chrono::duration<double, std::milli>(end - begin).count();
-}
-
-struct Average
-{
-    double sum = 0;
-    int count = 0;
-
-    void add(double ms)
-    {
-        if (ms >= 0) {
-            sum += ms;
-            ++count;
-        }
-    }
-    double value() const { return count > 0 ? sum / count : 0; }
-};
-
-// The form the search page posts, for one page of the list.
-std::string resultForm(int page)
-{
-    return "rdoSelectName=kana&comNameKanaOnly=&comNameKanjiOnly=&licenseNoKbn=&licenseNoFrom=&licenseNoTo=&kenCode="
-        + BenchPrefecture.toStdString() + "&sortValue=1&rdoSelectSort=asc&dispCount=50&pageNo=" + std::to_string(page);
-}
-
-} // namespace
-
-ServingTime measureServingTime(const QString &baseAddress, const SiteList &list, int pauseMs)
-{
-    const QUrl base(baseAddress);
-    httplib::Client client(base.host().toStdString(), base.port());
-    // A browser keeps its connection to the site open between pages.
-    client.set_keep_alive(true);
-    client.set_decompress(false);
-    const auto pause = std::chrono::milliseconds(pauseMs);
-    Average office;
-    Average overview;
-    Average search;
-    Average result;
-    int brokers = 0;
-    for (const QString &key : list.sampleKeys) {
-        std::this_thread::sleep_for(pause);
-        const double officeMs = timed(
-            [&] { return client.Get("/ZIZORO/tkJimusyo.do?sv_licenseNo=" + key.toStdString(), browserHeaders); });
-        std::this_thread::sleep_for(pause);
-        const double overviewMs = timed(
-            [&] { return client.Get("/ZIZORO/tkGaiyo.do?sv_licenseNo=" + key.toStdString(), browserHeaders); });
-        if (officeMs < 0 || overviewMs < 0)
-            continue;
-        office.add(officeMs);
-        overview.add(overviewMs);
-        ++brokers;
-    }
-    const int pages = qMax(1, (list.hits + 49) / 50);
-    for (int i = 0; i < 5; ++i) {
-        std::this_thread::sleep_for(pause);
-        search.add(timed([&] { return client.Get("/ZIZORO/zizoroKensaku.do", browserHeaders); }));
-        std::this_thread::sleep_for(pause);
-        const int page = 1 + i * pages / 5;
-        result.add(timed([&] {
-            return client.Post("/ZIZORO/zizoroKensaku.do", browserHeaders, resultForm(page),
-                               "application/x-www-form-urlencoded");
-        }));
-    }
-    ServingTime time;
-    time.searchMs = search.value();
-    time.resultMs = result.value();
-    time.officeMs = office.value();
-    time.overviewMs = overview.value();
-    time.brokersSampled = brokers;
-    return time;
-}
-
 QList<LoggedRequest> readSiteLog(const QString &path)
 {
     QList<LoggedRequest> log;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return log;
+    // number, page, status, arrival, licence key, then 1 where the request
+    // met an ended session (the live site's; 0 on the design's).
     for (const QByteArray &line : file.readAll().split('\n')) {
         const QList<QByteArray> fields = line.split('\t');
         if (fields.size() < 4)
             continue;
         log.append({QString::fromLatin1(fields.at(1)), fields.at(2).toInt(), fields.at(3).toLongLong(),
-                    QString::fromLatin1(fields.value(4))});
+                    QString::fromLatin1(fields.value(4)), fields.value(5) == "1"});
     }
     return log;
 }
@@ -229,6 +159,9 @@ SiteLoads loadsBetween(const QList<LoggedRequest> &log, qint64 fromMs, qint64 to
             ++loads.other;
         if (request.status != 200)
             ++loads.failed;
+        if (request.sessionEnded)
+            ++loads.sessionEnded;
+        loads.lastPage = request.page;
     }
     return loads;
 }

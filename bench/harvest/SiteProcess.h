@@ -5,6 +5,23 @@
 #include <QString>
 #include <QStringList>
 
+// Which of the site copy's two sites a run speaks to: the one the program
+// was designed for (/ZIZORO/, GET, at most 50 hits a page), or the one it is
+// reached as today (/TAKKEN/, sessions, a broker's pages by POST, any page size).
+enum class BenchLayout { Design, Live };
+
+// The site's layout as permore-site and the program name it.
+QString layoutName(BenchLayout layout);
+
+// The live site's habits, which a steady measurement leaves off: a session
+// that ends after so many requests (0: never), and the first request for a
+// later page of a list answered once with the page before it.
+struct SiteHabits
+{
+    int sessionRequests = 0;
+    bool pageBefore = false;
+};
+
 // The local copy of the site as a process of its own (permore-site), so that
 // its memory and CPU are never counted as the program's. It serves 静岡県
 // (22), whose brokers have several offices there in the register's share,
@@ -16,8 +33,8 @@ public:
 
     // extraArguments: more of permore-site's options, such as "--markup-2026 22"
     // or "--month-later-share 0.01".
-    bool start(const QString &program, int hits, int pageDelayMs, const QString &logPath,
-               const QStringList &extraArguments = {});
+    bool start(const QString &program, int hits, int pageDelayMs, const QString &logPath, BenchLayout layout,
+               const SiteHabits &habits, const QStringList &extraArguments = {});
     // Switches the site between the register it started with and the same a
     // month later (see --month-later-share), and returns once it serves the
     // other one; served is its line of report ("register: a month later, …").
@@ -47,21 +64,6 @@ struct SiteList
 
 SiteList siteList(int hits, int samples);
 
-// What each kind of page costs as the site serves it: a plain HTTP request,
-// averaged over a spread of pages. The requests keep the program's pace: on a
-// connection kept open, back-to-back requests can wait for a delayed TCP
-// acknowledgement that paced ones never meet.
-struct ServingTime
-{
-    double searchMs = 0; // the search form
-    double resultMs = 0; // a result list page of 50 hits
-    double officeMs = 0;
-    double overviewMs = 0;
-    int brokersSampled = 0;
-};
-
-ServingTime measureServingTime(const QString &baseAddress, const SiteList &list, int pauseMs);
-
 // The pages the site served between two moments, from its request log.
 struct SiteLoads
 {
@@ -71,6 +73,12 @@ struct SiteLoads
     int overview = 0;
     int other = 0;  // any other path
     int failed = 0; // answered with a status other than 200, or not at all
+    // Answered with the bare search form for want of a live session (the
+    // live site); counted in its page above too.
+    int sessionEnded = 0;
+    // The page of the last request ("result", "overview", …): no request
+    // after it waited out the pause that followed it.
+    QString lastPage;
 
     int pages() const { return search + result + office + overview; }
 };
@@ -81,9 +89,11 @@ struct LoggedRequest
     int status = 0;
     qint64 arrivedMs = 0;
     QString licenseKey; // of an office or overview page
+    bool sessionEnded = false;
 };
 
-// The log permore-site writes with --log; empty when it cannot be read.
+// The log permore-site writes with --log, in either layout; empty when it
+// cannot be read.
 QList<LoggedRequest> readSiteLog(const QString &path);
 
 // Requests that arrived from fromMs to toMs, both on the steady clock.

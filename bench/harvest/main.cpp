@@ -4,6 +4,8 @@
 // browser processes, and the time to the first window.
 //
 //   bench_harvest [--hits 200,1000] [--page-delay-ms 50] [--pause-ms 500]
+//                 [--layout design|live] [--list-page-size N]
+//                 [--session-requests N] [--page-before]
 //                 [--compare-reuse | --refresh 0.01] [--peer]
 //
 // N counts hits: rows of 静岡県's result list, where a broker has one row per
@@ -12,7 +14,11 @@
 // --compare-reuse each N twice on the same site, loading every page and then
 // reusing the pages of the broker read just before. With --refresh each N
 // runs in full, then, once the site has changed the share of its hits, as a
-// refresh from that file, and the figures project the refresh to 東京都.
+// refresh from that file, and the figures project the refresh to 東京都 and
+// the whole country's list at the page size the run read at. --layout live
+// runs the site copy and the program in the live site's layout (sessions, a
+// broker's pages by POST, large result pages) with the site's habits off;
+// the design's layout is the default, so that figures stay comparable.
 // With --peer, Playwright driving Debian's Chromium then reads the same
 // brokers' pages on the same site copy with the same pauses, and the time per
 // broker beyond its pauses is printed beside the program's
@@ -77,7 +83,24 @@ bool readBenchmarkOptions(const QCoreApplication &app, BenchmarkOptions &options
         QStringLiteral("peer"),
         QStringLiteral("Then Playwright with Debian's Chromium reads the same brokers' pages with the same pauses, "
                        "for comparison (scripts/setup-peer.sh installs it)."));
-    parser.addOptions({hits, delay, pause, compare, refresh, peer});
+    const QCommandLineOption layout(
+        QStringLiteral("layout"),
+        QStringLiteral("The site copy and the program in the design's layout (/ZIZORO/, at most 50 hits a page; the "
+                       "default) or the live site's (/TAKKEN/, sessions, a broker's pages posted, large pages)."),
+        QStringLiteral("design|live"), QStringLiteral("design"));
+    const QCommandLineOption pageSize(
+        QStringLiteral("list-page-size"),
+        QStringLiteral("Hits the program asks for on a page of the list (PERMORE_LIST_PAGE_SIZE; default: its own "
+                       "setting)."),
+        QStringLiteral("N"));
+    const QCommandLineOption sessions(
+        QStringLiteral("session-requests"),
+        QStringLiteral("Live layout: the site ends a session after N requests (default 0: never)."),
+        QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption pageBefore(
+        QStringLiteral("page-before"),
+        QStringLiteral("Live layout: the site answers the first request for a later page with the page before it."));
+    parser.addOptions({hits, delay, pause, compare, refresh, peer, layout, pageSize, sessions, pageBefore});
     parser.process(app);
 
     options.hits.clear();
@@ -91,8 +114,23 @@ bool readBenchmarkOptions(const QCoreApplication &app, BenchmarkOptions &options
     options.pauseMs = parser.value(pause).toInt();
     options.compareReuse = parser.isSet(compare);
     options.peer = parser.isSet(peer);
+    if (parser.value(layout) != QLatin1String("design") && parser.value(layout) != QLatin1String("live"))
+        return false;
+    options.layout = parser.value(layout) == QLatin1String("live") ? BenchLayout::Live : BenchLayout::Design;
+    bool read = true;
+    options.habits.sessionRequests = parser.value(sessions).toInt(&read);
+    options.habits.pageBefore = parser.isSet(pageBefore);
+    if (!read || options.habits.sessionRequests < 0)
+        return false;
+    if (parser.isSet(pageSize)) {
+        options.listPageSize = parser.value(pageSize).toInt(&read);
+        if (!read || options.listPageSize < 1 || options.listPageSize > 50000)
+            return false;
+    }
+    // The peer asks for a broker's pages by GET, as the design's site serves them.
+    if (options.peer && options.layout == BenchLayout::Live)
+        return false;
     if (parser.isSet(refresh)) {
-        bool read = false;
         options.refreshShare = parser.value(refresh).toDouble(&read);
         if (!read || *options.refreshShare < 0 || *options.refreshShare > 1 || options.compareReuse)
             return false;
@@ -116,7 +154,8 @@ int main(int argc, char **argv)
     if (!readBenchmarkOptions(app, options)) {
         std::fprintf(stderr,
                      "bench_harvest: --hits wants positive numbers, the times ms of 0 or more, --refresh a "
-                     "share from 0 to 1 and no --compare-reuse\n");
+                     "share from 0 to 1 and no --compare-reuse, --layout design or live (--peer design only), "
+                     "--list-page-size 1 to 50000, --session-requests 0 or more\n");
         return 2;
     }
     const QList<RunFigures> runs = runBenchmark(options);
