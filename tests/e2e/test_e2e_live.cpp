@@ -146,8 +146,9 @@ TEST_F(TodaysSite, APrefectureOfSeveralPagesGivesTheFileOfTheDesignsSite)
     // Each session that ended was begun anew with the search page.
     const QList<SiteRequest> all = live->requests();
     for (qsizetype i = 0; i + 1 < all.size(); ++i) {
-        if (all.at(i).sessionEnded)
+        if (all.at(i).sessionEnded) {
             EXPECT_EQ(all.at(i + 1).page, SitePage::Search) << "after request " << all.at(i).number;
+        }
     }
 }
 
