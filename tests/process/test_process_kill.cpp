@@ -75,16 +75,16 @@ QByteArray bytesOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Where a child kills itself: "between-row-and-place:N" once row N is on
-// the disk (with the other rows of its broker) and its place not yet saved; "after-last-row:N" once the place of
-// row N, the last, is saved and the end not yet shown. "" waits for the
-// parent's kill.
 int rowsIn(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) - 1 : 0;
 }
 
+// Where a child kills itself: "between-row-and-place:N" once row N is on
+// the disk (with the other rows of its broker) and its place not yet saved; "after-last-row:N" once the place of
+// row N, the last, is saved and the end not yet shown. "" waits for the
+// parent's kill.
 void killItselfAt(Harvest &harvest, const QString &moment, const QString &outputPath)
 {
     const int row = moment.section(QLatin1Char(':'), 1).toInt();
@@ -96,6 +96,41 @@ void killItselfAt(Harvest &harvest, const QString &moment, const QString &output
         QObject::connect(&harvest, &Harvest::rowsOnDisk, killAt);
     else if (moment.startsWith(QLatin1String("after-last-row")))
         QObject::connect(&harvest, &Harvest::placeSaved, killAt);
+}
+
+// The file of a run of 愛知県 that never stops, in a data folder of its own.
+void runUninterrupted(QByteArray &file)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("db")));
+    const QString output = folder.path() + QStringLiteral("/whole.csv");
+    {
+        Program program(folder.path());
+        program.tick(QStringLiteral("愛知県"));
+        QtPrompts::queueSaveFileName(output);
+        QtPrompts::queueAnswer(MessageAnswer::No);
+        ASSERT_TRUE(program.runToEnd());
+    }
+    file = bytesOf(output);
+}
+
+// Waits for 30 rows on disk, then kills the child without warning.
+void killOnceThirtyRowsAreWritten(QProcess &child, const QString &output)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 120000 && child.state() == QProcess::Running && rowsIn(output) < 30)
+        QThread::msleep(10);
+    ASSERT_GE(rowsIn(output), 30) << "the run did not get going";
+    ::kill(pid_t(child.processId()), SIGKILL);
+}
+
+int gatewayTimeOuts(const SiteServer &site)
+{
+    int count = 0;
+    for (const SiteRequest &request : site.requests())
+        count += request.fault == Fault::GatewayTimeout ? 1 : 0;
+    return count;
 }
 
 // The child: a run over 愛知県 (120 hits) against the parent's site, which
@@ -171,17 +206,8 @@ TEST(KilledRun, LeavesWholeRowsAndGoesOnAtTheNextStart)
     const QList<SiteHit> hits = site.data().hitsIn(QStringLiteral("23"));
 
     // The file of a run that never stops.
-    QTemporaryDir wholeFolder;
-    ASSERT_TRUE(QDir(wholeFolder.path()).mkpath(QStringLiteral("db")));
-    const QString wholeOutput = wholeFolder.path() + QStringLiteral("/whole.csv");
-    {
-        Program program(wholeFolder.path());
-        program.tick(QStringLiteral("愛知県"));
-        QtPrompts::queueSaveFileName(wholeOutput);
-        QtPrompts::queueAnswer(MessageAnswer::No);
-        ASSERT_TRUE(program.runToEnd());
-    }
-    const QByteArray whole = bytesOf(wholeOutput);
+    QByteArray whole;
+    ASSERT_NO_FATAL_FAILURE(runUninterrupted(whole));
 
     const struct
     {
@@ -205,13 +231,7 @@ TEST(KilledRun, LeavesWholeRowsAndGoesOnAtTheNextStart)
         ASSERT_TRUE(child.waitForStarted());
 
         if (c.moment.isEmpty()) {
-            // Wait for 30 rows on disk, then kill without warning.
-            QElapsedTimer clock;
-            clock.start();
-            while (clock.elapsed() < 120000 && child.state() == QProcess::Running && rowsIn(output) < 30)
-                QThread::msleep(10);
-            ASSERT_GE(rowsIn(output), 30) << "the run did not get going";
-            ::kill(pid_t(child.processId()), SIGKILL);
+            ASSERT_NO_FATAL_FAILURE(killOnceThirtyRowsAreWritten(child, output));
         }
         ASSERT_TRUE(child.waitForFinished(180000));
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << "killed, not ended";
@@ -262,22 +282,10 @@ TEST(KilledRun, OnTodaysSiteGoesOnAcrossTheFallbackToPagesOf50)
     const EnvironmentGuard siteLayout("PERMORE_SITE_LAYOUT");
     const EnvironmentGuard pageSize("PERMORE_LIST_PAGE_SIZE");
 
-    QTemporaryDir wholeFolder;
-    ASSERT_TRUE(QDir(wholeFolder.path()).mkpath(QStringLiteral("db")));
-    const QString wholeOutput = wholeFolder.path() + QStringLiteral("/whole.csv");
-    {
-        Program program(wholeFolder.path());
-        program.tick(QStringLiteral("愛知県"));
-        QtPrompts::queueSaveFileName(wholeOutput);
-        QtPrompts::queueAnswer(MessageAnswer::No);
-        ASSERT_TRUE(program.runToEnd());
-    }
-    const QByteArray whole = bytesOf(wholeOutput);
-    ASSERT_EQ(rowsIn(wholeOutput), site.data().hitsIn(QStringLiteral("23")).size());
-    int timedOut = 0;
-    for (const SiteRequest &request : site.requests())
-        timedOut += request.fault == Fault::GatewayTimeout ? 1 : 0;
-    EXPECT_EQ(timedOut, 1) << "the large page, once";
+    QByteArray whole;
+    ASSERT_NO_FATAL_FAILURE(runUninterrupted(whole));
+    ASSERT_EQ(whole.count('\n') - 1, site.data().hitsIn(QStringLiteral("23")).size());
+    EXPECT_EQ(gatewayTimeOuts(site), 1) << "the large page, once";
 
     QTemporaryDir folder;
     ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("db")));
@@ -288,12 +296,7 @@ TEST(KilledRun, OnTodaysSiteGoesOnAcrossTheFallbackToPagesOf50)
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start();
     ASSERT_TRUE(child.waitForStarted());
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 120000 && child.state() == QProcess::Running && rowsIn(output) < 30)
-        QThread::msleep(10);
-    ASSERT_GE(rowsIn(output), 30) << "the run did not get going";
-    ::kill(pid_t(child.processId()), SIGKILL);
+    ASSERT_NO_FATAL_FAILURE(killOnceThirtyRowsAreWritten(child, output));
     ASSERT_TRUE(child.waitForFinished(180000));
 
     site.clearRequests();
@@ -306,10 +309,7 @@ TEST(KilledRun, OnTodaysSiteGoesOnAcrossTheFallbackToPagesOf50)
     EXPECT_EQ(QtPrompts::shownMessages().last().text,
               QStringLiteral("業者情報の取得処理が完了しました。\n保存したファイルを開きますか？"));
     EXPECT_TRUE(bytesOf(output) == whole) << "the file of a run that never stopped";
-    int largePages = 0;
-    for (const SiteRequest &request : site.requests())
-        largePages += request.fault == Fault::GatewayTimeout ? 1 : 0;
-    EXPECT_EQ(largePages, 1) << "the resumed run asks for a large page first, and falls back";
+    EXPECT_EQ(gatewayTimeOuts(site), 1) << "the resumed run asks for a large page first, and falls back";
 }
 
 } // namespace

@@ -35,6 +35,20 @@ protected:
         return keys;
     }
 
+    // A monthly run of the three hits into `working`, whose final name is
+    // month.csv in `dir`, with or without its workbook.
+    void runMonth(const QDir &dir, const QString &working, bool workbook)
+    {
+        view.choices.workbook = workbook;
+        harvest.setFinalPath(dir.filePath(QStringLiteral("month.csv")));
+        tick({12});
+        prompts.saveNames.enqueue(working);
+        harvest.btnActionClick();
+        serveList();
+        for (int hit = 0; hit < 3; ++hit)
+            serveHit();
+    }
+
     QStringList entries() const
     {
         return QDir(folder.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
@@ -119,14 +133,7 @@ TEST_F(RunWorkbookTest, TheWorkbookFollowsTheListsNames)
             ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
             stale.write("an earlier attempt's");
         }
-        view.choices.workbook = workbook;
-        harvest.setFinalPath(dir.filePath(QStringLiteral("month.csv")));
-        tick({12});
-        prompts.saveNames.enqueue(working);
-        harvest.btnActionClick();
-        serveList();
-        for (int hit = 0; hit < 3; ++hit)
-            serveHit();
+        runMonth(dir, working, workbook);
 
         const QStringList expected = workbook ? QStringList{QStringLiteral("month.csv"), QStringLiteral("month.xlsx")}
                                               : QStringList{QStringLiteral("month.csv")};
@@ -150,14 +157,7 @@ TEST_F(RunWorkbookTest, WhatTheRunCouldNotClearKeepsItsWorkingName)
         const QDir dir(path(workbook ? QStringLiteral("chosen") : QStringLiteral("not")));
         const QString working = dir.filePath(QStringLiteral("month_作成中.csv"));
         ASSERT_TRUE(dir.mkpath(QStringLiteral("month_作成中.xlsx")));
-        view.choices.workbook = workbook;
-        harvest.setFinalPath(dir.filePath(QStringLiteral("month.csv")));
-        tick({12});
-        prompts.saveNames.enqueue(working);
-        harvest.btnActionClick();
-        serveList();
-        for (int hit = 0; hit < 3; ++hit)
-            serveHit();
+        runMonth(dir, working, workbook);
 
         EXPECT_EQ(dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
                   (QStringList{QStringLiteral("month.csv"), QStringLiteral("month_作成中.xlsx")}));

@@ -44,9 +44,9 @@ QByteArray SiteLiveForm::render(const Form &values) const
     return html;
 }
 
-QByteArray SiteLiveForm::slot(const QByteArray &spec, const Form &values) const
+QByteArray SiteLiveForm::slot(const QByteArray &slotText, const Form &values) const
 {
-    const QList<QByteArray> parts = spec.split(':');
+    const QList<QByteArray> parts = slotText.split(':');
     const QByteArray &kind = parts.at(0);
     const QByteArray &name = parts.at(1);
     const QByteArray *value = posted(values, name);

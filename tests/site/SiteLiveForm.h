@@ -32,7 +32,7 @@ private:
         QByteArray value;
         QByteArray label;
     };
-    QByteArray slot(const QByteArray &spec, const Form &values) const;
+    QByteArray slot(const QByteArray &slotText, const Form &values) const;
 
     QList<QByteArray> m_pieces; // text, slot, text, slot, …, text
     QHash<QByteArray, QList<Option>> m_options;
